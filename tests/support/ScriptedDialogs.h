@@ -1,0 +1,30 @@
+#pragma once
+// The operator played by a script: every message is recorded, and each question is
+// answered from a queue of answers (the default answer when the queue is empty).
+
+#include "common/OperatorDialogs.h"
+
+#include <QList>
+#include <QStringList>
+
+class ScriptedDialogs : public OperatorDialogs
+{
+public:
+    Answer Ask(const Message &message) override;
+    QString ChooseFileToOpen(const FileRequest &request) override;
+    QString ChooseFileToSave(const FileRequest &request) override;
+    void Beep() override { ++beeps; }
+    bool PrintWindow(QWidget *) override { ++prints; return true; }
+
+    // Texts of the messages shown so far, in order.
+    QStringList Texts() const;
+    int Count(const QString &text) const { return static_cast<int>(Texts().count(text)); }
+
+    QList<Message> messages;
+    QList<Answer> answers;          // taken first to last
+    QStringList openPaths;          // answers of ChooseFileToOpen ("" cancels)
+    QStringList savePaths;          // answers of ChooseFileToSave
+    QList<FileRequest> fileRequests;
+    int beeps = 0;
+    int prints = 0;
+};
