@@ -60,6 +60,9 @@ struct AppState
     QString UserKFactorHex;
     QString UserEUBlockHex;
 
+    // EngUnitName followed by TimeBaseName, shown beside the reading and in "EngUnit".
+    QString UnitLabel;
+
     // The service access code is kept only as its salted hash (see ServiceAccessCode.h).
     QString ServiceAccessCodeHash;
 };

@@ -16,6 +16,11 @@ public:
     template <typename Sender, typename Signal>
     static bool Until(const Sender *sender, Signal signal, const std::function<bool()> &ready);
 
+    // As Until, but gives up after timeoutMs. Returns whether ready() held in the end.
+    template <typename Sender, typename Signal>
+    static bool UntilOrTimeout(const Sender *sender, Signal signal, const std::function<bool()> &ready,
+                               int timeoutMs);
+
     // Processes events for the given time. Returns false when cut short by AbortAll.
     static bool For(int ms);
 
@@ -46,4 +51,24 @@ bool EventWait::Until(const Sender *sender, Signal signal, const std::function<b
     });
     if (!runLoop(loop)) return false;
     return !senderGone;
+}
+
+template <typename Sender, typename Signal>
+bool EventWait::UntilOrTimeout(const Sender *sender, Signal signal, const std::function<bool()> &ready,
+                               int timeoutMs)
+{
+    if (aborted_) return false;
+    if (ready()) return true;
+    QEventLoop loop;
+    QObject::connect(sender, signal, &loop, [&] {
+        if (ready()) loop.quit();
+    });
+    bool senderGone = false;
+    QObject::connect(sender, &QObject::destroyed, &loop, [&] {
+        senderGone = true;
+        loop.quit();
+    });
+    QTimer::singleShot(qMax(0, timeoutMs), &loop, &QEventLoop::quit);
+    if (!runLoop(loop)) return false;
+    return !senderGone && ready();
 }

@@ -3,6 +3,7 @@
 OperatorDialogs::Answer ScriptedDialogs::Ask(const Message &message)
 {
     messages.append(message);
+    if (onAsk) onAsk(message);
     if (!answers.isEmpty()) return answers.takeFirst();
     return message.defaultAnswer;
 }

@@ -5,6 +5,7 @@
 #include "common/OperatorDialogs.h"
 
 #include <QList>
+#include <functional>
 #include <QStringList>
 
 class ScriptedDialogs : public OperatorDialogs
@@ -22,6 +23,8 @@ public:
 
     QList<Message> messages;
     QList<Answer> answers;          // taken first to last
+    // Runs for every message as it is shown (a test's hook into the moment).
+    std::function<void(const Message &)> onAsk;
     QStringList openPaths;          // answers of ChooseFileToOpen ("" cancels)
     QStringList savePaths;          // answers of ChooseFileToSave
     QList<FileRequest> fileRequests;

@@ -1,0 +1,181 @@
+#include "link/DeviceSync.h"
+
+#include "app/AppState.h"
+#include "app/StatusPanels.h"
+#include "common/NumberText.h"
+#include "common/OperatorDialogs.h"
+#include "device/ConfigDecoding.h"
+#include "device/DeviceParameterMap.h"
+#include "link/LinkTransport.h"
+#include "link/MemoryAccess.h"
+#include "link/ReplyWait.h"
+#include "link/SerialComponent.h"
+#include "monitor/Units.h"
+
+namespace {
+const ParameterInfo &P(Param id) { return DeviceParameterMap::Info(id); }
+
+const QString TransmissionTerminated = QStringLiteral("Communication ERROR. Transmission is terminated!\r");
+} // namespace
+
+DeviceSync::DeviceSync(AppState &state, LinkTransport &link, MemoryAccess &memory, OperatorDialogs &dialogs,
+                       StatusPanels &panels, QObject *parent)
+    : QObject(parent), state_(state), link_(link), memory_(memory), dialogs_(dialogs), panels_(panels)
+{
+}
+
+QString DeviceSync::readOnce(const QString &count, const QString &address)
+{
+    ReplyWait wait(link_);
+    if (!wait.PortReady()) return {};
+    return wait.Send(memory_.ReadCommand(count, address));
+}
+
+void DeviceSync::SynchronizeDevice()
+{
+    state_.SyncPending = true;
+    QString block;
+    {
+        ReplyWait wait(link_);
+        if (!wait.PortReady()) return;
+        emit ProgressShown(true);
+        const QString command = memory_.ReadCommand(NumberText::HexCount(DeviceParameterMap::BlockBytes),
+                                                    NumberText::HexPad(DeviceParameterMap::BlockAddress, 2));
+        emit ProgressChanged(1);
+        block = wait.Send(command);
+        if (block.isEmpty()) block = wait.Send(command); // one retry
+        if (!block.isEmpty()) {
+            state_.SyncPending = false;
+            state_.ConfigBlockText = block;
+            state_.ConfigBlockCopy = block;
+            emit ProgressChanged(5);
+            ParseConfigBlock();
+            emit ProgressChanged(10);
+            ReadEngUnit();
+            emit ProgressChanged(15);
+            const QString density = GetDens();
+            if (!density.isEmpty()) state_.Device.FluidDensity = static_cast<qint32>(NumberText::LeadingNumber(density));
+            ReadTotalizer();
+            emit ProgressChanged(17);
+            const QString factor = GetUserDefEUFactor();
+            if (!factor.isEmpty()) state_.Device.UserKFactor = static_cast<qint32>(NumberText::LeadingNumber(factor));
+            ReadUserEUAndLog();
+            emit ProgressChanged(20);
+        } else {
+            state_.ConfigBlockCopy.clear();
+            dialogs_.Inform(TransmissionTerminated + QStringLiteral(" Can not get device configuration data!"));
+            state_.SyncPending = false;
+        }
+        emit ProgressShown(false);
+    }
+}
+
+void DeviceSync::ParseConfigBlock()
+{
+    DecodeConfigBlock(state_.ConfigBlockText, state_.Device);
+    ShowSampleTimeAndMaxFlow();
+}
+
+void DeviceSync::ShowSampleTimeAndMaxFlow()
+{
+    const DeviceConfig &device = state_.Device;
+    panels_.SetText(QStringLiteral("SampleTime"),
+                    QStringLiteral("Sample time: ") + QString::number(device.MeasureInterval) + QStringLiteral(" x 20 ms"));
+    QString maxFlow = QString::number(device.MaxFlow);
+    if (TenthsMode(device)) {
+        state_.FormattedValue = Units::FormatFlowValue(device.MaxFlow / 10.0);
+        maxFlow = state_.FormattedValue;
+    }
+    panels_.SetText(QStringLiteral("MaxFlow"), QStringLiteral("Max Flow: ") + maxFlow + QStringLiteral(" L/s"));
+}
+
+void DeviceSync::RefreshUnitNames()
+{
+    state_.EngUnitName = Units::EngUnitName(state_.Device.EngUnitCode);
+    state_.TimeBaseName = Units::TimeBaseName(state_.Device.EUTimeBase);
+    state_.UnitLabel = Units::UnitLabel(state_.EngUnitName, state_.TimeBaseName);
+}
+
+void DeviceSync::ShowEngUnit()
+{
+    panels_.SetText(QStringLiteral("EngUnit"), QStringLiteral("Enginnering Unit: ") + state_.UnitLabel);
+}
+
+void DeviceSync::ReadEngUnit()
+{
+    const ParameterInfo &unit = P(Param::EngUnitCode);
+    const QString reply = readOnce(unit.CountText(), unit.AddressText());
+    if (reply.isEmpty()) {
+        state_.EngUnitCodeHex.clear();
+        dialogs_.Inform(TransmissionTerminated + QStringLiteral(" Can not get device Enginnering Units!"));
+        return;
+    }
+    state_.EngUnitCodeHex = reply.left(unit.HexLength());
+    state_.Device.EngUnitCode = static_cast<qint16>(DecodeSingleRead(Param::EngUnitCode, reply));
+    RefreshUnitNames();
+    ShowEngUnit();
+}
+
+QString DeviceSync::GetDens()
+{
+    const ParameterInfo &density = P(Param::FluidDensity);
+    const QString reply = readOnce(density.CountText(), density.AddressText());
+    if (reply.isEmpty()) {
+        state_.FluidDensityHex.clear();
+        dialogs_.Inform(QStringLiteral("Communication ERROR. Can not get\r device density!"));
+        return {};
+    }
+    state_.FluidDensityHex = reply.left(density.HexLength());
+    return QString::number(DecodeSingleRead(Param::FluidDensity, reply));
+}
+
+QString DeviceSync::GetUserDefEUFactor()
+{
+    const ParameterInfo &factor = P(Param::UserKFactor);
+    const QString reply = readOnce(factor.CountText(), factor.AddressText());
+    if (reply.isEmpty()) {
+        state_.UserKFactorHex.clear();
+        dialogs_.Inform(QStringLiteral("Communication ERROR. Can not get\r device UD factor!"));
+        return {};
+    }
+    state_.UserKFactorHex = reply.left(factor.HexLength());
+    return QString::number(DecodeSingleRead(Param::UserKFactor, reply));
+}
+
+void DeviceSync::ReadTotalizer()
+{
+    ReplyWait wait(link_);
+    if (!wait.PortReady()) return;
+    const ParameterInfo &multiplier = P(Param::TotalMultiplierCode);
+    const QString code = wait.Send(memory_.ReadCommand(multiplier.CountText(), multiplier.AddressText()));
+    if (!code.isEmpty())
+        state_.Device.TotalMultiplierCode = static_cast<qint16>(DecodeSingleRead(Param::TotalMultiplierCode, code));
+
+    const ParameterInfo &digits = P(Param::TotalDigits);
+    const QString total = wait.Send(memory_.ReadCommand(digits.CountText(), digits.AddressText()));
+    if (total.isEmpty()) {
+        dialogs_.Inform(TransmissionTerminated + QStringLiteral(" Can not get device Total reading!"));
+        return;
+    }
+    state_.Device.TotalText = DecodeTotalDigits(total);
+}
+
+void DeviceSync::ReadUserEUAndLog()
+{
+    ReplyWait wait(link_);
+    if (!wait.PortReady()) return;
+    const ParameterInfo &userUnit = P(Param::UserEUString);
+    const int blockBytes = P(Param::OutputFlags).address + P(Param::OutputFlags).bytes - userUnit.address;
+    const QString block = wait.Send(memory_.ReadCommand(NumberText::HexCount(blockBytes), userUnit.AddressText()));
+    if (block.isEmpty()) {
+        state_.UserEUBlockHex.clear();
+        dialogs_.Inform(TransmissionTerminated + QStringLiteral(" Can not get device paramiters!"));
+        return;
+    }
+    state_.UserEUBlockHex = block.left(2 * blockBytes);
+    DecodeUserUnitBlock(block, state_.Device);
+
+    const ParameterInfo &pointer = P(Param::DataLogPointer);
+    const QString reply = wait.Send(memory_.ReadCommand(pointer.CountText(), pointer.AddressText()));
+    if (!reply.isEmpty()) state_.Device.DataLogPointer = DecodeSingleRead(Param::DataLogPointer, reply);
+}

@@ -1,0 +1,54 @@
+#pragma once
+// Brings the program's copy of the meter's configuration up to date: one block read of
+// the configuration area and a series of single reads, with the start-up progress bar,
+// the status panels and one message per failed read. The engineering-unit and
+// totalizer reads also serve every live-update poll.
+
+#include <QObject>
+#include <QString>
+
+struct AppState;
+class LinkTransport;
+class MemoryAccess;
+class OperatorDialogs;
+class StatusPanels;
+
+class DeviceSync : public QObject
+{
+    Q_OBJECT
+public:
+    DeviceSync(AppState &state, LinkTransport &link, MemoryAccess &memory, OperatorDialogs &dialogs,
+               StatusPanels &panels, QObject *parent = nullptr);
+
+    void SynchronizeDevice();
+    void ParseConfigBlock();
+    void ReadEngUnit();
+    // The fluid density as decimal text; empty when the read failed.
+    QString GetDens();
+    void ReadTotalizer();
+    // The user K-factor as decimal text; empty when the read failed.
+    QString GetUserDefEUFactor();
+    void ReadUserEUAndLog();
+
+    // EngUnitName and TimeBaseName from the configuration copy, and UnitLabel from them.
+    void RefreshUnitNames();
+    // The "SampleTime" and "MaxFlow" panels from the configuration copy.
+    void ShowSampleTimeAndMaxFlow();
+    // The "EngUnit" panel from UnitLabel.
+    void ShowEngUnit();
+
+signals:
+    // The start-up frame fraStart with its progress bar PrgBar1.
+    void ProgressShown(bool visible);
+    void ProgressChanged(int value);
+
+private:
+    // One read through the reply wait; empty when it failed or the port stayed closed.
+    QString readOnce(const QString &count, const QString &address);
+
+    AppState &state_;
+    LinkTransport &link_;
+    MemoryAccess &memory_;
+    OperatorDialogs &dialogs_;
+    StatusPanels &panels_;
+};

@@ -1,0 +1,43 @@
+#include "link/MemoryAccess.h"
+
+#include "app/AppState.h"
+#include "common/EventWait.h"
+#include "common/NumberText.h"
+#include "common/OperatorDialogs.h"
+#include "common/Timing.h"
+#include "link/LinkTransport.h"
+#include "link/ReplyWait.h"
+
+QString MemoryAccess::ReadCommand(const QString &count, const QString &address) const
+{
+    return link_.State().ReadPrefix + count + address + QStringLiteral("00");
+}
+
+QString MemoryAccess::WriteCommand(const QString &count, const QString &address, const QString &data) const
+{
+    return link_.State().WritePrefix + count + address + QStringLiteral("00") + data;
+}
+
+QString MemoryAccess::WriteRamData(const QString &count, const QString &address, const QString &data)
+{
+    if (data.size() > 2 * NumberText::HexValue(count)) {
+        dialogs_.Inform(QStringLiteral("Data string does not \r match length field!"));
+        return {};
+    }
+    ReplyWait wait(link_);
+    if (!wait.PortReady()) return {};
+
+    wait.Send(WriteCommand(count, address, data));
+    if (!EventWait::For(Timing::UntilRoundedDeadlineMs(Timing::SettlePauseMs))) return {};
+
+    const QString readBack = wait.Send(ReadCommand(NumberText::HexCount(static_cast<int>(data.size() / 2)), address));
+    if (readBack.isEmpty()) {
+        dialogs_.Inform(QStringLiteral("Communication ERROR. Can not verify\r data in RAM"));
+        return {};
+    }
+    if (readBack != data) {
+        dialogs_.Inform(QStringLiteral("Verify data is failed!\r data recieved: ") + readBack);
+        return {};
+    }
+    return data;
+}
