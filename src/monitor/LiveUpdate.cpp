@@ -13,20 +13,8 @@
 #include "link/MemoryAccess.h"
 #include "link/ReplyWait.h"
 #include "link/SerialComponent.h"
+#include "monitor/IntervalLists.h"
 #include "monitor/Units.h"
-
-const QList<int> &LiveUpdate::UpdateRateList()
-{
-    static const QList<int> list = {1000, 2000, 3000, 4000, 5000, 6000, 7000,
-                                    8000, 9000, 10000, 15000, 20000, 30000};
-    return list;
-}
-
-int LiveUpdate::UpdateRateMs(int index)
-{
-    const QList<int> &list = UpdateRateList();
-    return list.at(qBound(0, index, static_cast<int>(list.size()) - 1));
-}
 
 LiveUpdate::LiveUpdate(AppState &state, LinkTransport &link, MemoryAccess &memory, DeviceSync &sync,
                        OperatorDialogs &dialogs, StatusPanels &panels, QTimer &pollTimer, QObject *parent)
@@ -126,7 +114,7 @@ void LiveUpdate::StatusRefresh()
 void LiveUpdate::showUpdateRate()
 {
     panels_.SetText(QStringLiteral("UpdateRate"), QStringLiteral("Update Rate: ")
-                                                      + QString::number(UpdateRateMs(state_.UpdateRateIndex))
+                                                      + QString::number(IntervalLists::EntryAt(IntervalLists::UpdateRateList(), state_.UpdateRateIndex))
                                                       + QStringLiteral(" ms"));
 }
 

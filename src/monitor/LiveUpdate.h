@@ -20,11 +20,6 @@ class LiveUpdate : public QObject
 {
     Q_OBJECT
 public:
-    // The poll intervals in milliseconds that "Time_ss" indexes.
-    static const QList<int> &UpdateRateList();
-    // The entry at an index; the nearest end of the list for an index outside it.
-    static int UpdateRateMs(int index);
-
     LiveUpdate(AppState &state, LinkTransport &link, MemoryAccess &memory, DeviceSync &sync,
                OperatorDialogs &dialogs, StatusPanels &panels, QTimer &pollTimer, QObject *parent = nullptr);
 

@@ -160,4 +160,4 @@ private slots:
 };
 
 QTEST_MAIN(TestDeviceSync)
-#include "test_device_sync.moc"
+#include "tst_device_sync.moc"

@@ -116,4 +116,4 @@ private slots:
 };
 
 QTEST_MAIN(TestMemoryAccess)
-#include "test_memory_access.moc"
+#include "tst_memory_access.moc"

@@ -296,4 +296,4 @@ private slots:
 };
 
 QTEST_MAIN(TestLinkTransport)
-#include "test_link_transport.moc"
+#include "tst_link_transport.moc"

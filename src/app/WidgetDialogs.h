@@ -1,0 +1,31 @@
+#pragma once
+// The operator seen through real widgets: QMessageBox for messages and questions,
+// QFileDialog for file choices, the system beep and printing through QPrintDialog.
+
+#include "common/OperatorDialogs.h"
+
+class WidgetDialogs : public OperatorDialogs
+{
+public:
+    // 'parent' centres and owns the boxes; may be null.
+    explicit WidgetDialogs(QWidget *parent = nullptr) : parent_(parent) {}
+
+    Answer Ask(const Message &message) override;
+    QString ChooseFileToOpen(const FileRequest &request) override;
+    QString ChooseFileToSave(const FileRequest &request) override;
+    void Beep() override;
+    bool PrintWindow(QWidget *window) override;
+
+    // "Log Files (*.TLG)|*.tlg|All Files (*.*)|*.*" (description|pattern pairs) in
+    // Qt's form "Log Files (*.tlg);;All Files (*)": each description shows the
+    // patterns that really apply, and "*.*" means every file.
+    static QString QtFilter(const QString &filter);
+    // A message text for display: a carriage return, alone or before a line feed,
+    // becomes one line break.
+    static QString DisplayText(const QString &text);
+
+private:
+    QString ChooseFile(const FileRequest &request, bool save);
+
+    QWidget *parent_;
+};

@@ -1,0 +1,121 @@
+#pragma once
+// The main window: it owns the serial component's link, the timers, the status bars
+// and the communication monitor, and composes the behaviour of each subsystem. Its
+// load restores the settings and hands over to the start-up connection; Exit and the
+// window's own close are the two ways out.
+
+#include "app/AppState.h"
+#include "app/StatusPanels.h"
+#include "common/OperatorDialogs.h"
+#include "link/DeviceSync.h"
+#include "link/LinkTransport.h"
+#include "link/MemoryAccess.h"
+#include "monitor/ConnectClock.h"
+#include "monitor/LiveUpdate.h"
+
+#include <QHash>
+#include <QMainWindow>
+#include <QTimer>
+#include <functional>
+#include <memory>
+
+class CommandSet;
+class QAction;
+class SerialComponent;
+class SettingsStore;
+class TerminalPane;
+class frmTerminalUi;
+
+class frmTerminal : public QMainWindow
+{
+    Q_OBJECT
+public:
+    // The window borrows the port, the operator's dialogs and the settings store;
+    // they must outlive it. Constructing it runs the window's load.
+    frmTerminal(SerialComponent &port, OperatorDialogs &dialogs, SettingsStore &store,
+                QWidget *parent = nullptr);
+    ~frmTerminal() override;
+
+    // The public operations dialogs borrow.
+    QString WriteRamData(const QString &count, const QString &address, const QString &data);
+    QString GetDispFlowEU() { return live_.GetDispFlowEU(); }
+    QString GetDens() { return sync_.GetDens(); }
+    QString GetUserDefEUFactor() { return sync_.GetUserDefEUFactor(); }
+    void SynchronizeDevice() { sync_.SynchronizeDevice(); }
+
+    void mnuFileExit_Click();
+
+    // Where Exit writes "setup.dat" (the program's folder unless changed).
+    void SetUnitSlotPath(const QString &path) { unitSlotPath_ = path; }
+
+    AppState &State() { return state_; }
+    StatusPanels &Panels() { return panels_; }
+    LinkTransport &Link() { return link_; }
+    DeviceSync &Sync() { return sync_; }
+    LiveUpdate &Live() { return live_; }
+    frmTerminalUi &Ui() { return *ui_; }
+    CommandSet &Commands() { return *commands_; }
+    TerminalPane &Terminal() { return *terminal_; }
+    // Runs the routine of a menu entry or, by key, of a toolbar button.
+    void RunMenu(const QString &name);
+    void RunButton(const QString &key);
+    // True once the window has closed for good (the program ends).
+    bool Ended() const { return ended_; }
+
+    QTimer Timer4; // live-update poll
+    QTimer Timer5; // recording interval
+    QTimer TimerM; // start-up connection
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    // The dialogs as the window's parts use them: once the program is ending, no
+    // message is shown any more and every question takes its default answer.
+    class EndingAwareDialogs : public OperatorDialogs
+    {
+    public:
+        explicit EndingAwareDialogs(OperatorDialogs &inner) : inner_(inner) {}
+        Answer Ask(const Message &message) override;
+        QString ChooseFileToOpen(const FileRequest &request) override { return inner_.ChooseFileToOpen(request); }
+        QString ChooseFileToSave(const FileRequest &request) override { return inner_.ChooseFileToSave(request); }
+        void Beep() override { inner_.Beep(); }
+        bool PrintWindow(QWidget *window) override { return inner_.PrintWindow(window); }
+
+    private:
+        OperatorDialogs &inner_;
+    };
+
+    void load();
+    void wireLink();
+    void wireLiveUpdate();
+    void wireCommands();
+    void on(const QString &menuName, std::function<void()> routine);
+    void setEnabled(const QString &name, bool enabled);
+    void showPortState(bool open);
+    void applyUpdateState(bool active);
+    void toggleMonitor();
+    void showAbout();
+    void confirmThen(const QString &question, const std::function<void()> &then);
+    // Waits while the port still holds characters to send, asking the operator at
+    // each deadline. False when the operator chose Abort.
+    bool drainBeforeClose();
+
+    EndingAwareDialogs dialogs_;
+    SettingsStore &store_;
+    SerialComponent &port_;
+    AppState state_;
+    StatusPanels panels_;
+    LinkTransport link_;
+    MemoryAccess memory_;
+    DeviceSync sync_;
+    LiveUpdate live_;
+    ConnectClock clock_;
+    std::unique_ptr<frmTerminalUi> ui_;
+    std::unique_ptr<CommandSet> commands_;
+    std::unique_ptr<TerminalPane> terminal_;
+    QHash<QAction *, std::function<void()>> routines_;
+    QString unitSlotPath_;
+    bool ended_ = false;
+};

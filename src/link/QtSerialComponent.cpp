@@ -1,0 +1,195 @@
+#include "link/QtSerialComponent.h"
+
+#include "link/PortBindings.h"
+
+#include <QMetaObject>
+
+namespace {
+
+QSerialPort::Parity toParity(char letter)
+{
+    switch (letter) {
+    case 'e': return QSerialPort::EvenParity;
+    case 'o': return QSerialPort::OddParity;
+    case 'm': return QSerialPort::MarkParity;
+    case 's': return QSerialPort::SpaceParity;
+    default: return QSerialPort::NoParity;
+    }
+}
+
+QSerialPort::StopBits toStopBits(LineSettings::StopBits stop)
+{
+    switch (stop) {
+    case LineSettings::StopBits::OneAndHalf: return QSerialPort::OneAndHalfStop;
+    case LineSettings::StopBits::Two: return QSerialPort::TwoStop;
+    default: return QSerialPort::OneStop;
+    }
+}
+
+// QSerialPort has no combined Xon/Xoff and RTS control; code 3 uses RTS/CTS.
+QSerialPort::FlowControl toFlowControl(int handshaking)
+{
+    switch (handshaking) {
+    case 1: return QSerialPort::SoftwareControl;
+    case 2:
+    case 3: return QSerialPort::HardwareControl;
+    default: return QSerialPort::NoFlowControl;
+    }
+}
+
+} // namespace
+
+QtSerialComponent::QtSerialComponent(QObject *parent)
+    : QtSerialComponent(&PortBindings::UserDevicePath, parent)
+{
+}
+
+QtSerialComponent::QtSerialComponent(DeviceResolver resolver, QObject *parent)
+    : SerialComponent(parent), resolver_(std::move(resolver))
+{
+    connect(&port_device_, &QSerialPort::readyRead, this, [this] {
+        if (!lost_) emit OnComm(CommEvent::Receive);
+    });
+    connect(&port_device_, &QSerialPort::bytesWritten, this, [this] {
+        if (!lost_ && port_device_.bytesToWrite() == 0) emit OnComm(CommEvent::Send);
+    });
+    connect(&port_device_, &QSerialPort::errorOccurred, this, &QtSerialComponent::onError);
+}
+
+QtSerialComponent::~QtSerialComponent()
+{
+    // No events from a component being destroyed.
+    port_device_.disconnect(this);
+    port_device_.close();
+}
+
+bool QtSerialComponent::PortOpen() const { return port_device_.isOpen(); }
+
+SerialResult QtSerialComponent::SetPortOpen(bool open)
+{
+    if (open) {
+        if (port_device_.isOpen()) return SerialResult::Failure(SerialSettings::PortAlreadyOpen());
+        return this->open();
+    }
+    close();
+    return SerialResult::Success();
+}
+
+SerialResult QtSerialComponent::SetCommPort(int port)
+{
+    if (const SerialResult valid = SerialSettings::CheckPort(port); !valid) return valid;
+    if (port_device_.isOpen()) return SerialResult::Failure(SerialSettings::PortAlreadyOpen());
+    port_ = port;
+    return SerialResult::Success();
+}
+
+SerialResult QtSerialComponent::SetSettings(const QString &settings)
+{
+    if (const SerialResult valid = SerialSettings::Parse(settings, &line_); !valid) return valid;
+    if (port_device_.isOpen()) applyLine();
+    return SerialResult::Success();
+}
+
+SerialResult QtSerialComponent::SetHandshaking(int code)
+{
+    if (const SerialResult valid = SerialSettings::CheckHandshaking(code); !valid) return valid;
+    handshaking_ = code;
+    if (port_device_.isOpen()) applyLine();
+    return SerialResult::Success();
+}
+
+void QtSerialComponent::Output(char character)
+{
+    if (port_device_.isOpen() && !lost_) port_device_.write(&character, 1);
+}
+
+QByteArray QtSerialComponent::Input()
+{
+    if (!port_device_.isOpen()) return {};
+    return port_device_.readAll();
+}
+
+int QtSerialComponent::OutBufferCount() const
+{
+    return port_device_.isOpen() ? static_cast<int>(port_device_.bytesToWrite()) : 0;
+}
+
+QString QtSerialComponent::describe(const QString &what) const
+{
+    return QStringLiteral("Com%1 (%2): %3").arg(port_).arg(devicePath_, what);
+}
+
+SerialResult QtSerialComponent::open()
+{
+    devicePath_ = resolver_(port_);
+    lost_ = false;
+    errorDescription_.clear();
+    if (devicePath_.isEmpty())
+        return SerialResult::Failure(SerialSettings::InvalidPortNumber());
+
+    // Opened at the speed asked for and 8N1, which every device takes; the rest of
+    // the line settings follow as far as the device accepts them.
+    port_device_.setPortName(devicePath_);
+    port_device_.setBaudRate(line_.baudRate);
+    port_device_.setDataBits(QSerialPort::Data8);
+    port_device_.setParity(QSerialPort::NoParity);
+    port_device_.setStopBits(QSerialPort::OneStop);
+    port_device_.setFlowControl(QSerialPort::NoFlowControl);
+    configuring_ = true;
+    const bool opened = port_device_.open(QIODevice::ReadWrite);
+    configuring_ = false;
+    if (!opened) {
+        const QString reason = describe(port_device_.errorString());
+        port_device_.clearError();
+        devicePath_.clear();
+        return SerialResult::Failure(reason);
+    }
+    applyLine();
+    port_device_.clearError();
+    return SerialResult::Success();
+}
+
+void QtSerialComponent::applyLine()
+{
+    configuring_ = true;
+    const auto dataBits = static_cast<QSerialPort::DataBits>(qBound(5, line_.dataBits, 8));
+    if (!port_device_.setBaudRate(line_.baudRate)) port_device_.clearError();
+    if (!port_device_.setDataBits(dataBits)) port_device_.clearError();
+    if (!port_device_.setParity(toParity(line_.parity))) port_device_.clearError();
+    if (!port_device_.setStopBits(toStopBits(line_.stopBits))) port_device_.clearError();
+    if (!port_device_.setFlowControl(toFlowControl(handshaking_))) port_device_.clearError();
+    configuring_ = false;
+}
+
+void QtSerialComponent::close()
+{
+    if (port_device_.isOpen()) port_device_.close();
+    port_device_.clearError();
+    devicePath_.clear();
+    lost_ = false;
+}
+
+void QtSerialComponent::onError(QSerialPort::SerialPortError error)
+{
+    switch (error) {
+    case QSerialPort::ReadError:
+    case QSerialPort::WriteError:
+    case QSerialPort::ResourceError:
+    case QSerialPort::UnknownError:
+        break;
+    default:
+        return; // open failures are answered by open(); the rest are not device failures
+    }
+    if (configuring_ || lost_ || !port_device_.isOpen()) return;
+    lost_ = true;
+    errorDescription_ = describe(port_device_.errorString());
+    // QSerialPort is still inside its own notifier here; close once it has returned.
+    QMetaObject::invokeMethod(this, &QtSerialComponent::reportLost, Qt::QueuedConnection);
+}
+
+void QtSerialComponent::reportLost()
+{
+    if (!lost_) return; // the port was closed (and maybe opened again) meanwhile
+    close();
+    emit OnComm(CommEvent::DeviceLost);
+}

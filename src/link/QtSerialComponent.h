@@ -1,0 +1,59 @@
+#pragma once
+// The serial component on a real serial device (QSerialPort). The port number is
+// turned into a device path by a resolver, by default the per-user port bindings,
+// read afresh at every open.
+
+#include "link/SerialComponent.h"
+#include "link/SerialSettings.h"
+
+#include <QSerialPort>
+#include <functional>
+
+class QtSerialComponent : public SerialComponent
+{
+    Q_OBJECT
+public:
+    using DeviceResolver = std::function<QString(int port)>;
+
+    // Resolves port numbers through the per-user port bindings.
+    explicit QtSerialComponent(QObject *parent = nullptr);
+    explicit QtSerialComponent(DeviceResolver resolver, QObject *parent = nullptr);
+    ~QtSerialComponent() override;
+
+    bool PortOpen() const override;
+    SerialResult SetPortOpen(bool open) override;
+    int CommPort() const override { return port_; }
+    SerialResult SetCommPort(int port) override;
+    QString Settings() const override { return SerialSettings::Format(line_); }
+    SerialResult SetSettings(const QString &settings) override;
+    int Handshaking() const override { return handshaking_; }
+    SerialResult SetHandshaking(int code) override;
+    void Output(char character) override;
+    QByteArray Input() override;
+    int OutBufferCount() const override;
+    QString ErrorDescription() const override { return errorDescription_; }
+
+    // The device path of the open port (empty while closed).
+    QString DevicePath() const { return devicePath_; }
+
+private:
+    SerialResult open();
+    void close();
+    // Applies the line settings and flow control one by one. A device that refuses
+    // one (a pseudo-terminal has no parity and no modem lines) keeps its previous
+    // value; the port still works at what it accepted.
+    void applyLine();
+    void onError(QSerialPort::SerialPortError error);
+    void reportLost();
+    QString describe(const QString &what) const;
+
+    DeviceResolver resolver_;
+    QSerialPort port_device_;
+    int port_ = 1;
+    LineSettings line_;
+    int handshaking_ = 0;
+    QString devicePath_;
+    QString errorDescription_;
+    bool configuring_ = false; // refusals while applying settings are not failures
+    bool lost_ = false;        // a failure was seen; reported once, then closed
+};

@@ -1,0 +1,187 @@
+// kavrin-meter-sim: serves the simulated meter on a pseudo-terminal, so the terminal
+// program can talk to it as to a meter on a serial port. The first line on stdout
+// is the terminal's path.
+
+#include "sim/MeterModel.h"
+#include "sim/PseudoTerminal.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QSocketNotifier>
+#include <QTimer>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <unistd.h>
+
+namespace {
+
+int signalPipe[2] = {-1, -1};
+
+void onSignal(int)
+{
+    const char c = 1;
+    [[maybe_unused]] const auto n = ::write(signalPipe[1], &c, 1);
+}
+
+// Reads commands from the master side, answers them at the line's pace.
+class MeterServer : public QObject
+{
+public:
+    MeterServer(PseudoTerminal &pty, MeterModel &meter, int baud)
+        : pty_(pty), meter_(meter), charMs_(10000.0 / baud),
+          reader_(pty.MasterFd(), QSocketNotifier::Read)
+    {
+        clock_.start();
+        connect(&reader_, &QSocketNotifier::activated, this, [this] { readLine(); });
+        pump_.setSingleShot(true);
+        connect(&pump_, &QTimer::timeout, this, [this] { send(); });
+        connect(&flowClock_, &QTimer::timeout, this,
+                [this] { meter_.Advance(static_cast<int>(flowElapsed_.restart())); });
+        flowElapsed_.start();
+        flowClock_.start(100);
+        // A read error (nothing should cause one while our own slave stays open)
+        // pauses reading for a moment instead of spinning.
+        retry_.setSingleShot(true);
+        connect(&retry_, &QTimer::timeout, this, [this] { reader_.setEnabled(true); });
+    }
+
+private:
+    struct Pending
+    {
+        int delayMs;
+        QByteArray bytes;
+        qint64 startMs = -1; // set once the piece is next in line
+    };
+
+    void readLine()
+    {
+        char buffer[512];
+        const qint64 n = pty_.Read(buffer, sizeof buffer);
+        if (n < 0) {
+            if (errno == EAGAIN || errno == EINTR) return;
+            reader_.setEnabled(false);
+            retry_.start(100);
+            return;
+        }
+        meter_.Advance(static_cast<int>(flowElapsed_.restart()));
+        for (const MeterModel::Piece &piece : meter_.Feed(QByteArray(buffer, n)))
+            queue_.append({piece.delayMs, piece.bytes});
+        send();
+    }
+
+    // Writes what the line has had time for, then waits for the rest.
+    void send()
+    {
+        while (!queue_.isEmpty()) {
+            Pending &front = queue_.front();
+            const qint64 now = clock_.elapsed();
+            if (front.startMs < 0) front.startMs = std::max<qint64>(now, lineFreeMs_) + front.delayMs;
+            if (now < front.startMs) return pump_.start(int(front.startMs - now));
+            if (lineFreeMs_ < now - 1) lineFreeMs_ = double(std::max(now, front.startMs));
+            while (!front.bytes.isEmpty() && lineFreeMs_ <= now) {
+                if (pty_.Write(front.bytes.constData(), 1) != 1) return pump_.start(5);
+                front.bytes.remove(0, 1);
+                lineFreeMs_ += charMs_;
+            }
+            if (!front.bytes.isEmpty()) return pump_.start(1);
+            queue_.removeFirst();
+        }
+    }
+
+    PseudoTerminal &pty_;
+    MeterModel &meter_;
+    const double charMs_;
+    double lineFreeMs_ = 0; // clock time at which the line has sent its last character
+    QSocketNotifier reader_;
+    QElapsedTimer clock_;
+    QTimer pump_;
+    QTimer retry_;
+    QTimer flowClock_;
+    QElapsedTimer flowElapsed_;
+    QList<Pending> queue_;
+};
+
+int positive(const QCommandLineParser &parser, const QString &name, int fallback)
+{
+    if (!parser.isSet(name)) return fallback;
+    bool ok = false;
+    const int value = parser.value(name).toInt(&ok);
+    if (!ok || value < 0) {
+        std::fprintf(stderr, "kavrin-meter-sim: --%s needs a whole number\n", qPrintable(name));
+        std::exit(2);
+    }
+    return value;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("kavrin-meter-sim"));
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral(
+        "Serves a simulated flow meter on a pseudo-terminal; prints the terminal's path."));
+    parser.addHelpOption();
+    parser.addOptions({
+        {QStringLiteral("link"), QStringLiteral("Make a symbolic link PATH to the terminal."), QStringLiteral("PATH")},
+        {QStringLiteral("baud"), QStringLiteral("Pace the answers at this rate (default 9600)."), QStringLiteral("N")},
+        {QStringLiteral("rs485"), QStringLiteral("Answer in the RS-485 form.")},
+        {QStringLiteral("silent-after"), QStringLiteral("Go quiet after N commands."), QStringLiteral("N")},
+        {QStringLiteral("delay-ms"), QStringLiteral("Answer N ms late."), QStringLiteral("N")},
+        {QStringLiteral("chunk"), QStringLiteral("Send answers in pieces of N characters."), QStringLiteral("N")},
+        {QStringLiteral("wrong-readback"), QStringLiteral("Change a character of every read after a write.")},
+        {QStringLiteral("garbage"), QStringLiteral("Answer reads with text without a colon.")},
+        {QStringLiteral("flow"), QStringLiteral("Fixed flow in L/s (default: a gentle swing)."), QStringLiteral("L/s")},
+    });
+    parser.process(app);
+
+    MeterModel meter;
+    if (parser.isSet(QStringLiteral("rs485"))) meter.SetInterface(MeterModel::Interface::RS485);
+    MeterModel::Faults &faults = meter.faults();
+    faults.silentAfter = positive(parser, QStringLiteral("silent-after"), -1);
+    faults.replyDelayMs = positive(parser, QStringLiteral("delay-ms"), 0);
+    faults.chunkSize = positive(parser, QStringLiteral("chunk"), 0);
+    faults.wrongReadback = parser.isSet(QStringLiteral("wrong-readback"));
+    faults.garbage = parser.isSet(QStringLiteral("garbage"));
+    if (parser.isSet(QStringLiteral("flow"))) meter.SetFlowRate(parser.value(QStringLiteral("flow")).toDouble());
+    const int baud = std::max(1, positive(parser, QStringLiteral("baud"), 9600));
+
+    PseudoTerminal pty;
+    QString error;
+    if (!pty.Open(&error)) {
+        std::fprintf(stderr, "kavrin-meter-sim: %s\n", qPrintable(error));
+        return 1;
+    }
+
+    const QString link = parser.value(QStringLiteral("link"));
+    if (!link.isEmpty()) {
+        // Replace an old link of ours, never a file.
+        if (QFileInfo(link).isSymLink()) QFile::remove(link);
+        if (!QFile::link(pty.SlavePath(), link)) {
+            std::fprintf(stderr, "kavrin-meter-sim: cannot make the link %s\n", qPrintable(link));
+            return 1;
+        }
+    }
+
+    std::printf("%s\n", qPrintable(pty.SlavePath()));
+    std::fflush(stdout);
+
+    if (::pipe(signalPipe) != 0) return 1;
+    QSocketNotifier signalNotifier(signalPipe[0], QSocketNotifier::Read);
+    QObject::connect(&signalNotifier, &QSocketNotifier::activated, &app, &QCoreApplication::quit);
+    std::signal(SIGTERM, onSignal);
+    std::signal(SIGINT, onSignal);
+    std::signal(SIGPIPE, SIG_IGN);
+
+    MeterServer server(pty, meter, baud);
+    const int result = app.exec();
+    if (!link.isEmpty() && QFileInfo(link).isSymLink()) QFile::remove(link);
+    return result;
+}

@@ -1,0 +1,263 @@
+// The real serial component end to end: QtSerialComponent on the pseudo-terminal
+// of a kavrin-meter-sim process.
+
+#include "link/PortBindings.h"
+#include "link/QtSerialComponent.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+const char Eoc = 0x1A;
+
+// The simulator as a child process, its terminal reached through a link.
+class MeterSim
+{
+public:
+    bool Start(const QString &link, const QStringList &options = {})
+    {
+        process.start(QStringLiteral(KAVRIN_METER_SIM), QStringList{QStringLiteral("--link"), link} + options);
+        if (!process.waitForStarted(10000)) return false;
+        while (!process.canReadLine())
+            if (!process.waitForReadyRead(10000)) return false;
+        slavePath = QString::fromLocal8Bit(process.readLine()).trimmed();
+        return slavePath.startsWith(QStringLiteral("/dev/"));
+    }
+    ~MeterSim()
+    {
+        if (process.state() != QProcess::NotRunning) {
+            process.kill();
+            process.waitForFinished(10000);
+        }
+    }
+    QProcess process;
+    QString slavePath;
+};
+
+// The component's events in order and everything received.
+struct Recorder
+{
+    explicit Recorder(SerialComponent &port) : port(port)
+    {
+        QObject::connect(&port, &SerialComponent::OnComm, &port, [this](int code) {
+            events.append(code);
+            if (code == CommEvent::Receive) received += this->port.Input();
+        });
+    }
+    SerialComponent &port;
+    QList<int> events;
+    QByteArray received;
+};
+
+// Counts socket notifier activations program-wide: a port spinning on a dead
+// descriptor shows as a flood of them.
+class NotifierCounter : public QObject
+{
+public:
+    NotifierCounter() { QCoreApplication::instance()->installEventFilter(this); }
+    ~NotifierCounter() override { QCoreApplication::instance()->removeEventFilter(this); }
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::SockAct) ++count;
+        return false;
+    }
+    int count = 0;
+};
+
+void send(SerialComponent &port, const QByteArray &bytes)
+{
+    for (char c : bytes) port.Output(c);
+}
+
+} // namespace
+
+class TestPtyMeter : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void readConfigBlock_data();
+    void readConfigBlock();
+    void writeThenReadBack_data();
+    void writeThenReadBack();
+    void openRefusals();
+    void deviceLostIsReportedOnce();
+    void simulatorExitsCleanly();
+
+private:
+    // A component for Com1, bound to the simulator's link in a store of its own.
+    std::unique_ptr<QtSerialComponent> makePort();
+    bool startSim(const QStringList &options = {});
+
+    std::unique_ptr<QTemporaryDir> dir;
+    std::unique_ptr<QSettings> store;
+    std::unique_ptr<MeterSim> sim;
+    QString link;
+};
+
+void TestPtyMeter::init()
+{
+    dir = std::make_unique<QTemporaryDir>();
+    store = std::make_unique<QSettings>(dir->filePath(QStringLiteral("ports.ini")), QSettings::IniFormat);
+    link = dir->filePath(QStringLiteral("meter"));
+}
+
+void TestPtyMeter::cleanup()
+{
+    sim.reset();
+    store.reset();
+    dir.reset();
+}
+
+bool TestPtyMeter::startSim(const QStringList &options)
+{
+    sim = std::make_unique<MeterSim>();
+    if (!sim->Start(link, options)) return false;
+    return bool(PortBindings(*store).Bind(1, link));
+}
+
+std::unique_ptr<QtSerialComponent> TestPtyMeter::makePort()
+{
+    QSettings *bindings = store.get();
+    return std::make_unique<QtSerialComponent>(
+        [bindings](int port) { return PortBindings(*bindings).DevicePath(port); });
+}
+
+void TestPtyMeter::readConfigBlock_data()
+{
+    QTest::addColumn<QString>("settings");
+    QTest::addColumn<int>("handshaking");
+    QTest::newRow("9600,N,8,1") << "9600,N,8,1" << 0;
+    // Settings a pseudo-terminal does not take (parity, 7 bits, modem-line flow control)
+    // still open the port, which then works at what the terminal takes.
+    QTest::newRow("even parity") << "9600,E,8,1" << 0;
+    QTest::newRow("odd, 7 bits, 2 stop") << "9600,O,7,2" << 0;
+    QTest::newRow("RTS flow control") << "19200,N,8,1" << 2;
+    QTest::newRow("Xon/Xoff") << "9600,N,8,1" << 1;
+}
+
+void TestPtyMeter::readConfigBlock()
+{
+    QFETCH(QString, settings);
+    QFETCH(int, handshaking);
+    QVERIFY(startSim());
+    auto port = makePort();
+    QVERIFY(port->SetSettings(settings));
+    QVERIFY(port->SetHandshaking(handshaking));
+    const SerialResult opened = port->SetPortOpen(true);
+    QVERIFY2(opened, qPrintable(opened.description));
+    QVERIFY(port->PortOpen());
+    QCOMPARE(port->DevicePath(), link);
+    QCOMPARE(port->Settings(), settings.toLower());
+
+    Recorder rec(*port);
+    send(*port, QByteArray("M3002:50010000") + Eoc);
+    QTRY_VERIFY(rec.received.endsWith('\n'));
+    static const QRegularExpression form(QStringLiteral("^:[0-9A-F]{160}\n$"));
+    QVERIFY2(form.match(QString::fromLatin1(rec.received)).hasMatch(), rec.received.constData());
+    QVERIFY(rec.received.startsWith(":0F0FA00301")); // MeasureInterval 15, mAScale 4000, ...
+    QCOMPARE(rec.events.first(), int(CommEvent::Send));
+    QVERIFY(!rec.events.contains(CommEvent::DeviceLost));
+    QCOMPARE(port->OutBufferCount(), 0);
+
+    // Closed and opened again, the terminal still answers.
+    QVERIFY(port->SetPortOpen(false));
+    QVERIFY(port->SetPortOpen(true));
+    rec.received.clear();
+    send(*port, QByteArray("M3002:0101E400") + Eoc);
+    QTRY_COMPARE(rec.received, QByteArray(":05\n"));
+}
+
+void TestPtyMeter::writeThenReadBack_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QByteArray>("readBack");
+    QTest::newRow("RS-232") << QStringList() << QByteArray(":1E\n");
+    QTest::newRow("RS-485, in pieces") << QStringList{"--rs485", "--chunk", "2"} << QByteArray(":01301E\n");
+}
+
+void TestPtyMeter::writeThenReadBack()
+{
+    QFETCH(QStringList, options);
+    QFETCH(QByteArray, readBack);
+    QVERIFY(startSim(options));
+    auto port = makePort();
+    QVERIFY(port->SetPortOpen(true));
+    Recorder rec(*port);
+    send(*port, QByteArray("M3000:0101E9001E") + Eoc + '\r');
+    QTRY_VERIFY(rec.events.contains(CommEvent::Send));
+    send(*port, QByteArray("M3002:0101E900") + Eoc);
+    QTRY_COMPARE(rec.received, readBack);
+}
+
+void TestPtyMeter::openRefusals()
+{
+    // A device that is not there.
+    QVERIFY(PortBindings(*store).Bind(4, QStringLiteral("/dev/kavrin-no-such-port")));
+    auto port = makePort();
+    QVERIFY(port->SetCommPort(4));
+    SerialResult result = port->SetPortOpen(true);
+    QVERIFY(!result);
+    QCOMPARE(result.description,
+             QStringLiteral("Com4 (/dev/kavrin-no-such-port): No such file or directory"));
+    QVERIFY(!port->PortOpen());
+
+    // A device another program holds open.
+    QVERIFY(startSim());
+    QVERIFY(port->SetCommPort(1));
+    QVERIFY(port->SetPortOpen(true));
+    QCOMPARE(port->SetPortOpen(true).description, QStringLiteral("Port already open"));
+    QCOMPARE(port->SetCommPort(2).description, QStringLiteral("Port already open"));
+    auto second = makePort();
+    result = second->SetPortOpen(true);
+    QVERIFY(!result);
+    QVERIFY2(result.description.startsWith(QStringLiteral("Com1 (%1): ").arg(link)),
+             qPrintable(result.description));
+}
+
+void TestPtyMeter::deviceLostIsReportedOnce()
+{
+    QVERIFY(startSim());
+    auto port = makePort();
+    QVERIFY(port->SetPortOpen(true));
+    Recorder rec(*port);
+    send(*port, QByteArray("M3002:0101E400") + Eoc);
+    QTRY_COMPARE(rec.received, QByteArray(":05\n"));
+    rec.events.clear();
+
+    sim->process.kill();
+    QVERIFY(sim->process.waitForFinished(10000));
+    QTRY_VERIFY(rec.events.contains(CommEvent::DeviceLost));
+    NotifierCounter notifiers;
+    QTest::qWait(1000);
+    QCOMPARE(rec.events, QList<int>{CommEvent::DeviceLost});
+    QVERIFY(!port->PortOpen());
+    QVERIFY2(port->ErrorDescription().startsWith(QStringLiteral("Com1 (%1): ").arg(link)),
+             qPrintable(port->ErrorDescription()));
+    QVERIFY2(notifiers.count < 50, qPrintable(QString::number(notifiers.count)));
+
+    // Writing to the lost port does nothing; opening it again is refused.
+    port->Output('M');
+    QVERIFY(!port->SetPortOpen(true));
+    QCOMPARE(rec.events.size(), 1);
+}
+
+void TestPtyMeter::simulatorExitsCleanly()
+{
+    QVERIFY(startSim());
+    QVERIFY(QFileInfo(link).isSymLink());
+    sim->process.terminate();
+    QVERIFY(sim->process.waitForFinished(10000));
+    QCOMPARE(sim->process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(sim->process.exitCode(), 0);
+    QVERIFY(!QFileInfo::exists(link) && !QFileInfo(link).isSymLink());
+}
+
+QTEST_GUILESS_MAIN(TestPtyMeter)
+#include "tst_pty_meter.moc"
