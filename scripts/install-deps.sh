@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs what building, running and testing the terminal needs on a Debian machine.
 set -euo pipefail
-packages=(cmake g++ make qt6-base-dev qt6-serialport-dev qt6-charts-dev libgl-dev
-          libqt6svg6 qt6-qpa-plugins xvfb xauth imagemagick)
+# qt6-qpa-plugins brings the window system plugins the terminal shows itself with.
+packages=(cmake g++ make qt6-base-dev qt6-serialport-dev qt6-charts-dev libgl-dev qt6-qpa-plugins)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
@@ -10,5 +10,5 @@ done
 if ((${#missing[@]})); then
   SUDO=""; [ "$(id -u)" -ne 0 ] && SUDO="sudo"
   $SUDO apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq "${missing[@]}"
 fi
