@@ -304,7 +304,7 @@ void frmTerminal::closeEvent(QCloseEvent *event)
             event->ignore();
             return;
         }
-        (void)port_.SetPortOpen(false);
+        link_.ClosePortOnly();
     }
     ProgramSettings(store_, state_).SaveAtClose();
     ended_ = true;

@@ -31,6 +31,22 @@ const char *const DisplayStyle =
     "QLabel { background: #0f1c16; color: #7dffa8; border: 2px solid #2c3d35;"
     " border-radius: 6px; padding: 2px 14px; }";
 
+// Every framed panel of the window is drawn as the same card with a bold caption.
+QGroupBox *Card(const QString &title, const QString &objectName, QWidget *parent)
+{
+    auto *box = new QGroupBox(title, parent);
+    box->setObjectName(objectName);
+    box->setStyleSheet(QStringLiteral(
+        "QGroupBox#%1 { font-weight: bold; color: #2f3742; background: #f3f5f8;"
+        " border: 1px solid #c3cbd4; border-radius: 6px; margin-top: 9px; padding-top: 6px; }"
+        " QGroupBox#%1::title { subcontrol-origin: margin; left: 10px; padding: 0 4px; }").arg(objectName));
+    // An empty panel still shows its whole caption.
+    QFont captionFont = box->font();
+    captionFont.setBold(true);
+    box->setMinimumWidth(QFontMetrics(captionFont).horizontalAdvance(title) + 40);
+    return box;
+}
+
 QFont MonospaceFont(int pixelSize, bool bold)
 {
     QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
@@ -149,8 +165,7 @@ void frmTerminalUi::BuildWorkArea()
     fraMulti->setStyleSheet(QStringLiteral(
         "#fraMulti { background: #fafbfc; border: 1px solid #d3d9e0; border-radius: 4px; }"));
 
-    fraStart = new QGroupBox(QStringLiteral("Reading KAVRIN parameters..."), fraMulti);
-    fraStart->setObjectName(QStringLiteral("fraStart"));
+    fraStart = Card(QStringLiteral("Reading KAVRIN parameters..."), QStringLiteral("fraStart"), fraMulti);
     PrgBar1 = new QProgressBar(fraStart);
     PrgBar1->setObjectName(QStringLiteral("PrgBar1"));
     PrgBar1->setRange(0, 20);
@@ -163,11 +178,9 @@ void frmTerminalUi::BuildWorkArea()
 
     BuildReadingPanel();
 
-    FraMemWrite = new QGroupBox(QStringLiteral("Memory Write"), fraMulti);
-    FraMemWrite->setObjectName(QStringLiteral("FraMemWrite"));
+    FraMemWrite = Card(QStringLiteral("Memory Write"), QStringLiteral("FraMemWrite"), fraMulti);
     FraMemWrite->hide();
-    fraRescale = new QGroupBox(QStringLiteral("Rescale Full Scale Flow"), fraMulti);
-    fraRescale->setObjectName(QStringLiteral("fraRescale"));
+    fraRescale = Card(QStringLiteral("Rescale Full Scale Flow"), QStringLiteral("fraRescale"), fraMulti);
     fraRescale->hide();
 
     auto *readingColumn = new QVBoxLayout;
@@ -238,8 +251,7 @@ void frmTerminalUi::BuildReadingPanel()
 
 void frmTerminalUi::BuildMonitor()
 {
-    fraSendR = new QGroupBox(QStringLiteral("Communication Monitor"), client);
-    fraSendR->setObjectName(QStringLiteral("fraSendR"));
+    fraSendR = Card(QStringLiteral("Communication Monitor"), QStringLiteral("fraSendR"), client);
 
     lblSend = new QLabel(QStringLiteral("Transmitted"), fraSendR);
     lblSend->setObjectName(QStringLiteral("lblSend"));

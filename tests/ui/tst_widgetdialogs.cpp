@@ -3,7 +3,7 @@
 
 #include "app/WidgetDialogs.h"
 
-#include <QAbstractButton>
+#include <QPushButton>
 #include <QApplication>
 #include <QMessageBox>
 #include <QTest>

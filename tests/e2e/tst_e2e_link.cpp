@@ -1,0 +1,83 @@
+// The link transport, reply wait and verified write over a real line to the
+// simulated meter process.
+
+#include "RealLine.h"
+#include "ScriptedDialogs.h"
+#include "SimulatedMeterProcess.h"
+#include "app/AppState.h"
+#include "app/StatusPanels.h"
+#include "link/LinkTransport.h"
+#include "link/MemoryAccess.h"
+#include "link/ReplyWait.h"
+
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+class TestE2eLink : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init() { ShortenIntervalsForRealLine(); }
+    void readBlockAndWriteBack_data();
+    void readBlockAndWriteBack();
+};
+
+void TestE2eLink::readBlockAndWriteBack_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<bool>("rs232");
+    QTest::newRow("RS-232") << QStringList() << true;
+    QTest::newRow("RS-485") << QStringList{QStringLiteral("--rs485")} << false;
+}
+
+void TestE2eLink::readBlockAndWriteBack()
+{
+    QFETCH(QStringList, options);
+    QFETCH(bool, rs232);
+    QTemporaryDir dir;
+    SimulatedMeterProcess sim(QStringLiteral(KAVRIN_METER_SIM));
+    QVERIFY2(sim.Start(dir.filePath(QStringLiteral("meter")), options), qPrintable(sim.ErrorText()));
+
+    AppState state;
+    state.ReadPrefix = QStringLiteral("M3002:");
+    state.WritePrefix = QStringLiteral("M3000:");
+    state.InterfaceRS232 = rs232;
+    StatusPanels panels;
+    ScriptedDialogs dialogs;
+    QTimer pollTimer;
+    auto port = PortOnLink(sim.LinkPath());
+    LinkTransport link(state, *port, dialogs, panels, pollTimer);
+    MemoryAccess memory(link, dialogs);
+
+    link.mnuOpen_Click();
+    QVERIFY2(port->PortOpen(), qPrintable(dialogs.Texts().join(u'|')));
+    QCOMPARE(panels.Text(QStringLiteral("Settings")), QStringLiteral("Settings: ") + port->Settings());
+
+    QString block;
+    {
+        ReplyWait wait(link);
+        QVERIFY(wait.PortReady());
+        block = wait.Send(memory.ReadCommand(QStringLiteral("50"), QStringLiteral("0100")));
+    }
+    QCOMPARE(block.size(), 160);
+    QVERIFY2(QRegularExpression(QStringLiteral("^[0-9A-F]{160}$")).match(block).hasMatch(), qPrintable(block));
+    QCOMPARE(block.mid(0, 2), QStringLiteral("0F"));   // MeasureInterval 15 at 0100
+    QCOMPARE(block.mid(2, 4), QStringLiteral("0FA0")); // mAScale 4000 at 0101
+    QCOMPARE(link.TransmittedText(), QStringLiteral("M3002:50010000"));
+
+    QCOMPARE(memory.WriteRamData(QStringLiteral("01"), QStringLiteral("01E9"), QStringLiteral("1E")),
+             QStringLiteral("1E"));
+    {
+        ReplyWait wait(link);
+        QCOMPARE(wait.Send(memory.ReadCommand(QStringLiteral("01"), QStringLiteral("01E9"))).left(2),
+                 QStringLiteral("1E"));
+    }
+    QVERIFY2(dialogs.messages.isEmpty(), qPrintable(dialogs.Texts().join(u'|')));
+
+    link.mnuOpen_Click();
+    QVERIFY(!port->PortOpen());
+}
+
+QTEST_GUILESS_MAIN(TestE2eLink)
+#include "tst_e2e_link.moc"

@@ -1,0 +1,166 @@
+// The whole main window over a real line to the simulated meter process: the
+// start-up connection, live update, Exit, and the meter vanishing mid-run.
+
+#include "RealLine.h"
+#include "ScriptedDialogs.h"
+#include "SimulatedMeterProcess.h"
+#include "app/SettingsStore.h"
+#include "app/frmTerminal.h"
+#include "app/frmTerminalUi.h"
+#include "monitor/CommandSet.h"
+
+#include <QAction>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+// What the reading panel showed at the end of each poll.
+struct PollRecord
+{
+    QString reading;
+    QString total;
+};
+
+// The window on a settings file of its own, its port bound to a simulator process.
+struct WindowOnSimulator
+{
+    bool Start(const QStringList &simOptions = {})
+    {
+        if (!sim.Start(dir.filePath(QStringLiteral("meter")), simOptions)) return false;
+        store.Write(QStringLiteral("Time_ss"), QStringLiteral("0")); // 1000 ms, shortened below
+        port = PortOnLink(sim.LinkPath());
+        window = std::make_unique<frmTerminal>(*port, dialogs, store);
+        window->SetUnitSlotPath(dir.filePath(QStringLiteral("setup.dat")));
+        // Each poll has ended once Timer4's tick has been handled; this runs after it.
+        QObject::connect(&window->Timer4, &QTimer::timeout, window.get(), [this] {
+            polls.append({window->Ui().lblMDRe->text(), window->Ui().Label7->text()});
+        });
+        window->show();
+        return true;
+    }
+
+    QString Panel(const char *key) const { return window->Ui().Panel(QLatin1String(key))->text(); }
+    bool ReadingPanelShown() const { return !window->Ui().fraMD->isHidden(); }
+    bool PortShownOpen() const
+    {
+        return window->Ui().ConnectedShown() && window->Commands().Menu(QStringLiteral("mnuOpen"))->isChecked();
+    }
+    bool DistinctReadings() const
+    {
+        for (const PollRecord &poll : polls)
+            if (poll.reading != polls.first().reading) return true;
+        return false;
+    }
+
+    QTemporaryDir dir;
+    SimulatedMeterProcess sim{QStringLiteral(KAVRIN_METER_SIM)};
+    SettingsStore store{dir.filePath(QStringLiteral("settings.ini"))};
+    ScriptedDialogs dialogs;
+    std::unique_ptr<QtSerialComponent> port;
+    std::unique_ptr<frmTerminal> window;
+    QList<PollRecord> polls;
+};
+
+const int StartupWaitMs = 20000;
+const int PollsWaitMs = 60000;
+const int ShortPollMs = 100;
+
+} // namespace
+
+class TestE2eWindow : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init() { ShortenIntervalsForRealLine(); }
+    void startupUpdateAndExit();
+    void simulatorKilledMidRun();
+};
+
+void TestE2eWindow::startupUpdateAndExit()
+{
+    WindowOnSimulator w;
+    QVERIFY2(w.Start(), qPrintable(w.sim.ErrorText()));
+
+    QTRY_VERIFY_WITH_TIMEOUT(w.ReadingPanelShown(), StartupWaitMs);
+    QVERIFY(w.PortShownOpen());
+    QCOMPARE(w.Panel("Device"), QStringLiteral("Device: M30  "));
+    QCOMPARE(w.Panel("SampleTime"), QStringLiteral("Sample time: 15 x 20 ms"));
+    QCOMPARE(w.Panel("MaxFlow"), QStringLiteral("Max Flow: 20 L/s"));
+    QCOMPARE(w.Panel("EngUnit"), QStringLiteral("Enginnering Unit: LTR/Min"));
+    QCOMPARE(w.Panel("Interface"), QStringLiteral("Interface: RS232"));
+    QCOMPARE(w.Panel("Update"), QStringLiteral("Update: Disabled"));
+    QCOMPARE(w.Panel("UpdateRate"), QStringLiteral("Update Rate: 1000 ms"));
+    QVERIFY(w.window->Ui().fraStart->isHidden());
+
+    w.window->Timer4.setInterval(ShortPollMs);
+    w.window->RunMenu(QStringLiteral("mnuAutoS"));
+    QCOMPARE(w.Panel("Update"), QStringLiteral("Update: Enabled"));
+    QVERIFY(w.window->Commands().Menu(QStringLiteral("mnuAutoS"))->isChecked());
+    // The flow swings: two polls in a row may still show the same digits, a few more
+    // will not.
+    QTRY_VERIFY_WITH_TIMEOUT(w.polls.size() >= 2 && w.DistinctReadings(), PollsWaitMs);
+    static const QRegularExpression eightDigits(QStringLiteral("^[0-9]{8}$"));
+    for (const PollRecord &poll : std::as_const(w.polls)) {
+        QVERIFY2(!poll.reading.trimmed().isEmpty(), qPrintable(poll.reading));
+        QVERIFY2(eightDigits.match(poll.total).hasMatch(), qPrintable(poll.total));
+    }
+
+    w.window->RunMenu(QStringLiteral("mnuAutoS"));
+    QCOMPARE(w.Panel("Update"), QStringLiteral("Update: Disabled"));
+    QVERIFY(!w.window->State().UpdateActive);
+
+    w.window->mnuFileExit_Click();
+    QVERIFY(w.window->Ended());
+    QVERIFY(!w.port->PortOpen());
+    QCOMPARE(w.dialogs.Count(QStringLiteral("No connection!")), 0);
+    QVERIFY2(w.dialogs.messages.isEmpty(), qPrintable(w.dialogs.Texts().join(u'|')));
+}
+
+void TestE2eWindow::simulatorKilledMidRun()
+{
+    WindowOnSimulator w;
+    QVERIFY2(w.Start(), qPrintable(w.sim.ErrorText()));
+    QTRY_VERIFY_WITH_TIMEOUT(w.ReadingPanelShown(), StartupWaitMs);
+    w.window->Timer4.setInterval(ShortPollMs);
+    w.window->RunMenu(QStringLiteral("mnuAutoS"));
+    QTRY_VERIFY_WITH_TIMEOUT(!w.polls.isEmpty(), PollsWaitMs);
+
+    QVERIFY2(w.dialogs.messages.isEmpty(), qPrintable(w.dialogs.Texts().join(u'|')));
+
+    w.sim.Kill();
+    QTRY_VERIFY_WITH_TIMEOUT(!w.PortShownOpen(), StartupWaitMs);
+    QVERIFY(!w.port->PortOpen());
+    // The poll under way runs its course against the closed port, and no further
+    // poll starts.
+    QTRY_VERIFY_WITH_TIMEOUT(!w.window->Timer4.isActive() && !w.window->State().AwaitingReply, PollsWaitMs);
+    const int shown = w.dialogs.messages.size();
+    QTest::qWait(3 * Timing::ReplyTimeoutMs);
+    QCOMPARE(w.dialogs.messages.size(), shown);
+
+    // The loss is reported once, as a line event with the port's own description;
+    // what follows are the refusals of the poll's remaining reads to reopen the port.
+    const QString portPrefix = QStringLiteral("Com1 (%1): ").arg(w.sim.LinkPath());
+    const QString eventTitle = QStringLiteral("Click Cancel to quit, OK to ignore.");
+    QVERIFY(!w.dialogs.messages.isEmpty());
+    const OperatorDialogs::Message &lost = w.dialogs.messages.first();
+    QCOMPARE(lost.title, eventTitle);
+    QVERIFY2(lost.text.startsWith(portPrefix), qPrintable(lost.text));
+    int lostReports = 0;
+    for (const OperatorDialogs::Message &message : std::as_const(w.dialogs.messages))
+        if (message.title == eventTitle) ++lostReports;
+    QCOMPARE(lostReports, 1);
+    QCOMPARE(w.dialogs.Count(QStringLiteral("No connection!")), 0);
+
+    // Exit still ends the window with Update on and the device gone.
+    QVERIFY(w.window->State().UpdateActive);
+    w.window->mnuFileExit_Click();
+    QVERIFY(w.window->Ended());
+}
+
+QTEST_MAIN(TestE2eWindow)
+#include "tst_e2e_window.moc"

@@ -1,0 +1,41 @@
+#include "SimulatedMeterProcess.h"
+
+namespace {
+const int StartWaitMs = 10000;
+} // namespace
+
+SimulatedMeterProcess::~SimulatedMeterProcess()
+{
+    Kill();
+}
+
+bool SimulatedMeterProcess::Start(const QString &link, const QStringList &options)
+{
+    link_ = link;
+    // Its diagnostics belong in the caller's output, not in the path line.
+    process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process_.start(program_, QStringList{QStringLiteral("--link"), link} + options);
+    if (!process_.waitForStarted(StartWaitMs)) {
+        error_ = process_.errorString();
+        return false;
+    }
+    while (!process_.canReadLine()) {
+        if (!process_.waitForReadyRead(StartWaitMs)) {
+            error_ = QStringLiteral("the simulator printed no terminal path");
+            return false;
+        }
+    }
+    slavePath_ = QString::fromLocal8Bit(process_.readLine()).trimmed();
+    if (!slavePath_.startsWith(QStringLiteral("/dev/"))) {
+        error_ = QStringLiteral("unexpected terminal path: ") + slavePath_;
+        return false;
+    }
+    return true;
+}
+
+void SimulatedMeterProcess::Kill()
+{
+    if (process_.state() == QProcess::NotRunning) return;
+    process_.kill();
+    process_.waitForFinished(StartWaitMs);
+}
