@@ -18,7 +18,11 @@ bool SettingsStore::Contains(const QString &key) const
 
 QString SettingsStore::ReadIn(const QString &section, const QString &key) const
 {
-    return settings_->value(section + u'/' + key).toString();
+    // An ini value with commas that is not quoted (a store edited by hand) comes back
+    // as a list; the stored text is the whole line, as "9600,n,8,1".
+    const QVariant value = settings_->value(section + u'/' + key);
+    if (value.typeId() == QMetaType::QStringList) return value.toStringList().join(u',');
+    return value.toString();
 }
 
 void SettingsStore::WriteIn(const QString &section, const QString &key, const QString &value)

@@ -9,6 +9,8 @@ class WidgetDialogs : public OperatorDialogs
 public:
     // 'parent' centres and owns the boxes; may be null.
     explicit WidgetDialogs(QWidget *parent = nullptr) : parent_(parent) {}
+    // The window the boxes belong to, once it exists.
+    void SetParent(QWidget *parent) { parent_ = parent; }
 
     Answer Ask(const Message &message) override;
     QString ChooseFileToOpen(const FileRequest &request) override;

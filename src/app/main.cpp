@@ -19,6 +19,7 @@ int main(int argc, char *argv[])
     QtSerialComponent port;
     WidgetDialogs dialogs;
     frmTerminal window(port, dialogs, store);
+    dialogs.SetParent(&window);
     window.show();
     return app.exec();
 }

@@ -31,6 +31,11 @@ QString TerminalPane::Received(const QString &pane, const QString &chunk)
 
 void TerminalPane::ShowReceivedText(const QString &chunk)
 {
+    // Keys typed with local echo (or while the port is closed) go straight into the
+    // widget; the pane's text is what it shows, so take those edits over first.
+    const QString shownNow = pane_->toPlainText();
+    if (shownNow != QString(text_).remove(u'\r'))
+        text_ = QString(shownNow).replace(u'\n', QStringLiteral("\r\n"));
     text_ = Received(text_, chunk);
     // The widget keeps lines apart by itself: carriage return and line feed are one
     // line break there.

@@ -55,16 +55,18 @@ void TestE2eLink::readBlockAndWriteBack()
     QCOMPARE(panels.Text(QStringLiteral("Settings")), QStringLiteral("Settings: ") + port->Settings());
 
     QString block;
+    QString timeOutBefore;
     {
         ReplyWait wait(link);
         QVERIFY(wait.PortReady());
         block = wait.Send(memory.ReadCommand(QStringLiteral("50"), QStringLiteral("0100")));
+        timeOutBefore = wait.Send(memory.ReadCommand(QStringLiteral("01"), QStringLiteral("01E9")));
     }
     QCOMPARE(block.size(), 160);
     QVERIFY2(QRegularExpression(QStringLiteral("^[0-9A-F]{160}$")).match(block).hasMatch(), qPrintable(block));
     QCOMPARE(block.mid(0, 2), QStringLiteral("0F"));   // MeasureInterval 15 at 0100
     QCOMPARE(block.mid(2, 4), QStringLiteral("0FA0")); // mAScale 4000 at 0101
-    QCOMPARE(link.TransmittedText(), QStringLiteral("M3002:50010000"));
+    QCOMPARE(timeOutBefore.left(2), QStringLiteral("05")); // TimeOut as configured
 
     QCOMPARE(memory.WriteRamData(QStringLiteral("01"), QStringLiteral("01E9"), QStringLiteral("1E")),
              QStringLiteral("1E"));

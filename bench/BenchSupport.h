@@ -1,0 +1,79 @@
+#pragma once
+// What the benchmark programs share: the simulator on a line of a chosen speed, the
+// link stack of the main window on the real serial component, and the line's own
+// time for a number of characters.
+
+#include "ScriptedDialogs.h"
+#include "SimulatedMeterProcess.h"
+#include "app/AppState.h"
+#include "app/StatusPanels.h"
+#include "link/DeviceSync.h"
+#include "link/LinkTransport.h"
+#include "link/MemoryAccess.h"
+#include "link/QtSerialComponent.h"
+
+#include <QTemporaryDir>
+#include <QTimer>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+namespace Bench {
+
+// Ten bits a character: start, eight data bits, stop.
+inline double WireMs(double characters, int baud)
+{
+    return characters * 10.0 * 1000.0 / baud;
+}
+
+// Ends the benchmark with a message on stderr; no figure is printed.
+[[noreturn]] inline void Fail(const QString &why)
+{
+    std::fprintf(stderr, "benchmark failed: %s\n", qPrintable(why));
+    std::exit(1);
+}
+
+// The simulator paced at `baud`, its terminal behind a link in a folder of its own.
+struct Simulator
+{
+    explicit Simulator(int baud, const QStringList &options = {})
+    {
+        if (!dir.isValid()) Fail(QStringLiteral("no temporary folder"));
+        const QStringList all = QStringList{QStringLiteral("--baud"), QString::number(baud)} + options;
+        if (!process.Start(dir.filePath(QStringLiteral("meter")), all)) Fail(process.ErrorText());
+    }
+    QTemporaryDir dir;
+    SimulatedMeterProcess process{QStringLiteral(KAVRIN_METER_SIM)};
+};
+
+// The main window's link stack (transport, memory access, synchronisation) on the
+// real serial component, RS-232, its port open at `baud`.
+struct LinkStack
+{
+    LinkStack(const QString &link, int baud)
+        : port([link](int) { return link; })
+    {
+        state.ReadPrefix = QStringLiteral("M3002:");
+        state.WritePrefix = QStringLiteral("M3000:");
+        state.InterfaceRS232 = true;
+        if (!port.SetSettings(QStringLiteral("%1,N,8,1").arg(baud))) Fail(QStringLiteral("line settings refused"));
+        link_.mnuOpen_Click();
+        if (!port.PortOpen()) Fail(dialogs.Texts().join(u'|'));
+    }
+    // Messages shown to the operator; a benchmark run shows none.
+    void ExpectNoMessages() const
+    {
+        if (!dialogs.messages.isEmpty()) Fail(QStringLiteral("messages: ") + dialogs.Texts().join(u'|'));
+    }
+
+    AppState state;
+    StatusPanels panels;
+    ScriptedDialogs dialogs;
+    QTimer pollTimer;
+    QtSerialComponent port;
+    LinkTransport link_{state, port, dialogs, panels, pollTimer};
+    MemoryAccess memory{link_, dialogs};
+    DeviceSync sync{state, link_, memory, dialogs, panels};
+};
+
+} // namespace Bench

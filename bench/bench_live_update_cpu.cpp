@@ -1,0 +1,63 @@
+// The main window with Update on at the 1000 ms interval for a minute: the program's
+// average processor use over that minute, as a percentage of one core.
+
+#include "BenchSupport.h"
+#include "app/SettingsStore.h"
+#include "app/frmTerminal.h"
+#include "app/frmTerminalUi.h"
+#include "common/EventWait.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFrame>
+#include <sys/resource.h>
+
+namespace {
+const int Baud = 9600;
+const int MeasureMs = 60000;
+const int StartupWaitMs = 30000;
+
+double CpuSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    auto seconds = [](const timeval &t) { return t.tv_sec + t.tv_usec / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    Bench::Simulator sim(Baud);
+    SettingsStore store(sim.dir.filePath(QStringLiteral("settings.ini")));
+    store.Write(QStringLiteral("Time_ss"), QStringLiteral("0")); // 1000 ms
+    ScriptedDialogs dialogs;
+    const QString link = sim.process.LinkPath();
+    QtSerialComponent port([link](int) { return link; });
+    frmTerminal window(port, dialogs, store);
+    window.SetUnitSlotPath(sim.dir.filePath(QStringLiteral("setup.dat")));
+    window.show();
+
+    if (!EventWait::UntilOrTimeout(&window.Live(), &LiveUpdate::ReadingPanelShown,
+                                   [&] { return !window.Ui().fraMD->isHidden(); }, StartupWaitMs))
+        Bench::Fail(QStringLiteral("the start-up connection did not finish"));
+    window.RunMenu(QStringLiteral("mnuAutoS"));
+    if (!window.State().UpdateActive || !window.Timer4.isActive()) Bench::Fail(QStringLiteral("Update did not start"));
+    int polls = 0;
+    QObject::connect(&window.Timer4, &QTimer::timeout, &window, [&] { ++polls; });
+
+    const double cpuBefore = CpuSeconds();
+    QElapsedTimer clock;
+    clock.start();
+    EventWait::For(MeasureMs);
+    const double wallSeconds = clock.nsecsElapsed() / 1e9;
+    const double cpuSeconds = CpuSeconds() - cpuBefore;
+    if (!dialogs.messages.isEmpty()) Bench::Fail(QStringLiteral("messages: ") + dialogs.Texts().join(u'|'));
+
+    window.mnuFileExit_Click();
+    std::printf("%d polls in %.1f s, %.3f s of processor time\n", polls, wallSeconds, cpuSeconds);
+    std::printf("%.2f\n", 100.0 * cpuSeconds / wallSeconds);
+    return 0;
+}
