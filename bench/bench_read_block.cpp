@@ -6,18 +6,62 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <termios.h>
+#include <unistd.h>
 
 namespace {
 const int Baud = 115200;
 const int Reads = 100;
 // "M3002:50010000" and 0x1A out; ":", 160 hexadecimal digits and a line feed back.
 const int CharactersPerRead = 14 + 1 + 1 + 160 + 1;
+
+// The simulator's own answer time, without the program: the mean time from writing
+// the command on a raw descriptor to the reply's line feed. It tells the simulator's
+// pacing apart from the program's share of the figure.
+double SimulatorAloneMs(const QString &link, const QByteArray &command)
+{
+    const int fd = ::open(QFile::encodeName(link).constData(), O_RDWR | O_NOCTTY);
+    if (fd < 0) Bench::Fail(QStringLiteral("cannot open %1").arg(link));
+    termios raw{};
+    tcgetattr(fd, &raw);
+    cfmakeraw(&raw);
+    tcsetattr(fd, TCSANOW, &raw);
+    auto readOnce = [fd, &command] {
+        if (::write(fd, command.constData(), command.size()) != command.size()) Bench::Fail(QStringLiteral("write"));
+        QByteArray reply;
+        while (!reply.endsWith('\n')) {
+            pollfd ready{fd, POLLIN, 0};
+            if (::poll(&ready, 1, 3000) != 1) Bench::Fail(QStringLiteral("the simulator did not answer"));
+            char buffer[512];
+            const ssize_t n = ::read(fd, buffer, sizeof buffer);
+            if (n <= 0) Bench::Fail(QStringLiteral("read"));
+            reply.append(buffer, n);
+        }
+    };
+    readOnce();
+    QElapsedTimer clock;
+    clock.start();
+    for (int i = 0; i < Reads; ++i) readOnce();
+    const double ms = clock.nsecsElapsed() / 1e6 / Reads;
+    ::close(fd);
+    return ms;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     Bench::Simulator sim(Baud);
+    const double aloneMs = SimulatorAloneMs(sim.process.LinkPath(), QByteArray("M3002:50010000\x1a"));
+    const double replyWireMs = Bench::WireMs(1 + 160 + 1, Baud);
+    std::printf("simulator alone: %.2f ms a read, its reply's line time %.2f ms (%.3f)\n", aloneMs, replyWireMs,
+                aloneMs / replyWireMs);
+
     Bench::LinkStack stack(sim.process.LinkPath(), Baud);
     const QString command = stack.memory.ReadCommand(QStringLiteral("50"), QStringLiteral("0100"));
 

@@ -24,11 +24,11 @@ DeviceSync::DeviceSync(AppState &state, LinkTransport &link, MemoryAccess &memor
 {
 }
 
-QString DeviceSync::readOnce(const QString &count, const QString &address)
+std::optional<QString> DeviceSync::readOnce(const ParameterInfo &parameter)
 {
     ReplyWait wait(link_);
-    if (!wait.PortReady()) return {};
-    return wait.Send(memory_.ReadCommand(count, address));
+    if (!wait.PortReady()) return std::nullopt;
+    return wait.Send(memory_.ReadCommand(parameter.CountText(), parameter.AddressText()));
 }
 
 void DeviceSync::SynchronizeDevice()
@@ -104,7 +104,9 @@ void DeviceSync::ShowEngUnit()
 void DeviceSync::ReadEngUnit()
 {
     const ParameterInfo &unit = P(Param::EngUnitCode);
-    const QString reply = readOnce(unit.CountText(), unit.AddressText());
+    const std::optional<QString> read = readOnce(unit);
+    if (!read) return;
+    const QString &reply = *read;
     if (reply.isEmpty()) {
         state_.EngUnitCodeHex.clear();
         dialogs_.Inform(TransmissionTerminated + QStringLiteral(" Can not get device Enginnering Units!"));
@@ -119,7 +121,9 @@ void DeviceSync::ReadEngUnit()
 QString DeviceSync::GetDens()
 {
     const ParameterInfo &density = P(Param::FluidDensity);
-    const QString reply = readOnce(density.CountText(), density.AddressText());
+    const std::optional<QString> read = readOnce(density);
+    if (!read) return {};
+    const QString &reply = *read;
     if (reply.isEmpty()) {
         state_.FluidDensityHex.clear();
         dialogs_.Inform(QStringLiteral("Communication ERROR. Can not get\r device density!"));
@@ -132,7 +136,9 @@ QString DeviceSync::GetDens()
 QString DeviceSync::GetUserDefEUFactor()
 {
     const ParameterInfo &factor = P(Param::UserKFactor);
-    const QString reply = readOnce(factor.CountText(), factor.AddressText());
+    const std::optional<QString> read = readOnce(factor);
+    if (!read) return {};
+    const QString &reply = *read;
     if (reply.isEmpty()) {
         state_.UserKFactorHex.clear();
         dialogs_.Inform(QStringLiteral("Communication ERROR. Can not get\r device UD factor!"));

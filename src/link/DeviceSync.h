@@ -6,11 +6,13 @@
 
 #include <QObject>
 #include <QString>
+#include <optional>
 
 struct AppState;
 class LinkTransport;
 class MemoryAccess;
 class OperatorDialogs;
+struct ParameterInfo;
 class StatusPanels;
 
 class DeviceSync : public QObject
@@ -43,8 +45,10 @@ signals:
     void ProgressChanged(int value);
 
 private:
-    // One read through the reply wait; empty when it failed or the port stayed closed.
-    QString readOnce(const QString &count, const QString &address);
+    // One read through the reply wait: the data part, empty when the read failed;
+    // nothing at all when the port stayed closed (the routine then gives up without
+    // a message of its own).
+    std::optional<QString> readOnce(const ParameterInfo &parameter);
 
     AppState &state_;
     LinkTransport &link_;

@@ -62,6 +62,9 @@ void LiveUpdate::PollTick()
     pollTimer_.stop();
     if (!state_.UpdateActive) return;
     GetDispFlowEU();
+    // A port that closed under the poll (the device went away) would only be
+    // refused again by each of the remaining reads.
+    if (!link_.Port().PortOpen()) return;
     setPanel(&ReadingPanel::reading, state_.FlowReading);
     sync_.ReadEngUnit();
     setPanel(&ReadingPanel::unit, state_.UnitLabel);

@@ -14,6 +14,7 @@
 #include <QTimer>
 
 #include <cerrno>
+#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <unistd.h>
@@ -55,7 +56,7 @@ private:
     {
         int delayMs;
         QByteArray bytes;
-        qint64 startMs = -1; // set once the piece is next in line
+        double startMs = -1; // set once the piece is next in line
     };
 
     void readLine()
@@ -74,24 +75,31 @@ private:
         send();
     }
 
-    // Writes what the line has had time for, then waits for the rest.
+    // Writes what the line has had time for, then waits for the rest. The line's
+    // time is kept in fractions of a millisecond and never thrown away while a piece
+    // is being sent, so late timer ticks are caught up by writing more at once.
     void send()
     {
         while (!queue_.isEmpty()) {
             Pending &front = queue_.front();
-            const qint64 now = clock_.elapsed();
-            if (front.startMs < 0) front.startMs = std::max<qint64>(now, lineFreeMs_) + front.delayMs;
-            if (now < front.startMs) return pump_.start(int(front.startMs - now));
-            if (lineFreeMs_ < now - 1) lineFreeMs_ = double(std::max(now, front.startMs));
-            while (!front.bytes.isEmpty() && lineFreeMs_ <= now) {
-                if (pty_.Write(front.bytes.constData(), 1) != 1) return pump_.start(5);
-                front.bytes.remove(0, 1);
-                lineFreeMs_ += charMs_;
+            const double now = nowMs();
+            if (front.startMs < 0) {
+                front.startMs = std::max(now, lineFreeMs_) + front.delayMs;
+                lineFreeMs_ = front.startMs;
             }
-            if (!front.bytes.isEmpty()) return pump_.start(1);
+            if (now < front.startMs) return pump_.start(int(std::ceil(front.startMs - now)));
+            const qsizetype due = std::min<qsizetype>(front.bytes.size(),
+                                                      qsizetype((now - lineFreeMs_) / charMs_) + 1);
+            const qint64 written = pty_.Write(front.bytes.constData(), due);
+            if (written <= 0) return pump_.start(5);
+            front.bytes.remove(0, written);
+            lineFreeMs_ += written * charMs_;
+            if (!front.bytes.isEmpty()) return pump_.start(int(std::ceil(std::max(0.0, lineFreeMs_ - nowMs()))));
             queue_.removeFirst();
         }
     }
+
+    double nowMs() const { return clock_.nsecsElapsed() / 1e6; }
 
     PseudoTerminal &pty_;
     MeterModel &meter_;
