@@ -182,7 +182,8 @@ void QtSerialComponent::onError(QSerialPort::SerialPortError error)
     }
     if (configuring_ || lost_ || !port_device_.isOpen()) return;
     lost_ = true;
-    errorDescription_ = describe(port_device_.errorString());
+    errorDescription_ = describe(QStringLiteral("the device stopped working and the port was closed (%1)")
+                                     .arg(port_device_.errorString()));
     // QSerialPort is still inside its own notifier here; close once it has returned.
     QMetaObject::invokeMethod(this, &QtSerialComponent::reportLost, Qt::QueuedConnection);
 }
