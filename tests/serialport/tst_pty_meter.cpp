@@ -3,6 +3,7 @@
 
 #include "link/PortBindings.h"
 #include "link/QtSerialComponent.h"
+#include "SimulatedMeterProcess.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -14,30 +15,6 @@
 namespace {
 
 const char Eoc = 0x1A;
-
-// The simulator as a child process, its terminal reached through a link.
-class MeterSim
-{
-public:
-    bool Start(const QString &link, const QStringList &options = {})
-    {
-        process.start(QStringLiteral(KAVRIN_METER_SIM), QStringList{QStringLiteral("--link"), link} + options);
-        if (!process.waitForStarted(10000)) return false;
-        while (!process.canReadLine())
-            if (!process.waitForReadyRead(10000)) return false;
-        slavePath = QString::fromLocal8Bit(process.readLine()).trimmed();
-        return slavePath.startsWith(QStringLiteral("/dev/"));
-    }
-    ~MeterSim()
-    {
-        if (process.state() != QProcess::NotRunning) {
-            process.kill();
-            process.waitForFinished(10000);
-        }
-    }
-    QProcess process;
-    QString slavePath;
-};
 
 // The component's events in order and everything received.
 struct Recorder
@@ -97,7 +74,7 @@ private:
 
     std::unique_ptr<QTemporaryDir> dir;
     std::unique_ptr<QSettings> store;
-    std::unique_ptr<MeterSim> sim;
+    std::unique_ptr<SimulatedMeterProcess> sim;
     QString link;
 };
 
@@ -117,7 +94,7 @@ void TestPtyMeter::cleanup()
 
 bool TestPtyMeter::startSim(const QStringList &options)
 {
-    sim = std::make_unique<MeterSim>();
+    sim = std::make_unique<SimulatedMeterProcess>(QStringLiteral(KAVRIN_METER_SIM));
     if (!sim->Start(link, options)) return false;
     return bool(PortBindings(*store).Bind(1, link));
 }
@@ -231,8 +208,8 @@ void TestPtyMeter::deviceLostIsReportedOnce()
     QTRY_COMPARE(rec.received, QByteArray(":05\n"));
     rec.events.clear();
 
-    sim->process.kill();
-    QVERIFY(sim->process.waitForFinished(10000));
+    sim->Process().kill();
+    QVERIFY(sim->Process().waitForFinished(10000));
     QTRY_VERIFY(rec.events.contains(CommEvent::DeviceLost));
     NotifierCounter notifiers;
     QTest::qWait(1000);
@@ -252,10 +229,10 @@ void TestPtyMeter::simulatorExitsCleanly()
 {
     QVERIFY(startSim());
     QVERIFY(QFileInfo(link).isSymLink());
-    sim->process.terminate();
-    QVERIFY(sim->process.waitForFinished(10000));
-    QCOMPARE(sim->process.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(sim->process.exitCode(), 0);
+    sim->Process().terminate();
+    QVERIFY(sim->Process().waitForFinished(10000));
+    QCOMPARE(sim->Process().exitStatus(), QProcess::NormalExit);
+    QCOMPARE(sim->Process().exitCode(), 0);
     QVERIFY(!QFileInfo::exists(link) && !QFileInfo(link).isSymLink());
 }
 
