@@ -9,7 +9,6 @@
 #include "link/LinkTransport.h"
 #include "link/MemoryAccess.h"
 #include "link/ReplyWait.h"
-#include "link/SerialComponent.h"
 #include "monitor/Units.h"
 
 namespace {

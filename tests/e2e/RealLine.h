@@ -3,8 +3,7 @@
 // time-out that a real line at 9600 baud answers well within, and a serial component
 // whose every port number names the simulator's terminal.
 
-#include "common/EventWait.h"
-#include "common/Timing.h"
+#include "LinkFixture.h"
 #include "link/QtSerialComponent.h"
 
 #include <memory>
@@ -12,13 +11,9 @@
 // A 0x50-byte reply is 162 characters, about 170 ms at 9600 baud.
 inline void ShortenIntervalsForRealLine()
 {
-    EventWait::Reset();
+    ShortenIntervals();
     Timing::ReplyTimeoutMs = 1500;
-    Timing::StatusClearMs = 50;
-    Timing::StartupDelayMs = 5;
     Timing::ConnectClockMs = 50;
-    Timing::StatusRefreshMs = 5;
-    Timing::SettlePauseMs = 10;
     Timing::CloseDrainMs = 2000;
     Timing::TerminalDrainMs = 2000;
 }
