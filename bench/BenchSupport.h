@@ -53,9 +53,7 @@ struct LinkStack
     LinkStack(const QString &link, int baud)
         : port([link](int) { return link; })
     {
-        state.ReadPrefix = QStringLiteral("M3002:");
-        state.WritePrefix = QStringLiteral("M3000:");
-        state.InterfaceRS232 = true;
+        link_.SetInterfaceRS232(true);
         if (!port.SetSettings(QStringLiteral("%1,N,8,1").arg(baud))) Fail(QStringLiteral("line settings refused"));
         link_.mnuOpen_Click();
         if (!port.PortOpen()) Fail(dialogs.Texts().join(u'|'));
@@ -67,13 +65,11 @@ struct LinkStack
     }
 
     AppState state;
-    StatusPanels panels;
     ScriptedDialogs dialogs;
-    QTimer pollTimer;
     QtSerialComponent port;
-    LinkTransport link_{state, port, dialogs, panels, pollTimer};
+    LinkTransport link_{port, dialogs};
     MemoryAccess memory{link_, dialogs};
-    DeviceSync sync{state, link_, memory, dialogs, panels};
+    DeviceSync sync{state, link_, memory, dialogs};
 };
 
 } // namespace Bench

@@ -3,8 +3,8 @@
 
 #include "BenchSupport.h"
 #include "app/SettingsStore.h"
-#include "app/frmTerminal.h"
-#include "app/frmTerminalUi.h"
+#include "app/ui/frmTerminal.h"
+#include "app/ui/frmTerminalUi.h"
 #include "common/EventWait.h"
 
 #include <QApplication>

@@ -67,7 +67,7 @@ int main(int argc, char *argv[])
 
     auto readBlock = [&] {
         ReplyWait wait(stack.link_);
-        if (wait.Send(command).size() != 160) Bench::Fail(QStringLiteral("a block read failed"));
+        if (wait.Read(command).value_or(QString()).size() != 160) Bench::Fail(QStringLiteral("a block read failed"));
     };
     readBlock(); // the first read after opening is not timed
 

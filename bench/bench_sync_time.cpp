@@ -32,14 +32,16 @@ int main(int argc, char *argv[])
     Bench::LinkStack stack(sim.process.LinkPath(), Baud);
     const double wireMs = Bench::WireMs(SyncCharacters(), Baud);
 
+    quint64 readsDone = 0;
+    QObject::connect(&stack.link_, &LinkTransport::ReadFinished, [&] { ++readsDone; });
     QList<double> ratios;
     for (int run = 0; run < Runs; ++run) {
-        const quint64 readsBefore = stack.link_.LastReadSerial();
+        const quint64 readsBefore = readsDone;
         QElapsedTimer clock;
         clock.start();
         stack.sync.SynchronizeDevice();
         const double ms = clock.nsecsElapsed() / 1e6;
-        const quint64 reads = stack.link_.LastReadSerial() - readsBefore;
+        const quint64 reads = readsDone - readsBefore;
         if (reads != std::size(ReadBytes)) Bench::Fail(QStringLiteral("%1 reads instead of 8").arg(reads));
         stack.ExpectNoMessages();
         std::printf("synchronisation %d: %.1f ms, line time %.1f ms\n", run + 1, ms, wireMs);

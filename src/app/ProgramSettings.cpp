@@ -3,12 +3,13 @@
 #include "app/AppState.h"
 #include "app/SettingsStore.h"
 #include "common/NumberText.h"
+#include "common/SettingsKeys.h"
 #include "common/OperatorDialogs.h"
 #include "link/SerialComponent.h"
 
 bool ProgramSettings::ApplyPortSettings(SerialComponent &port, OperatorDialogs &dialogs)
 {
-    const QString settings = store_.Read(QStringLiteral("Settings"));
+    const QString settings = store_.Read(SettingsKeys::Settings());
     if (settings.isEmpty()) return true;
     const SerialResult result = port.SetSettings(settings);
     if (!result) dialogs.ReportError(result.description);
@@ -17,9 +18,9 @@ bool ProgramSettings::ApplyPortSettings(SerialComponent &port, OperatorDialogs &
 
 bool ProgramSettings::ApplyPortNumberAndHandshaking(SerialComponent &port, OperatorDialogs &dialogs)
 {
-    const QString commPort = store_.Read(QStringLiteral("CommPort"));
+    const QString commPort = store_.Read(SettingsKeys::CommPort());
     if (!commPort.isEmpty()) (void)port.SetCommPort(NumberText::ToInt16(commPort));
-    const QString handshaking = store_.Read(QStringLiteral("Handshaking"));
+    const QString handshaking = store_.Read(SettingsKeys::Handshaking());
     if (handshaking.isEmpty()) return true;
     const SerialResult result = port.SetHandshaking(NumberText::ToInt16(handshaking));
     if (!result) dialogs.ReportError(result.description);
@@ -44,20 +45,20 @@ QString ProgramSettings::readNumberOr(const QString &key, const QString &fallbac
 
 void ProgramSettings::ReadEcho()
 {
-    state_.EchoEnabled = ReadFlag(store_.Read(QStringLiteral("Echo")));
+    state_.EchoEnabled = ReadFlag(store_.Read(SettingsKeys::Echo()));
 }
 
 void ProgramSettings::ReadCountsAndIntervals()
 {
-    state_.UnitCount = NumberText::ToInt16(readNumberOr(QStringLiteral("Tot_unit"), QStringLiteral("1")));
-    state_.UpdateRateIndex = NumberText::ToInt16(readNumberOr(QStringLiteral("Time_ss"), QStringLiteral("1")));
-    state_.LogIntervalIndex = NumberText::ToInt16(readNumberOr(QStringLiteral("Time_sr"), QStringLiteral("4")));
+    state_.UnitCount = NumberText::ToInt16(readNumberOr(SettingsKeys::TotUnit(), QStringLiteral("1")));
+    state_.UpdateRateIndex = NumberText::ToInt16(readNumberOr(SettingsKeys::TimeSs(), QStringLiteral("1")));
+    state_.LogIntervalIndex = NumberText::ToInt16(readNumberOr(SettingsKeys::TimeSr(), QStringLiteral("4")));
 }
 
 void ProgramSettings::ReadInterface()
 {
     // Absent, or a text that is neither a flag nor a number: RS-232, the default.
-    const QString text = readNumberOr(QStringLiteral("Interface"), QStringLiteral("True")).trimmed();
+    const QString text = readNumberOr(SettingsKeys::Interface(), QStringLiteral("True")).trimmed();
     bool numeric = false;
     (void)text.toDouble(&numeric);
     const bool known = numeric || text.compare(QStringLiteral("True"), Qt::CaseInsensitive) == 0
@@ -67,18 +68,18 @@ void ProgramSettings::ReadInterface()
 
 void ProgramSettings::ReadMonitor()
 {
-    state_.ComMonitorSetting = NumberText::ToInt16(readNumberOr(QStringLiteral("Com_monitor"), QStringLiteral("0")));
+    state_.ComMonitorSetting = NumberText::ToInt16(readNumberOr(SettingsKeys::ComMonitor(), QStringLiteral("0")));
     state_.MonitorVisible = state_.ComMonitorSetting == 1;
 }
 
 void ProgramSettings::ReadDevInfo()
 {
-    state_.DevInfoFlag = NumberText::ToInt16(readNumberOr(QStringLiteral("Dev_info"), QStringLiteral("0")));
+    state_.DevInfoFlag = NumberText::ToInt16(readNumberOr(SettingsKeys::DevInfo(), QStringLiteral("0")));
 }
 
 void ProgramSettings::SaveAtClose()
 {
-    store_.Write(QStringLiteral("Cur_unit"), QString::number(state_.CurrentUnit));
-    store_.Write(QStringLiteral("Com_monitor"), QString::number(state_.ComMonitorSetting));
-    store_.Write(QStringLiteral("Dev_info"), QString::number(state_.DevInfoFlag));
+    store_.Write(SettingsKeys::CurUnit(), QString::number(state_.CurrentUnit));
+    store_.Write(SettingsKeys::ComMonitor(), QString::number(state_.ComMonitorSetting));
+    store_.Write(SettingsKeys::DevInfo(), QString::number(state_.DevInfoFlag));
 }

@@ -1,6 +1,7 @@
 #include "app/ServiceAccessCode.h"
 
 #include "app/SettingsStore.h"
+#include "common/SettingsKeys.h"
 
 #include <QCryptographicHash>
 #include <QRandomGenerator>
@@ -52,13 +53,13 @@ bool Matches(const QString &entry, const QString &storedHash)
 
 QString Load(const SettingsStore &store)
 {
-    const QString stored = store.ReadIn(QStringLiteral("Service"), QStringLiteral("AccessCode"));
+    const QString stored = store.ReadIn(SettingsKeys::Service(), SettingsKeys::AccessCode());
     return stored.isEmpty() ? DefaultHash() : stored;
 }
 
 void Store(SettingsStore &store, const QString &code)
 {
-    store.WriteIn(QStringLiteral("Service"), QStringLiteral("AccessCode"), HashFor(code));
+    store.WriteIn(SettingsKeys::Service(), SettingsKeys::AccessCode(), HashFor(code));
 }
 
 } // namespace ServiceAccessCode

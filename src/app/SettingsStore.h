@@ -3,6 +3,8 @@
 // The program's own eleven values live in the section "Properties"; other sections
 // (the Com number bindings, the service access code) sit beside it.
 
+#include "common/SettingsKeys.h"
+
 #include <QSettings>
 #include <QString>
 #include <memory>
@@ -16,8 +18,8 @@ public:
     // A store in the given ini file (tests, and set-up scripts).
     explicit SettingsStore(const QString &iniPath);
 
-    static QString ApplicationName() { return QStringLiteral("Kavrin Terminal"); }
-    static QString PropertiesSection() { return QStringLiteral("Properties"); }
+    static QString ApplicationName() { return SettingsKeys::Application(); }
+    static QString PropertiesSection() { return SettingsKeys::Properties(); }
 
     // A value of "Properties"; empty when it has never been written.
     QString Read(const QString &key) const { return ReadIn(PropertiesSection(), key); }

@@ -1,6 +1,10 @@
 #pragma once
-// The keyed panels of the main window's two status bars. The program writes panels
-// by key here; the window shows them. Design texts stand until a panel is written.
+// The model of the main window's two status bars: one text per keyed panel. The
+// program's parts report into it (the link and synchronisation by their PanelText
+// signals, bound by the window); the window shows it. Design texts stand until a
+// panel is written.
+
+#include "common/StatusPanel.h"
 
 #include <QList>
 #include <QMap>
@@ -16,22 +20,25 @@ public:
     struct Panel
     {
         Bar bar;
-        QString key;
+        StatusPanel key;
+        QString name;       // the design's key, e.g. "EngUnit"
         QString designText;
         QString toolTip;
+        QString sample;     // a typical full text: panels share a bar in proportion to it
     };
 
     explicit StatusPanels(QObject *parent = nullptr);
 
-    // The panels in their bars' order, with their design texts and tool tips.
+    // The panels in their bars' order.
     static const QList<Panel> &Layout();
+    static const Panel &Of(StatusPanel key);
 
-    QString Text(const QString &key) const { return texts_.value(key); }
-    void SetText(const QString &key, const QString &text);
+    QString Text(StatusPanel key) const { return texts_.value(key); }
+    void SetText(StatusPanel key, const QString &text);
 
 signals:
-    void PanelChanged(const QString &key, const QString &text);
+    void PanelChanged(StatusPanel key, const QString &text);
 
 private:
-    QMap<QString, QString> texts_;
+    QMap<StatusPanel, QString> texts_;
 };

@@ -1,6 +1,6 @@
 #pragma once
 // The program's copy of the meter's configuration parameters. One instance lives in
-// AppState; synchronisation fills it and every confirmed write updates its field.
+// the MeterCopy; synchronisation fills it and every confirmed write updates its field.
 
 #include <QString>
 #include <QtGlobal>

@@ -1,15 +1,14 @@
 #include "link/DeviceSync.h"
 
-#include "app/AppState.h"
-#include "app/StatusPanels.h"
 #include "common/NumberText.h"
 #include "common/OperatorDialogs.h"
 #include "device/ConfigDecoding.h"
 #include "device/DeviceParameterMap.h"
+#include "device/MeterCopy.h"
+#include "device/Units.h"
 #include "link/LinkTransport.h"
 #include "link/MemoryAccess.h"
 #include "link/ReplyWait.h"
-#include "monitor/Units.h"
 
 namespace {
 const ParameterInfo &P(Param id) { return DeviceParameterMap::Info(id); }
@@ -17,56 +16,60 @@ const ParameterInfo &P(Param id) { return DeviceParameterMap::Info(id); }
 const QString TransmissionTerminated = QStringLiteral("Communication ERROR. Transmission is terminated!\r");
 } // namespace
 
-DeviceSync::DeviceSync(AppState &state, LinkTransport &link, MemoryAccess &memory, OperatorDialogs &dialogs,
-                       StatusPanels &panels, QObject *parent)
-    : QObject(parent), state_(state), link_(link), memory_(memory), dialogs_(dialogs), panels_(panels)
+DeviceSync::DeviceSync(MeterCopy &meter, LinkTransport &link, MemoryAccess &memory, OperatorDialogs &dialogs,
+                       QObject *parent)
+    : QObject(parent), state_(meter), link_(link), memory_(memory), dialogs_(dialogs)
 {
 }
 
 std::optional<QString> DeviceSync::readOnce(const ParameterInfo &parameter)
 {
     ReplyWait wait(link_);
-    if (!wait.PortReady()) return std::nullopt;
-    return wait.Send(memory_.ReadCommand(parameter.CountText(), parameter.AddressText()));
+    return wait.Read(memory_.ReadCommand(parameter.CountText(), parameter.AddressText()));
 }
 
 void DeviceSync::SynchronizeDevice()
 {
     state_.SyncPending = true;
-    QString block;
-    {
-        ReplyWait wait(link_);
-        if (!wait.PortReady()) return;
-        emit ProgressShown(true);
-        const QString command = memory_.ReadCommand(NumberText::HexCount(DeviceParameterMap::BlockBytes),
-                                                    NumberText::HexPad(DeviceParameterMap::BlockAddress, 2));
-        emit ProgressChanged(1);
-        block = wait.Send(command);
-        if (block.isEmpty()) block = wait.Send(command); // one retry
-        if (!block.isEmpty()) {
-            state_.SyncPending = false;
-            state_.ConfigBlockText = block;
-            state_.ConfigBlockCopy = block;
-            emit ProgressChanged(5);
-            ParseConfigBlock();
-            emit ProgressChanged(10);
-            ReadEngUnit();
-            emit ProgressChanged(15);
-            const QString density = GetDens();
-            if (!density.isEmpty()) state_.Device.FluidDensity = static_cast<qint32>(NumberText::LeadingNumber(density));
-            ReadTotalizer();
-            emit ProgressChanged(17);
-            const QString factor = GetUserDefEUFactor();
-            if (!factor.isEmpty()) state_.Device.UserKFactor = static_cast<qint32>(NumberText::LeadingNumber(factor));
-            ReadUserEUAndLog();
-            emit ProgressChanged(20);
-        } else {
-            state_.ConfigBlockCopy.clear();
-            dialogs_.Inform(TransmissionTerminated + QStringLiteral(" Can not get device configuration data!"));
-            state_.SyncPending = false;
-        }
+    ReplyWait wait(link_);
+    if (!wait.PortReady()) return;
+    emit ProgressShown(true);
+    const QString command = memory_.ReadCommand(NumberText::HexCount(DeviceParameterMap::BlockBytes),
+                                                NumberText::HexPad(DeviceParameterMap::BlockAddress, 2));
+    emit ProgressChanged(1);
+    std::optional<QString> block = wait.Read(command);
+    if (block && block->isEmpty()) block = wait.Read(command); // one retry
+    if (!block) {
+        // The port is gone; its loss has been reported.
+        state_.SyncPending = false;
         emit ProgressShown(false);
+        return;
     }
+    if (block->isEmpty()) {
+        state_.ConfigBlockCopy.clear();
+        dialogs_.Inform(TransmissionTerminated + QStringLiteral(" Can not get device configuration data!"));
+        state_.SyncPending = false;
+        emit ProgressShown(false);
+        return;
+    }
+    state_.SyncPending = false;
+    state_.ConfigBlockText = *block;
+    state_.ConfigBlockCopy = *block;
+    emit ProgressChanged(5);
+    ParseConfigBlock();
+    emit ProgressChanged(10);
+    // Each step below ends the routine quietly once the port is gone.
+    ReadEngUnit();
+    emit ProgressChanged(15);
+    const QString density = GetDens();
+    if (!density.isEmpty()) state_.Device.FluidDensity = static_cast<qint32>(NumberText::LeadingNumber(density));
+    ReadTotalizer();
+    emit ProgressChanged(17);
+    const QString factor = GetUserDefEUFactor();
+    if (!factor.isEmpty()) state_.Device.UserKFactor = static_cast<qint32>(NumberText::LeadingNumber(factor));
+    ReadUserEUAndLog();
+    emit ProgressChanged(20);
+    emit ProgressShown(false);
 }
 
 void DeviceSync::ParseConfigBlock()
@@ -78,14 +81,14 @@ void DeviceSync::ParseConfigBlock()
 void DeviceSync::ShowSampleTimeAndMaxFlow()
 {
     const DeviceConfig &device = state_.Device;
-    panels_.SetText(QStringLiteral("SampleTime"),
-                    QStringLiteral("Sample time: ") + QString::number(device.MeasureInterval) + QStringLiteral(" x 20 ms"));
+    emit PanelText(StatusPanel::SampleTime,
+                   QStringLiteral("Sample time: ") + QString::number(device.MeasureInterval) + QStringLiteral(" x 20 ms"));
     QString maxFlow = QString::number(device.MaxFlow);
     if (TenthsMode(device)) {
         state_.FormattedValue = Units::FormatFlowValue(device.MaxFlow / 10.0);
         maxFlow = state_.FormattedValue;
     }
-    panels_.SetText(QStringLiteral("MaxFlow"), QStringLiteral("Max Flow: ") + maxFlow + QStringLiteral(" L/s"));
+    emit PanelText(StatusPanel::MaxFlow, QStringLiteral("Max Flow: ") + maxFlow + QStringLiteral(" L/s"));
 }
 
 void DeviceSync::RefreshUnitNames()
@@ -97,7 +100,7 @@ void DeviceSync::RefreshUnitNames()
 
 void DeviceSync::ShowEngUnit()
 {
-    panels_.SetText(QStringLiteral("EngUnit"), QStringLiteral("Enginnering Unit: ") + state_.UnitLabel);
+    emit PanelText(StatusPanel::EngUnit, QStringLiteral("Enginnering Unit: ") + state_.UnitLabel);
 }
 
 void DeviceSync::ReadEngUnit()
@@ -149,29 +152,28 @@ QString DeviceSync::GetUserDefEUFactor()
 
 void DeviceSync::ReadTotalizer()
 {
-    ReplyWait wait(link_);
-    if (!wait.PortReady()) return;
-    const ParameterInfo &multiplier = P(Param::TotalMultiplierCode);
-    const QString code = wait.Send(memory_.ReadCommand(multiplier.CountText(), multiplier.AddressText()));
-    if (!code.isEmpty())
-        state_.Device.TotalMultiplierCode = static_cast<qint16>(DecodeSingleRead(Param::TotalMultiplierCode, code));
+    const std::optional<QString> code = readOnce(P(Param::TotalMultiplierCode));
+    if (!code) return;
+    if (!code->isEmpty())
+        state_.Device.TotalMultiplierCode = static_cast<qint16>(DecodeSingleRead(Param::TotalMultiplierCode, *code));
 
-    const ParameterInfo &digits = P(Param::TotalDigits);
-    const QString total = wait.Send(memory_.ReadCommand(digits.CountText(), digits.AddressText()));
-    if (total.isEmpty()) {
+    const std::optional<QString> total = readOnce(P(Param::TotalDigits));
+    if (!total) return;
+    if (total->isEmpty()) {
         dialogs_.Inform(TransmissionTerminated + QStringLiteral(" Can not get device Total reading!"));
         return;
     }
-    state_.Device.TotalText = DecodeTotalDigits(total);
+    state_.Device.TotalText = DecodeTotalDigits(*total);
 }
 
 void DeviceSync::ReadUserEUAndLog()
 {
     ReplyWait wait(link_);
-    if (!wait.PortReady()) return;
     const ParameterInfo &userUnit = P(Param::UserEUString);
     const int blockBytes = P(Param::OutputFlags).address + P(Param::OutputFlags).bytes - userUnit.address;
-    const QString block = wait.Send(memory_.ReadCommand(NumberText::HexCount(blockBytes), userUnit.AddressText()));
+    const std::optional<QString> read = wait.Read(memory_.ReadCommand(NumberText::HexCount(blockBytes), userUnit.AddressText()));
+    if (!read) return;
+    const QString &block = *read;
     if (block.isEmpty()) {
         state_.UserEUBlockHex.clear();
         dialogs_.Inform(TransmissionTerminated + QStringLiteral(" Can not get device paramiters!"));
@@ -180,7 +182,6 @@ void DeviceSync::ReadUserEUAndLog()
     state_.UserEUBlockHex = block.left(2 * blockBytes);
     DecodeUserUnitBlock(block, state_.Device);
 
-    const ParameterInfo &pointer = P(Param::DataLogPointer);
-    const QString reply = wait.Send(memory_.ReadCommand(pointer.CountText(), pointer.AddressText()));
-    if (!reply.isEmpty()) state_.Device.DataLogPointer = DecodeSingleRead(Param::DataLogPointer, reply);
+    const std::optional<QString> pointer = readOnce(P(Param::DataLogPointer));
+    if (pointer && !pointer->isEmpty()) state_.Device.DataLogPointer = DecodeSingleRead(Param::DataLogPointer, *pointer);
 }

@@ -4,23 +4,24 @@
 // the status panels and one message per failed read. The engineering-unit and
 // totalizer reads also serve every live-update poll.
 
+#include "common/StatusPanel.h"
+
 #include <QObject>
 #include <QString>
 #include <optional>
 
-struct AppState;
+struct MeterCopy;
 class LinkTransport;
 class MemoryAccess;
 class OperatorDialogs;
 struct ParameterInfo;
-class StatusPanels;
 
 class DeviceSync : public QObject
 {
     Q_OBJECT
 public:
-    DeviceSync(AppState &state, LinkTransport &link, MemoryAccess &memory, OperatorDialogs &dialogs,
-               StatusPanels &panels, QObject *parent = nullptr);
+    DeviceSync(MeterCopy &meter, LinkTransport &link, MemoryAccess &memory, OperatorDialogs &dialogs,
+               QObject *parent = nullptr);
 
     void SynchronizeDevice();
     void ParseConfigBlock();
@@ -43,16 +44,17 @@ signals:
     // The start-up frame fraStart with its progress bar PrgBar1.
     void ProgressShown(bool visible);
     void ProgressChanged(int value);
+    // "SampleTime", "MaxFlow" and "EngUnit" panel texts.
+    void PanelText(StatusPanel panel, const QString &text);
 
 private:
     // One read through the reply wait: the data part, empty when the read failed;
-    // nothing at all when the port stayed closed (the routine then gives up without
-    // a message of its own).
+    // nothing at all when the port is gone (the routine then gives up without a
+    // message of its own).
     std::optional<QString> readOnce(const ParameterInfo &parameter);
 
-    AppState &state_;
+    MeterCopy &state_;
     LinkTransport &link_;
     MemoryAccess &memory_;
     OperatorDialogs &dialogs_;
-    StatusPanels &panels_;
 };

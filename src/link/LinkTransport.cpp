@@ -1,7 +1,6 @@
 #include "link/LinkTransport.h"
 
-#include "app/AppState.h"
-#include "app/StatusPanels.h"
+#include "common/EventWait.h"
 #include "common/Latin1.h"
 #include "common/NumberText.h"
 #include "common/OperatorDialogs.h"
@@ -11,6 +10,8 @@
 namespace {
 constexpr char EndOfCommand = 0x1A;
 constexpr char CarriageReturn = 0x0D;
+// Failed reads in a row during live update before "No connection!" is shown.
+constexpr int FailuresBeforeReport = 10;
 
 bool IsWriteCommand(const QString &command)
 {
@@ -18,50 +19,65 @@ bool IsWriteCommand(const QString &command)
 }
 } // namespace
 
-LinkTransport::LinkTransport(AppState &state, SerialComponent &port, OperatorDialogs &dialogs,
-                             StatusPanels &panels, QTimer &pollTimer, QObject *parent)
-    : QObject(parent), state_(state), port_(port), dialogs_(dialogs), panels_(panels),
-      pollTimer_(pollTimer)
+LinkTransport::LinkTransport(SerialComponent &port, OperatorDialogs &dialogs, QObject *parent)
+    : QObject(parent), port_(port), dialogs_(dialogs)
 {
     Timer3.setInterval(Timing::ReplyTimeoutMs);
     Timer2.setInterval(Timing::StatusClearMs);
     connect(&Timer3, &QTimer::timeout, this, &LinkTransport::replyTimedOut);
     connect(&Timer2, &QTimer::timeout, this, [this] {
-        panels_.SetText(QStringLiteral("Status"), QStringLiteral("Status: "));
+        emit PanelText(StatusPanel::Status, QStringLiteral("Status: "));
         Timer2.stop();
     });
     connect(&port_, &SerialComponent::OnComm, this, &LinkTransport::onComm);
 }
 
-void LinkTransport::SendCommand(const QString &command)
+LinkTransport::State LinkTransport::CurrentState() const
 {
-    if (!port_.PortOpen()) return;
+    if (state_ == State::Idle && !port_.PortOpen()) return State::Closed;
+    return state_;
+}
+
+bool LinkTransport::PortOpen() const
+{
+    return port_.PortOpen();
+}
+
+void LinkTransport::SetCountFailures(bool counting)
+{
+    countFailures_ = counting;
+    failureCount_ = 0;
+}
+
+bool LinkTransport::SendCommand(const QString &command)
+{
+    if (state_ != State::Idle || !port_.PortOpen()) return false;
     if (!IsWriteCommand(command)) {
-        const int colon = command.indexOf(u':');
-        state_.ExpectedLength = colon < 0 ? 0 : static_cast<qint16>(NumberText::HexValue(command.mid(colon + 1, 2)));
-        // Each read starts with an empty gathering state, so characters of an earlier
-        // reply that timed out cannot be counted into this one, and with no reply
-        // text, so a read that never gets an answer cannot return an older one.
-        state_.ReplyBuffer.clear();
-        state_.ReplyCharCount = 0;
-        state_.ReplyColonSeen = false;
-        state_.ReplyText.clear();
+        const qsizetype colon = command.indexOf(u':');
+        expectedBytes_ = colon < 0 ? 0 : static_cast<int>(NumberText::HexValue(command.mid(colon + 1, 2)));
+        // Each read starts on a clean line, so nothing gathered before it (the rest
+        // of a reply that timed out) can count towards its own reply.
+        assembler_.Restart();
+        // The read is under way before its first character leaves: a device lost
+        // while writing ends it like any other.
+        state_ = State::AwaitingReply;
+        ++readSerial_;
         writeCharacters(command);
         port_.Output(EndOfCommand);
-        state_.AwaitingReply = true;
-        ++readSerial_;
         // The time-out runs from the transmit-drained event; starting it here too
-        // guarantees an end to the wait when the port never reports the drain.
-        Timer3.setInterval(Timing::ReplyTimeoutMs);
-        Timer3.start();
+        // ends the wait when the port never reports the drain.
+        if (state_ == State::AwaitingReply) {
+            Timer3.setInterval(Timing::ReplyTimeoutMs);
+            Timer3.start();
+        }
     } else {
-        state_.ExpectedLength = 0;
+        expectedBytes_ = 0;
         writeCharacters(command);
         port_.Output(EndOfCommand);
         port_.Output(CarriageReturn);
-        state_.AwaitingReply = false;
     }
-    emit ReplyStateChanged();
+    emit StateChanged();
+    return true;
 }
 
 void LinkTransport::writeCharacters(const QString &text)
@@ -69,25 +85,61 @@ void LinkTransport::writeCharacters(const QString &text)
     for (QChar c : text) port_.Output(static_cast<char>(c.unicode() & 0xFF));
 }
 
-void LinkTransport::AssembleReply(QString &chunk)
+LinkTransport::Reply LinkTransport::Exchange(const QString &command)
 {
-    state_.ReplyComplete = false;
-    if (state_.InterfaceRS232) chunk.remove(u'>');
-    chunk.remove(u'\n');
-    const qsizetype before = chunk.size();
-    chunk.remove(u':');
-    if (chunk.size() != before) state_.ReplyColonSeen = true;
-    state_.ReplyCharCount += static_cast<qint32>(chunk.size());
-    state_.ReplyBuffer += chunk;
-    // On RS-485 the four leading characters come before the data, so the reply is
-    // complete only once the whole data part has followed them.
-    const int leading = state_.InterfaceRS232 ? 0 : 4;
-    if (state_.ReplyColonSeen && state_.ReplyCharCount >= 2 * state_.ExpectedLength + leading) {
-        setReceivedText(state_.ReplyBuffer);
-        state_.ReplyBuffer.clear();
-        state_.ReplyCharCount = 0;
-        state_.ReplyColonSeen = false;
-        state_.ReplyComplete = true;
+    if (state_ == State::AwaitingReply
+        && !EventWait::Until(this, &LinkTransport::StateChanged, [this] { return state_ != State::AwaitingReply; }))
+        return {};
+    if (state_ != State::Idle || !port_.PortOpen()) return {};
+
+    const bool read = !IsWriteCommand(command);
+    const quint64 serial = readSerial_ + 1;
+    bool ended = false;
+    Reply reply;
+    QMetaObject::Connection taken;
+    if (read) {
+        taken = connect(this, &LinkTransport::ReadFinished, this, [&](quint64 finished, const Reply &end) {
+            if (finished != serial) return;
+            ended = true;
+            reply = end;
+        });
+    }
+    if (!SendCommand(command)) {
+        disconnect(taken);
+        return {};
+    }
+    transmitted_ = command;
+    emit TransmittedTextChanged(command);
+    if (!read) return {Reply::Outcome::Data, {}};
+
+    const bool waited = EventWait::Until(this, &LinkTransport::StateChanged, [&] { return ended; });
+    disconnect(taken);
+    return waited ? reply : Reply{};
+}
+
+void LinkTransport::finishRead(Reply::Outcome outcome, const QString &data)
+{
+    if (state_ != State::AwaitingReply) return;
+    Timer3.stop();
+    state_ = State::Idle;
+    emit ReadFinished(readSerial_, Reply{outcome, data});
+    emit StateChanged();
+}
+
+void LinkTransport::readFailed()
+{
+    bool report = true;
+    if (countFailures_) {
+        report = ++failureCount_ >= FailuresBeforeReport;
+        if (report) failureCount_ = 0;
+    }
+    // The read ends before the box is shown: a reply that comes while the operator
+    // reads the message is no longer taken as this read's data.
+    finishRead(Reply::Outcome::Failed);
+    if (report) {
+        dialogs_.Ask({QStringLiteral("No connection!"), QStringLiteral("Communication Error"),
+                      OperatorDialogs::Icon::Information, OperatorDialogs::Buttons::Ok,
+                      OperatorDialogs::Answer::Ok});
     }
 }
 
@@ -95,62 +147,75 @@ void LinkTransport::receivePath()
 {
     const QString received = Latin1::ToText(port_.Input());
     if (received.isEmpty()) return;
-    QString chunk = received;
-    AssembleReply(chunk);
-    if (!state_.UpdateActive) emit TerminalTextReceived(received);
-    if (state_.AwaitingReply && state_.ReplyComplete) {
-        if (state_.TimeoutSeen) state_.TimeoutCount = 0;
-        Timer3.stop();
-        state_.ReplyText = state_.InterfaceRS232 ? received_ : received_.mid(4);
-        state_.AwaitingReply = false;
-        state_.ReplyReady = true;
-        emit ReadFinished(readSerial_, state_.ReplyText);
-        emit ReplyStateChanged();
+    const QList<QString> lines = assembler_.Feed(received);
+    emit Received(received);
+    for (const QString &line : lines) {
+        setReceivedText(line);
+        if (state_ != State::AwaitingReply) continue; // unrequested text changes nothing else
+        const ReplyAssembler::Verdict verdict = ReplyAssembler::Judge(line, expectedBytes_, InterfaceRS232());
+        if (verdict.taken) {
+            failureCount_ = 0;
+            finishRead(Reply::Outcome::Data, verdict.data);
+        } else {
+            showStatus(verdict.reason);
+            readFailed();
+        }
     }
 }
 
 void LinkTransport::replyTimedOut()
 {
     Timer3.stop();
-    if (!state_.AwaitingReply) return;
-    bool report = true;
-    if (state_.UpdateActive) {
-        state_.TimeoutSeen = true;
-        report = ++state_.TimeoutCount >= 10;
-        if (report) state_.TimeoutCount = 0;
-    }
-    if (report) {
-        dialogs_.Ask({QStringLiteral("No connection!"), QStringLiteral("Communication Error"),
-                      OperatorDialogs::Icon::Information, OperatorDialogs::Buttons::Ok,
-                      OperatorDialogs::Answer::Ok});
-    }
-    endReadAsFailed();
+    if (state_ == State::AwaitingReply) readFailed();
 }
 
-void LinkTransport::endReadAsFailed()
+void LinkTransport::BeginRoutine()
 {
-    Timer3.stop();
-    if (!state_.AwaitingReply) return;
-    state_.AwaitingReply = false;
-    state_.ReplyReady = true;
-    state_.ReplyText.clear();
-    emit ReadFinished(readSerial_, QString());
-    emit ReplyStateChanged();
+    if (routineDepth_++ > 0) return;
+    routineGivenUp_ = false;
+    emit RoutineStarted();
+}
+
+void LinkTransport::EndRoutine()
+{
+    if (routineDepth_ == 0 || --routineDepth_ > 0) return;
+    emit RoutineEnded();
+}
+
+bool LinkTransport::PortReadyForRoutine()
+{
+    if (state_ == State::Ended || routineGivenUp_) return false;
+    if (!port_.PortOpen()) {
+        mnuOpen_Click();
+        if (!port_.PortOpen()) {
+            if (InRoutine()) routineGivenUp_ = true;
+            return false;
+        }
+    }
+    return true;
+}
+
+void LinkTransport::portClosed(bool lost)
+{
+    finishRead(Reply::Outcome::Gone);
+    if (InRoutine()) routineGivenUp_ = true;
+    emit PanelText(StatusPanel::Settings, QStringLiteral("Settings: "));
+    emit PortSwitched(false);
+    if (lost) emit PortLost();
 }
 
 void LinkTransport::onComm(int event)
 {
+    if (state_ == State::Ended) return;
     QString eventText;
     QString errorText;
     switch (event) {
     case CommEvent::Send:
-        // A drain that comes after the reply has completed changes nothing.
-        if (state_.ExpectedLength >= 1 && state_.AwaitingReply) {
+        // The time-out runs from the moment the command has left; a drain after the
+        // reply was taken changes nothing.
+        if (state_ == State::AwaitingReply && expectedBytes_ >= 1) {
             Timer3.setInterval(Timing::ReplyTimeoutMs);
             Timer3.start();
-            state_.ReplyReady = false;
-            state_.ReplyText.clear();
-            emit ReplyStateChanged();
         }
         break;
     case CommEvent::Receive: receivePath(); break;
@@ -169,11 +234,9 @@ void LinkTransport::onComm(int event)
     case CommEvent::TxFull: errorText = QStringLiteral("Transmit Buffer Full"); break;
     case CommEvent::DCB: errorText = QStringLiteral("Error retrieving DCB"); break;
     case CommEvent::DeviceLost:
-        // The component has closed the port already: end the read in flight and
-        // show the port as closed, then report the loss like any line error.
-        endReadAsFailed();
-        panels_.SetText(QStringLiteral("Settings"), QStringLiteral("Settings: "));
-        emit PortSwitched(false);
+        // The component has closed the port already: the read in flight ends, the
+        // port shows as closed, and the loss is reported like a line error.
+        portClosed(true);
         errorText = port_.ErrorDescription();
         if (errorText.isEmpty()) errorText = QStringLiteral("Unknown error or event");
         break;
@@ -182,13 +245,18 @@ void LinkTransport::onComm(int event)
     showEventMessage(eventText, errorText);
 }
 
+void LinkTransport::showStatus(const QString &text)
+{
+    emit PanelText(StatusPanel::Status, QStringLiteral("Status: ") + text);
+    Timer2.start();
+}
+
 void LinkTransport::showEventMessage(const QString &eventText, const QString &errorText)
 {
     if (!eventText.isEmpty()) {
-        panels_.SetText(QStringLiteral("Status"), QStringLiteral("Status: ") + eventText);
-        Timer2.start();
+        showStatus(eventText);
     } else if (!errorText.isEmpty()) {
-        panels_.SetText(QStringLiteral("Status"), QStringLiteral("Status: ") + errorText);
+        emit PanelText(StatusPanel::Status, QStringLiteral("Status: ") + errorText);
         dialogs_.Beep();
         const auto answer = dialogs_.Ask({errorText, QStringLiteral("Click Cancel to quit, OK to ignore."),
                                           OperatorDialogs::Icon::None, OperatorDialogs::Buttons::OkCancel,
@@ -203,25 +271,35 @@ void LinkTransport::ClosePortOnly()
     if (port_.PortOpen()) {
         const SerialResult result = port_.SetPortOpen(false);
         if (!result) dialogs_.ReportError(result.description);
+        // The port really is closed now: the window shows it so.
+        if (!port_.PortOpen() && state_ != State::Ended) portClosed(true);
     }
-    endReadAsFailed();
+    finishRead(Reply::Outcome::Gone);
 }
 
 void LinkTransport::mnuOpen_Click()
 {
-    const SerialResult result = port_.SetPortOpen(!port_.PortOpen());
+    if (state_ == State::Ended) return;
+    const bool wasOpen = port_.PortOpen();
+    const SerialResult result = port_.SetPortOpen(!wasOpen);
     if (!result) dialogs_.ReportError(result.description);
     const bool open = port_.PortOpen();
-    if (!open) endReadAsFailed();
-    panels_.SetText(QStringLiteral("Settings"),
-                    QStringLiteral("Settings: ") + (open ? port_.Settings() : QString()));
+    if (!open) {
+        finishRead(Reply::Outcome::Gone);
+        if (wasOpen && InRoutine()) routineGivenUp_ = true;
+    }
+    emit PanelText(StatusPanel::Settings, QStringLiteral("Settings: ") + (open ? port_.Settings() : QString()));
     emit PortSwitched(open);
 }
 
-void LinkTransport::SetTransmittedText(const QString &command)
+void LinkTransport::End()
 {
-    transmitted_ = command;
-    emit TransmittedTextChanged(command);
+    if (state_ == State::Ended) return;
+    finishRead(Reply::Outcome::Gone);
+    Timer3.stop();
+    Timer2.stop();
+    state_ = State::Ended;
+    emit StateChanged();
 }
 
 void LinkTransport::setReceivedText(const QString &text)

@@ -1,87 +1,142 @@
 #pragma once
 // The only path between the program and the meter: puts one command on the line,
-// gathers the characters that come back into one reply, cuts out its data part, gives
-// up after the reply time-out, reports the port's line and error events, and opens and
-// closes the port on the operator's request.
+// cuts the characters that come back into reply lines, takes the one its read asked
+// for, gives up after the reply time-out, reports the port's line and error events,
+// and opens and closes the port on the operator's request.
+//
+// The conversation rule lives here. The link keeps its own state (closed, idle,
+// awaiting a reply, ended) and nobody else changes it:
+// - a command is never sent while a read awaits its reply;
+// - every wait ends: reply taken, reply rejected, time-out, port closed, device lost,
+//   or the program ending;
+// - each read gets its own reply or a failure, never another read's data;
+// - once a routine has lost its port (closed, device gone, refused to open), its
+//   remaining reads end at once without reopening it;
+// - after End() nothing more goes on the wire and the port is never opened again.
+// Status texts, the port's state and the monitor's texts go out as signals.
+
+#include "common/StatusPanel.h"
+#include "link/ReplyAssembler.h"
 
 #include <QObject>
 #include <QString>
 #include <QTimer>
 
-struct AppState;
 class OperatorDialogs;
 class SerialComponent;
-class StatusPanels;
 
 class LinkTransport : public QObject
 {
     Q_OBJECT
 public:
-    LinkTransport(AppState &state, SerialComponent &port, OperatorDialogs &dialogs,
-                  StatusPanels &panels, QTimer &pollTimer, QObject *parent = nullptr);
+    enum class State { Closed, Idle, AwaitingReply, Ended };
+
+    // How one exchange ended.
+    struct Reply
+    {
+        enum class Outcome {
+            Data,   // the read's own reply (or a write command that left)
+            Failed, // time-out or a reply that is not the one asked for
+            Gone,   // the port is closed or lost, or the program is ending
+        };
+        Outcome outcome = Outcome::Gone;
+        QString data; // the data part, for Data
+    };
+
+    LinkTransport(SerialComponent &port, OperatorDialogs &dialogs, QObject *parent = nullptr);
+
+    static QString ReadPrefix() { return QStringLiteral("M3002:"); }
+    static QString WritePrefix() { return QStringLiteral("M3000:"); }
+
+    State CurrentState() const;
+    bool PortOpen() const;
+
+    void SetInterfaceRS232(bool rs232) { assembler_.SetInterfaceRS232(rs232); }
+    bool InterfaceRS232() const { return assembler_.InterfaceRS232(); }
+
+    // While live update runs, reads that fail are counted and only every tenth in a
+    // row is reported; a reply taken starts the count again. Switching resets it.
+    void SetCountFailures(bool counting);
+    int FailureCount() const { return failureCount_; }
 
     // Puts one command on the line: every character in a write of its own, then 0x1A,
     // and a carriage return after write commands. A command whose fifth character is
-    // not "0" is a read that expects a reply. Does nothing while the port is closed.
-    void SendCommand(const QString &command);
+    // not "0" is a read that expects a reply. Sends nothing and returns false while the
+    // port is closed, a read awaits its reply or the link has ended.
+    bool SendCommand(const QString &command);
 
-    // Strips one received chunk (the caller's copy is changed) and decides whether it
-    // completes the reply being gathered.
-    void AssembleReply(QString &chunk);
+    // Waits until no read awaits its reply, sends the command and shows it in the
+    // monitor; a read then waits for its own reply.
+    Reply Exchange(const QString &command);
+
+    // A meter routine's bracket; nested brackets belong to the same routine. The
+    // first bracket of a routine forgets that an earlier routine lost its port.
+    void BeginRoutine();
+    void EndRoutine();
+    bool InRoutine() const { return routineDepth_ > 0; }
+    // Opens the port for the routine when it is closed (the operator sees a refusal).
+    // False when the port stays closed, or was lost or closed during this routine:
+    // the routine ends without a message of its own.
+    bool PortReadyForRoutine();
+    // The routine under way has lost its port: its remaining steps end quietly.
+    bool RoutineGivenUp() const { return InRoutine() && routineGivenUp_; }
 
     // The Port Open command: inverts the port's open state and shows it.
     void mnuOpen_Click();
-
-    // Closes the port because of a serial error or a lost device. Only the port itself:
-    // a read in flight ends as failed.
+    // Closes the port (serial error Cancel, the window's close). A read in flight
+    // ends as gone.
     void ClosePortOnly();
-
-    SerialComponent &Port() { return port_; }
-    AppState &State() { return state_; }
-    QTimer &PollTimer() { return pollTimer_; } // Timer4, paused around every command
+    // The window's close is accepted: every wait ends and the link stays silent.
+    void End();
 
     // Communication monitor texts: the command last sent (lblTr) and the last
-    // completed reply (txtRs).
+    // completed reply line (txtRs).
     QString TransmittedText() const { return transmitted_; }
-    void SetTransmittedText(const QString &command);
     QString ReceivedText() const { return received_; }
-
-    // Each read command sent gets the next number; ReadFinished names it.
-    quint64 LastReadSerial() const { return readSerial_; }
 
     QTimer Timer3; // reply time-out
     QTimer Timer2; // clears the "Status" panel
 
 signals:
-    // AwaitingReply or ReplyReady changed; the reply waits test again.
-    void ReplyStateChanged();
-    // The read with this number has ended: its data part, empty when it failed.
-    // Emitted before the ReplyStateChanged of the same change, so a waiting routine
-    // keeps its own reply even when another read follows before it resumes.
-    void ReadFinished(quint64 serial, const QString &replyText);
+    void StateChanged();
+    void PanelText(StatusPanel panel, const QString &text);
+    // The port was opened or closed (by the operator, an error's Cancel, a lost
+    // device): indicator, menu check and connect-time clock follow.
+    void PortSwitched(bool open);
+    // The port closed without the operator's Port Open command.
+    void PortLost();
     void TransmittedTextChanged(const QString &text);
     void ReceivedTextChanged(const QString &text);
-    // Received characters, unstripped, while live update is off (the terminal pane).
-    void TerminalTextReceived(const QString &chunk);
-    // The port was opened or closed by the Port Open command or lost with its device:
-    // indicator, menu check and connect-time clock follow.
-    void PortSwitched(bool open);
+    // Every received chunk as it came, unstripped (the terminal pane).
+    void Received(const QString &chunk);
+    void RoutineStarted();
+    void RoutineEnded();
+    // The read with this number has ended; each wait takes the end of its own read.
+    void ReadFinished(quint64 serial, const LinkTransport::Reply &reply);
 
 private:
+    void finishRead(Reply::Outcome outcome, const QString &data = {});
+    void readFailed();
     void onComm(int event);
     void receivePath();
     void replyTimedOut();
-    void endReadAsFailed();
+    void portClosed(bool lost);
     void writeCharacters(const QString &text);
+    void showStatus(const QString &text);
     void showEventMessage(const QString &eventText, const QString &errorText);
     void setReceivedText(const QString &text);
 
-    AppState &state_;
     SerialComponent &port_;
     OperatorDialogs &dialogs_;
-    StatusPanels &panels_;
-    QTimer &pollTimer_;
+    ReplyAssembler assembler_;
+    State state_ = State::Idle; // Idle stands for Closed while the port is closed
+    int expectedBytes_ = 0;
+    quint64 readSerial_ = 0;    // number of the last read sent
+    int routineDepth_ = 0;
+    bool routineGivenUp_ = false;
+    bool countFailures_ = false;
+    bool failureSeen_ = false;
+    int failureCount_ = 0;
     QString transmitted_;
     QString received_;
-    quint64 readSerial_ = 0;
 };

@@ -1,6 +1,5 @@
 #include "link/MemoryAccess.h"
 
-#include "app/AppState.h"
 #include "common/EventWait.h"
 #include "common/NumberText.h"
 #include "common/OperatorDialogs.h"
@@ -10,12 +9,12 @@
 
 QString MemoryAccess::ReadCommand(const QString &count, const QString &address) const
 {
-    return link_.State().ReadPrefix + count + address + QStringLiteral("00");
+    return LinkTransport::ReadPrefix() + count + address + QStringLiteral("00");
 }
 
 QString MemoryAccess::WriteCommand(const QString &count, const QString &address, const QString &data) const
 {
-    return link_.State().WritePrefix + count + address + QStringLiteral("00") + data;
+    return LinkTransport::WritePrefix() + count + address + QStringLiteral("00") + data;
 }
 
 QString MemoryAccess::WriteRamData(const QString &count, const QString &address, const QString &data)
@@ -27,10 +26,13 @@ QString MemoryAccess::WriteRamData(const QString &count, const QString &address,
     ReplyWait wait(link_);
     if (!wait.PortReady()) return {};
 
-    wait.Send(WriteCommand(count, address, data));
+    if (!wait.Write(WriteCommand(count, address, data))) return {};
     if (!EventWait::For(Timing::UntilRoundedDeadlineMs(Timing::SettlePauseMs))) return {};
 
-    const QString readBack = wait.Send(ReadCommand(NumberText::HexCount(static_cast<int>(data.size() / 2)), address));
+    // A port gone meanwhile has been reported already: no message of our own.
+    const std::optional<QString> read = wait.Read(ReadCommand(NumberText::HexCount(static_cast<int>(data.size() / 2)), address));
+    if (!read) return {};
+    const QString &readBack = *read;
     if (readBack.isEmpty()) {
         dialogs_.Inform(QStringLiteral("Communication ERROR. Can not verify\r data in RAM"));
         return {};

@@ -1,18 +1,15 @@
 #include "link/PortBindings.h"
 
+#include "common/SettingsKeys.h"
 #include "link/SerialSettings.h"
 
 #include <QDir>
 #include <QFile>
 #include <sys/stat.h>
 
-namespace {
-const QString group = QStringLiteral("Ports");
-}
-
 PortBindings::PortBindings(QSettings &store) : store_(store) {}
 
-QString PortBindings::key(int port) { return group + QStringLiteral("/Com%1").arg(port); }
+QString PortBindings::key(int port) { return SettingsKeys::Ports() + u'/' + SettingsKeys::ComBinding(port); }
 
 QString PortBindings::DefaultPath(int port)
 {
@@ -51,8 +48,8 @@ void PortBindings::Unbind(int port)
 std::unique_ptr<QSettings> PortBindings::OpenUserStore()
 {
     return std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope,
-                                       QStringLiteral("Kavrin Terminal"),
-                                       QStringLiteral("Kavrin Terminal"));
+                                       SettingsKeys::Application(),
+                                       SettingsKeys::Application());
 }
 
 QString PortBindings::UserDevicePath(int port)

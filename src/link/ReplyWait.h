@@ -1,13 +1,13 @@
 #pragma once
-// The protocol every routine that talks to the meter follows. Constructing it opens the
-// port when it is closed and pauses the live-update poll; each Send waits for any reply
-// still outstanding, sends one command, shows it in the monitor and waits until its
-// reply is complete or timed out; the end of the routine (destruction) lets the poll
-// run again while live update is on.
+// One meter routine's side of the conversation. Constructing it begins the routine
+// (or joins the one under way) and opens the port when it is closed; each Read and
+// Write waits for the line to be free, sends one command and, for a read, waits for
+// its own reply; destruction ends the routine.
+
+#include "link/LinkTransport.h"
 
 #include <QString>
-
-class LinkTransport;
+#include <optional>
 
 class ReplyWait
 {
@@ -17,18 +17,19 @@ public:
     ReplyWait(const ReplyWait &) = delete;
     ReplyWait &operator=(const ReplyWait &) = delete;
 
-    // False when the port is closed and could not be opened: the routine gives up
-    // without a message of its own (the port's refusal has been shown).
+    // False when the port is closed and could not be opened, or was lost earlier in
+    // this routine: the routine gives up without a message of its own.
     bool PortReady() const { return portReady_; }
 
-    // Sends one command and returns the data part of its reply: empty when the read
-    // timed out, the port closed or the program is shutting down. For a write command
-    // the result has no meaning.
-    QString Send(const QString &command);
+    // The data part of the read's own reply; empty when the read failed (time-out or
+    // a reply that is not the one asked for: the routine shows its own message);
+    // nothing at all when the port is gone (closed, lost, the program ending: the
+    // routine ends without a message of its own).
+    std::optional<QString> Read(const QString &command);
+    // Sends a write command. False when the port is gone.
+    bool Write(const QString &command);
 
 private:
-    void pausePoll();
-
     LinkTransport &link_;
     bool portReady_ = false;
 };

@@ -19,7 +19,7 @@ void ConnectClock::StartConnectClock()
 void ConnectClock::StopConnectClock()
 {
     Timer1.stop();
-    panels_.SetText(QStringLiteral("ConnectTime"), QString());
+    panels_.SetText(StatusPanel::ConnectTime, QString());
 }
 
 QString ConnectClock::ElapsedText(qint64 elapsedSeconds)
@@ -33,5 +33,5 @@ QString ConnectClock::ElapsedText(qint64 elapsedSeconds)
 
 void ConnectClock::tick()
 {
-    panels_.SetText(QStringLiteral("ConnectTime"), ElapsedText(ConnectStart.secsTo(QDateTime::currentDateTime())));
+    panels_.SetText(StatusPanel::ConnectTime, ElapsedText(ConnectStart.secsTo(QDateTime::currentDateTime())));
 }

@@ -1,58 +1,66 @@
 #include "monitor/LiveUpdate.h"
 
 #include "app/AppState.h"
-#include "app/StatusPanels.h"
 #include "common/EventWait.h"
-#include "common/NumberText.h"
 #include "common/OperatorDialogs.h"
 #include "common/Timing.h"
 #include "device/ConfigDecoding.h"
 #include "device/DeviceParameterMap.h"
+#include "device/Units.h"
+#include "link/Conversation.h"
 #include "link/DeviceSync.h"
 #include "link/LinkTransport.h"
 #include "link/MemoryAccess.h"
 #include "link/ReplyWait.h"
-#include "link/SerialComponent.h"
 #include "monitor/IntervalLists.h"
-#include "monitor/Units.h"
 
-LiveUpdate::LiveUpdate(AppState &state, LinkTransport &link, MemoryAccess &memory, DeviceSync &sync,
-                       OperatorDialogs &dialogs, StatusPanels &panels, QTimer &pollTimer, QObject *parent)
-    : QObject(parent), state_(state), link_(link), memory_(memory), sync_(sync), dialogs_(dialogs),
-      panels_(panels), pollTimer_(pollTimer)
+LiveUpdate::LiveUpdate(AppState &state, LinkTransport &link, Conversation &conversation, MemoryAccess &memory,
+                       DeviceSync &sync, OperatorDialogs &dialogs, QTimer &pollTimer, QObject *parent)
+    : QObject(parent), state_(state), link_(link), conversation_(conversation), memory_(memory), sync_(sync),
+      dialogs_(dialogs), pollTimer_(pollTimer)
 {
     Timer8.setInterval(Timing::StatusRefreshMs);
     connect(&Timer8, &QTimer::timeout, this, &LiveUpdate::StatusRefresh);
     connect(&pollTimer_, &QTimer::timeout, this, &LiveUpdate::PollTick);
+    // The poll waits while any routine talks to the meter and runs a whole interval
+    // after the conversation is free again.
+    connect(&link_, &LinkTransport::RoutineStarted, this, [this] {
+        if (state_.UpdateActive) pollTimer_.stop();
+    });
+    connect(&conversation_, &Conversation::Free, this, [this] {
+        if (state_.UpdateActive && !pollTimer_.isActive()) pollTimer_.start();
+    });
+    connect(&link_, &LinkTransport::PortLost, this, &LiveUpdate::stopForLostPort);
 }
 
 void LiveUpdate::setPanel(QString ReadingPanel::*field, const QString &text)
 {
     panel_.*field = text;
+    panel_.live = true;
     emit PanelChanged();
 }
 
 QString LiveUpdate::GetDispFlowEU()
 {
-    QString reading;
-    {
-        ReplyWait wait(link_);
-        if (!wait.PortReady()) return {};
-        const ParameterInfo &point = DeviceParameterMap::Info(Param::DisplayPointCode);
-        const QString code = wait.Send(memory_.ReadCommand(point.CountText(), point.AddressText()));
-        if (!code.isEmpty())
-            state_.Device.DisplayPointCode = static_cast<qint16>(DecodeSingleRead(Param::DisplayPointCode, code));
+    ReplyWait wait(link_);
+    if (!wait.PortReady()) return {};
+    const ParameterInfo &point = DeviceParameterMap::Info(Param::DisplayPointCode);
+    const std::optional<QString> code = wait.Read(memory_.ReadCommand(point.CountText(), point.AddressText()));
+    if (!code) return {};
+    if (!code->isEmpty())
+        state_.Device.DisplayPointCode = static_cast<qint16>(DecodeSingleRead(Param::DisplayPointCode, *code));
 
-        const ParameterInfo &digits = DeviceParameterMap::Info(Param::DisplayDigits);
-        const QString display = wait.Send(memory_.ReadCommand(digits.CountText(), digits.AddressText()));
-        if (display.isEmpty()) {
-            dialogs_.Inform(QStringLiteral("Communication ERROR. Can not get\r device F.S. Flow!"));
-            reading = QString(12, u' ');
-        } else {
-            state_.Device.DisplayDigits = DecodeDisplayDigits(display);
-            reading = Units::DisplayReadingText(state_.Device.DisplayDigits, state_.Device.DisplayPointCode);
-        }
-    } // the end of the read lets the poll timer run again
+    const ParameterInfo &digits = DeviceParameterMap::Info(Param::DisplayDigits);
+    const std::optional<QString> display = wait.Read(memory_.ReadCommand(digits.CountText(), digits.AddressText()));
+    if (!display) return {};
+    QString reading;
+    if (display->isEmpty()) {
+        dialogs_.Inform(QStringLiteral("Communication ERROR. Can not get\r device F.S. Flow!"));
+        reading = QString(12, u' ');
+    } else {
+        state_.Device.DisplayDigits = DecodeDisplayDigits(*display);
+        reading = Units::DisplayReadingText(state_.Device.DisplayDigits, state_.Device.DisplayPointCode);
+    }
     state_.FlowReading = reading;
     return reading;
 }
@@ -61,47 +69,72 @@ void LiveUpdate::PollTick()
 {
     pollTimer_.stop();
     if (!state_.UpdateActive) return;
+    // Skipped while another routine or a box holds the conversation; the timer
+    // starts again once it is free.
+    conversation_.Run(Conversation::Origin::Program, [this] { poll(); });
+}
+
+void LiveUpdate::poll()
+{
     GetDispFlowEU();
-    // A port that closed under the poll (the device went away) would only be
-    // refused again by each of the remaining reads.
-    if (!link_.Port().PortOpen()) return;
+    // A port gone under the poll ends it: the rest would only fail the same way.
+    if (link_.RoutineGivenUp() || !state_.UpdateActive) return;
     setPanel(&ReadingPanel::reading, state_.FlowReading);
     sync_.ReadEngUnit();
+    if (link_.RoutineGivenUp()) return;
     setPanel(&ReadingPanel::unit, state_.UnitLabel);
     sync_.ReadTotalizer();
+    if (link_.RoutineGivenUp()) return;
     setPanel(&ReadingPanel::total, state_.Device.TotalText);
     if (const auto caption = Units::TotalizerCaption(state_.Device.TotalMultiplierCode, state_.EngUnitName))
         setPanel(&ReadingPanel::totalCaption, *caption);
 }
 
+void LiveUpdate::setUpdate(bool active)
+{
+    state_.UpdateActive = active;
+    state_.DevInfoFlag = active ? 1 : 0;
+    emit PanelText(StatusPanel::Update,
+                   QStringLiteral("Update: ") + (active ? QStringLiteral("Enabled") : QStringLiteral("Disabled")));
+    emit UpdateCheckChanged(active);
+    link_.SetCountFailures(active);
+    if (!active) pollTimer_.stop();
+}
+
 void LiveUpdate::StartStopUpdate()
 {
-    state_.UpdateActive = !state_.UpdateActive;
-    const bool starting = state_.UpdateActive;
-    panels_.SetText(QStringLiteral("Update"),
-                    QStringLiteral("Update: ") + (starting ? QStringLiteral("Enabled") : QStringLiteral("Disabled")));
-    state_.DevInfoFlag = starting ? 1 : 0;
-    emit UpdateCheckChanged(starting);
-
+    const bool starting = !state_.UpdateActive;
+    setUpdate(starting);
     if (starting) {
-        if (!link_.Port().PortOpen()) link_.mnuOpen_Click();
-        if (!link_.Port().PortOpen()) return;
-    } else if (link_.Port().PortOpen()) {
-        // A poll in progress can finish meanwhile.
+        if (!link_.PortOpen()) link_.mnuOpen_Click();
+        if (!link_.PortOpen()) {
+            // Nothing can be polled: Update does not stay on.
+            setUpdate(false);
+            return;
+        }
+    } else if (link_.PortOpen()) {
         if (!EventWait::For(Timing::UntilRoundedDeadlineMs(Timing::SettlePauseMs))) return;
     }
     emit UpdateSwitched(starting);
-    if (starting) {
-        state_.TimeoutCount = 0;
-        state_.TimeoutSeen = false;
-        pollTimer_.start();
-    }
+    if (starting) pollTimer_.start();
+}
+
+void LiveUpdate::stopForLostPort()
+{
+    if (!state_.UpdateActive) return;
+    setUpdate(false);
+    emit UpdateSwitched(false);
+    panel_.live = false;
+    emit PanelChanged();
 }
 
 void LiveUpdate::FlowCommand()
 {
-    setPanel(&ReadingPanel::reading, GetDispFlowEU());
+    const QString reading = GetDispFlowEU();
+    if (link_.RoutineGivenUp()) return;
+    setPanel(&ReadingPanel::reading, reading);
     sync_.ReadEngUnit();
+    if (link_.RoutineGivenUp()) return;
     setPanel(&ReadingPanel::unit, state_.UnitLabel);
     setPanel(&ReadingPanel::totalCaption, state_.EngUnitName);
 }
@@ -116,25 +149,26 @@ void LiveUpdate::StatusRefresh()
 
 void LiveUpdate::showUpdateRate()
 {
-    panels_.SetText(QStringLiteral("UpdateRate"), QStringLiteral("Update Rate: ")
-                                                      + QString::number(IntervalLists::EntryAt(IntervalLists::UpdateRateList(), state_.UpdateRateIndex))
-                                                      + QStringLiteral(" ms"));
+    emit PanelText(StatusPanel::UpdateRate,
+                   QStringLiteral("Update Rate: ")
+                       + QString::number(IntervalLists::EntryAt(IntervalLists::UpdateRateList(), state_.UpdateRateIndex))
+                       + QStringLiteral(" ms"));
 }
 
 void LiveUpdate::StartupConnect()
 {
     emit ProgressShown(true);
     emit ProgressChanged(1);
-    if (!link_.Port().PortOpen()) {
+    if (!link_.PortOpen()) {
         link_.mnuOpen_Click();
-        if (!link_.Port().PortOpen()) return;
+        if (!link_.PortOpen()) return;
         if (!EventWait::For(Timing::UntilRoundedDeadlineMs(Timing::SettlePauseMs))) return;
     }
     state_.UpdateActive = false;
     state_.UnitCount = 0;
     emit ProgressChanged(2);
-    panels_.SetText(QStringLiteral("Device"), QStringLiteral("Device: ") + state_.DeviceName);
-    panels_.SetText(QStringLiteral("Update"), QStringLiteral("Update: Disabled"));
+    emit PanelText(StatusPanel::Device, QStringLiteral("Device: ") + state_.DeviceName);
+    emit PanelText(StatusPanel::Update, QStringLiteral("Update: Disabled"));
     showUpdateRate();
     emit ProgressShown(false);
     sync_.SynchronizeDevice();

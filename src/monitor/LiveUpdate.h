@@ -3,28 +3,33 @@
 // display reading, engineering unit and totalizer and shows them in the reading panel.
 // Also the one-shot Flow command, the status refresh after Device Properties, and the
 // start-up connection.
+//
+// The poll is a routine the program starts on its own: it never starts while another
+// meter routine runs or a box is open, and the poll timer runs one whole interval
+// from the moment the conversation is free again.
+
+#include "common/StatusPanel.h"
 
 #include <QObject>
 #include <QString>
 #include <QTimer>
 
 struct AppState;
-class ConnectClock;
+class Conversation;
 class DeviceSync;
 class LinkTransport;
 class MemoryAccess;
 class OperatorDialogs;
-class StatusPanels;
 
 class LiveUpdate : public QObject
 {
     Q_OBJECT
 public:
-    LiveUpdate(AppState &state, LinkTransport &link, MemoryAccess &memory, DeviceSync &sync,
-               OperatorDialogs &dialogs, StatusPanels &panels, QTimer &pollTimer, QObject *parent = nullptr);
+    LiveUpdate(AppState &state, LinkTransport &link, Conversation &conversation, MemoryAccess &memory,
+               DeviceSync &sync, OperatorDialogs &dialogs, QTimer &pollTimer, QObject *parent = nullptr);
 
     // Reads the meter's display and returns the reading text (twelve blanks when the
-    // digits could not be read, empty when the port cannot be opened).
+    // digits could not be read, empty when the port is gone).
     QString GetDispFlowEU();
 
     void PollTick();            // Timer4
@@ -40,6 +45,9 @@ public:
         QString unit;         // lblMDEU
         QString total;        // Label7
         QString totalCaption; // Label12
+        // False once Update stopped because the port was lost: the values shown are
+        // the last ones read, not the meter's present state.
+        bool live = true;
     };
     const ReadingPanel &Panel() const { return panel_; }
 
@@ -51,23 +59,26 @@ signals:
     // Update was switched on or off and the port is usable: the window enables or
     // disables the commands that must not run during Update.
     void UpdateSwitched(bool active);
-    // The check mark of mnuAutoS follows UpdateActive at once, even when the port
-    // then refuses to open.
+    // The check mark of mnuAutoS follows UpdateActive.
     void UpdateCheckChanged(bool active);
     // The start-up frame fraStart with its progress bar PrgBar1.
     void ProgressShown(bool visible);
     void ProgressChanged(int value);
+    void PanelText(StatusPanel panel, const QString &text);
 
 private:
+    void poll();
     void setPanel(QString ReadingPanel::*field, const QString &text);
+    void setUpdate(bool active);
+    void stopForLostPort();
     void showUpdateRate();
 
     AppState &state_;
     LinkTransport &link_;
+    Conversation &conversation_;
     MemoryAccess &memory_;
     DeviceSync &sync_;
     OperatorDialogs &dialogs_;
-    StatusPanels &panels_;
     QTimer &pollTimer_;
     ReadingPanel panel_;
 };

@@ -27,6 +27,7 @@ void FakeSerialComponent::init()
 SerialResult FakeSerialComponent::SetPortOpen(bool open)
 {
     if (open) {
+        ++openAttempts_;
         if (open_) return SerialResult::Failure(SerialSettings::PortAlreadyOpen());
         if (refusal_)
             return SerialResult::Failure(refusal_->isEmpty() ? missingDeviceText() : *refusal_);

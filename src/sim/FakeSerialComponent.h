@@ -51,6 +51,8 @@ public:
     // directory").
     void RefuseOpen(const QString &description = {});
     void AcceptOpen() { refusal_.reset(); }
+    // Times the port was asked to open, refused or not.
+    int OpenAttempts() const { return openAttempts_; }
 
     // The next answer is cut after `characters` characters and the device is lost:
     // one DeviceLost event with ErrorDescription(), and the port is closed.
@@ -97,6 +99,7 @@ private:
 
     QList<MeterModel::Piece> answerQueue_;
     QTimer answerTimer_;
+    int openAttempts_ = 0;
     int loseAfter_ = -1; // characters of the next answer before the device is lost
 
     std::optional<QString> refusal_;

@@ -1,7 +1,7 @@
 // Decoding the configuration block and the single reads into DeviceConfig.
 
 #include "device/ConfigDecoding.h"
-#include "monitor/Units.h"
+#include "device/Units.h"
 
 #include <QtTest>
 

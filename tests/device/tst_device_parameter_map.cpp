@@ -3,7 +3,7 @@
 #include "common/NumberText.h"
 #include "device/DeviceEncoding.h"
 #include "device/DeviceParameterMap.h"
-#include "monitor/Units.h"
+#include "device/Units.h"
 
 #include <QtTest>
 

@@ -39,28 +39,25 @@ void TestE2eLink::readBlockAndWriteBack()
     SimulatedMeterProcess sim(QStringLiteral(KAVRIN_METER_SIM));
     QVERIFY2(sim.Start(dir.filePath(QStringLiteral("meter")), options), qPrintable(sim.ErrorText()));
 
-    AppState state;
-    state.ReadPrefix = QStringLiteral("M3002:");
-    state.WritePrefix = QStringLiteral("M3000:");
-    state.InterfaceRS232 = rs232;
     StatusPanels panels;
     ScriptedDialogs dialogs;
-    QTimer pollTimer;
     auto port = PortOnLink(sim.LinkPath());
-    LinkTransport link(state, *port, dialogs, panels, pollTimer);
+    LinkTransport link(*port, dialogs);
+    link.SetInterfaceRS232(rs232);
+    QObject::connect(&link, &LinkTransport::PanelText, &panels, &StatusPanels::SetText);
     MemoryAccess memory(link, dialogs);
 
     link.mnuOpen_Click();
     QVERIFY2(port->PortOpen(), qPrintable(dialogs.Texts().join(u'|')));
-    QCOMPARE(panels.Text(QStringLiteral("Settings")), QStringLiteral("Settings: ") + port->Settings());
+    QCOMPARE(panels.Text(StatusPanel::Settings), QStringLiteral("Settings: ") + port->Settings());
 
     QString block;
     QString timeOutBefore;
     {
         ReplyWait wait(link);
         QVERIFY(wait.PortReady());
-        block = wait.Send(memory.ReadCommand(QStringLiteral("50"), QStringLiteral("0100")));
-        timeOutBefore = wait.Send(memory.ReadCommand(QStringLiteral("01"), QStringLiteral("01E9")));
+        block = wait.Read(memory.ReadCommand(QStringLiteral("50"), QStringLiteral("0100"))).value_or(QString());
+        timeOutBefore = wait.Read(memory.ReadCommand(QStringLiteral("01"), QStringLiteral("01E9"))).value_or(QString());
     }
     QCOMPARE(block.size(), 160);
     QVERIFY2(QRegularExpression(QStringLiteral("^[0-9A-F]{160}$")).match(block).hasMatch(), qPrintable(block));
@@ -72,7 +69,7 @@ void TestE2eLink::readBlockAndWriteBack()
              QStringLiteral("1E"));
     {
         ReplyWait wait(link);
-        QCOMPARE(wait.Send(memory.ReadCommand(QStringLiteral("01"), QStringLiteral("01E9"))).left(2),
+        QCOMPARE(wait.Read(memory.ReadCommand(QStringLiteral("01"), QStringLiteral("01E9"))).value_or(QString()).left(2),
                  QStringLiteral("1E"));
     }
     QVERIFY2(dialogs.messages.isEmpty(), qPrintable(dialogs.Texts().join(u'|')));

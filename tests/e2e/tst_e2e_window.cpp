@@ -5,9 +5,9 @@
 #include "ScriptedDialogs.h"
 #include "SimulatedMeterProcess.h"
 #include "app/SettingsStore.h"
-#include "app/frmTerminal.h"
-#include "app/frmTerminalUi.h"
-#include "monitor/CommandSet.h"
+#include "app/ui/frmTerminal.h"
+#include "app/ui/frmTerminalUi.h"
+#include "monitor/ui/CommandSet.h"
 
 #include <QAction>
 #include <QFrame>
@@ -44,7 +44,7 @@ struct WindowOnSimulator
         return true;
     }
 
-    QString Panel(const char *key) const { return window->Ui().Panel(QLatin1String(key))->text(); }
+    QString Panel(StatusPanel key) const { return window->Ui().Panel(key)->text(); }
     bool ReadingPanelShown() const { return !window->Ui().fraMD->isHidden(); }
     bool PortShownOpen() const
     {
@@ -88,18 +88,18 @@ void TestE2eWindow::startupUpdateAndExit()
 
     QTRY_VERIFY_WITH_TIMEOUT(w.ReadingPanelShown(), StartupWaitMs);
     QVERIFY(w.PortShownOpen());
-    QCOMPARE(w.Panel("Device"), QStringLiteral("Device: M30  "));
-    QCOMPARE(w.Panel("SampleTime"), QStringLiteral("Sample time: 15 x 20 ms"));
-    QCOMPARE(w.Panel("MaxFlow"), QStringLiteral("Max Flow: 20 L/s"));
-    QCOMPARE(w.Panel("EngUnit"), QStringLiteral("Enginnering Unit: LTR/Min"));
-    QCOMPARE(w.Panel("Interface"), QStringLiteral("Interface: RS232"));
-    QCOMPARE(w.Panel("Update"), QStringLiteral("Update: Disabled"));
-    QCOMPARE(w.Panel("UpdateRate"), QStringLiteral("Update Rate: 1000 ms"));
+    QCOMPARE(w.Panel(StatusPanel::Device), QStringLiteral("Device: M30  "));
+    QCOMPARE(w.Panel(StatusPanel::SampleTime), QStringLiteral("Sample time: 15 x 20 ms"));
+    QCOMPARE(w.Panel(StatusPanel::MaxFlow), QStringLiteral("Max Flow: 20 L/s"));
+    QCOMPARE(w.Panel(StatusPanel::EngUnit), QStringLiteral("Enginnering Unit: LTR/Min"));
+    QCOMPARE(w.Panel(StatusPanel::Interface), QStringLiteral("Interface: RS232"));
+    QCOMPARE(w.Panel(StatusPanel::Update), QStringLiteral("Update: Disabled"));
+    QCOMPARE(w.Panel(StatusPanel::UpdateRate), QStringLiteral("Update Rate: 1000 ms"));
     QVERIFY(w.window->Ui().fraStart->isHidden());
 
     w.window->Timer4.setInterval(ShortPollMs);
     w.window->RunMenu(QStringLiteral("mnuAutoS"));
-    QCOMPARE(w.Panel("Update"), QStringLiteral("Update: Enabled"));
+    QCOMPARE(w.Panel(StatusPanel::Update), QStringLiteral("Update: Enabled"));
     QVERIFY(w.window->Commands().Menu(QStringLiteral("mnuAutoS"))->isChecked());
     // The flow swings: two polls in a row may still show the same digits, a few more
     // will not.
@@ -111,7 +111,7 @@ void TestE2eWindow::startupUpdateAndExit()
     }
 
     w.window->RunMenu(QStringLiteral("mnuAutoS"));
-    QCOMPARE(w.Panel("Update"), QStringLiteral("Update: Disabled"));
+    QCOMPARE(w.Panel(StatusPanel::Update), QStringLiteral("Update: Disabled"));
     QVERIFY(!w.window->State().UpdateActive);
 
     w.window->mnuFileExit_Click();
@@ -135,29 +135,26 @@ void TestE2eWindow::simulatorKilledMidRun()
     w.sim.Kill();
     QTRY_VERIFY_WITH_TIMEOUT(!w.PortShownOpen(), StartupWaitMs);
     QVERIFY(!w.port->PortOpen());
-    // The poll under way runs its course against the closed port, and no further
-    // poll starts.
-    QTRY_VERIFY_WITH_TIMEOUT(!w.window->Timer4.isActive() && !w.window->State().AwaitingReply, PollsWaitMs);
-    const int shown = w.dialogs.messages.size();
+    // The poll under way ends at once, Update stops and says so, and the reading
+    // panel shows that its values are no longer live.
+    QTRY_VERIFY_WITH_TIMEOUT(!w.window->State().UpdateActive, PollsWaitMs);
+    QVERIFY(!w.window->Timer4.isActive());
+    QCOMPARE(w.Panel(StatusPanel::Update), QStringLiteral("Update: Disabled"));
+    QVERIFY(!w.window->Commands().Menu(QStringLiteral("mnuAutoS"))->isChecked());
+    QVERIFY(!w.window->Live().Panel().live);
+    QVERIFY(w.window->Ui().lblMDStale->isVisible());
+    QTRY_COMPARE_WITH_TIMEOUT(w.window->Link().CurrentState(), LinkTransport::State::Closed, PollsWaitMs);
     QTest::qWait(3 * Timing::ReplyTimeoutMs);
-    QCOMPARE(w.dialogs.messages.size(), shown);
 
-    // The loss is reported once, as a line event with the port's own description;
-    // what follows are the refusals of the poll's remaining reads to reopen the port.
+    // The loss is reported once, as a line event with the port's own description,
+    // and nothing else: nothing tries to reopen the port.
     const QString portPrefix = QStringLiteral("Com1 (%1): ").arg(w.sim.LinkPath());
-    const QString eventTitle = QStringLiteral("Click Cancel to quit, OK to ignore.");
-    QVERIFY(!w.dialogs.messages.isEmpty());
+    QCOMPARE(w.dialogs.messages.size(), 1);
     const OperatorDialogs::Message &lost = w.dialogs.messages.first();
-    QCOMPARE(lost.title, eventTitle);
+    QCOMPARE(lost.title, QStringLiteral("Click Cancel to quit, OK to ignore."));
     QVERIFY2(lost.text.startsWith(portPrefix), qPrintable(lost.text));
-    int lostReports = 0;
-    for (const OperatorDialogs::Message &message : std::as_const(w.dialogs.messages))
-        if (message.title == eventTitle) ++lostReports;
-    QCOMPARE(lostReports, 1);
-    QCOMPARE(w.dialogs.Count(QStringLiteral("No connection!")), 0);
 
-    // Exit still ends the window with Update on and the device gone.
-    QVERIFY(w.window->State().UpdateActive);
+    // Exit still ends the window with the device gone.
     w.window->mnuFileExit_Click();
     QVERIFY(w.window->Ended());
 }

@@ -63,7 +63,7 @@ private slots:
         QCOMPARE(d.DataLogPointer, qint32(f.port.Meter().Value(0x01FE, 2)));
         QCOMPARE(f.state.EngUnitCodeHex, QStringLiteral("05"));
         QCOMPARE(f.state.UnitLabel, f.state.EngUnitName + f.state.TimeBaseName);
-        QCOMPARE(f.panels.Text(QStringLiteral("EngUnit")), QStringLiteral("Enginnering Unit: ") + f.state.UnitLabel);
+        QCOMPARE(f.panels.Text(StatusPanel::EngUnit), QStringLiteral("Enginnering Unit: ") + f.state.UnitLabel);
     }
 
     void theSinglesDecodeAsTheMeterHoldsThem()
@@ -77,9 +77,9 @@ private slots:
         meter.SetBytes(0x01E5, QByteArray::fromHex("4741001E0583"));
         f.sync.SynchronizeDevice();
 
-        QCOMPARE(f.panels.Text(QStringLiteral("SampleTime")), QStringLiteral("Sample time: 15 x 20 ms"));
+        QCOMPARE(f.panels.Text(StatusPanel::SampleTime), QStringLiteral("Sample time: 15 x 20 ms"));
         QVERIFY(TenthsMode(f.state.Device));
-        QCOMPARE(f.panels.Text(QStringLiteral("MaxFlow")), QStringLiteral("Max Flow: 1234.5 L/s"));
+        QCOMPARE(f.panels.Text(StatusPanel::MaxFlow), QStringLiteral("Max Flow: 1234.5 L/s"));
         QCOMPARE(f.state.Device.TotalText, QStringLiteral("00002345"));
         QCOMPARE(f.state.Device.UserEUString, QString::fromLatin1("GA\0", 3));
         QCOMPARE(f.state.Device.LogInterval, 30);
@@ -152,12 +152,12 @@ private slots:
         g.port.Meter().faults().silentAfter = 0;
         g.link.SendCommand(QStringLiteral("M3002:0101E400"));
         g.port.InjectText(QByteArrayLiteral(":ZZ\n"));
-        QTRY_VERIFY(!g.state.AwaitingReply);
+        QTRY_COMPARE(g.link.CurrentState(), LinkTransport::State::Idle);
         g.state.ConfigBlockText = QStringLiteral("0F");
         g.sync.ParseConfigBlock(); // a block far too short
         QCOMPARE(g.state.Device.MeasureInterval, 15);
     }
 };
 
-QTEST_MAIN(TestDeviceSync)
+QTEST_GUILESS_MAIN(TestDeviceSync)
 #include "tst_device_sync.moc"

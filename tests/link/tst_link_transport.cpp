@@ -1,11 +1,13 @@
-// The link transport: wire form, reply assembly, time-outs, line events and the port
-// open command, against the in-process simulated meter.
+// The link transport: wire form, replies as the link takes or refuses them, time-outs,
+// line events, the port open command and the end of the program, against the
+// in-process simulated meter.
 
 #include "LinkFixture.h"
-#include "link/ReplyWait.h"
 
 #include <QSignalSpy>
 #include <QtTest>
+
+using Outcome = LinkTransport::Reply::Outcome;
 
 class TestLinkTransport : public QObject
 {
@@ -13,13 +15,25 @@ class TestLinkTransport : public QObject
 
     static void settle() { QTest::qWait(30); }
 
-    // Sends a read to a meter that stays silent, so the test supplies the answer.
-    static void sendToSilentMeter(LinkFixture &f, const QString &command)
+    // Sends a read to a meter that stays silent, so the test supplies the answer, and
+    // records how the read ends.
+    struct SilentRead
     {
-        f.port.Meter().faults().silentAfter = 0;
-        f.link.SendCommand(command);
-        settle();
-    }
+        SilentRead(LinkFixture &f, const QString &command)
+        {
+            f.port.Meter().faults().silentAfter = 0;
+            QObject::connect(&f.link, &LinkTransport::ReadFinished, &f.link,
+                             [this](quint64, const LinkTransport::Reply &reply) {
+                                 ended = true;
+                                 end = reply;
+                             });
+            sent = f.link.SendCommand(command);
+            settle();
+        }
+        bool sent = false;
+        bool ended = false;
+        LinkTransport::Reply end;
+    };
 
 private slots:
     void init() { ShortenIntervals(); }
@@ -28,106 +42,120 @@ private slots:
     {
         QTest::addColumn<QString>("command");
         QTest::addColumn<QByteArray>("trailer");
-        QTest::addColumn<int>("expectedLength");
         QTest::addColumn<bool>("awaiting");
-        QTest::newRow("read one byte") << "M3002:0101E400" << QByteArray("\x1A") << 1 << true;
-        QTest::newRow("read block") << "M3002:50010000" << QByteArray("\x1A") << 0x50 << true;
-        QTest::newRow("write") << "M3000:02013400012C" << QByteArray("\x1A\r") << 0 << false;
+        QTest::newRow("read one byte") << "M3002:0101E400" << QByteArray("\x1A") << true;
+        QTest::newRow("read block") << "M3002:50010000" << QByteArray("\x1A") << true;
+        QTest::newRow("write") << "M3000:02013400012C" << QByteArray("\x1A\r") << false;
     }
     void wireForm()
     {
         QFETCH(QString, command);
         QFETCH(QByteArray, trailer);
-        QFETCH(int, expectedLength);
         QFETCH(bool, awaiting);
         LinkFixture f;
         f.Open();
-        f.link.SendCommand(command);
-        QCOMPARE(f.state.ExpectedLength, expectedLength);
-        QCOMPARE(f.state.AwaitingReply, awaiting);
+        QVERIFY(f.link.SendCommand(command));
+        QCOMPARE(f.link.CurrentState() == LinkTransport::State::AwaitingReply, awaiting);
         const QByteArray expected = command.toLatin1() + trailer;
         QCOMPARE(f.port.Writes().size(), expected.size()); // one character per write
         QCOMPARE(f.port.Written(), expected);
     }
 
-    void nothingIsSentWhileThePortIsClosed()
+    void nothingIsSentWhileClosedOrWhileAReadAwaitsItsReply()
     {
         LinkFixture f;
-        f.link.SendCommand(QStringLiteral("M3002:0101E400"));
+        QVERIFY(!f.link.SendCommand(QStringLiteral("M3002:0101E400")));
         QVERIFY(f.port.Writes().isEmpty());
-        QCOMPARE(f.state.AwaitingReply, false);
+        QCOMPARE(f.link.CurrentState(), LinkTransport::State::Closed);
+
+        f.Open();
+        SilentRead read(f, QStringLiteral("M3002:0101E400"));
+        const qsizetype written = f.port.Writes().size();
+        QVERIFY(!f.link.SendCommand(QStringLiteral("M3002:0101E900")));
+        QVERIFY(!f.link.SendCommand(QStringLiteral("M3000:0101E9001E")));
+        QCOMPARE(f.port.Writes().size(), written);
     }
 
-    void assembly_data()
+    // Each case reads right or fails as a time-out does, never as wrong data.
+    void repliesTakenOrRefused_data()
     {
         QTest::addColumn<bool>("rs232");
         QTest::addColumn<QString>("command");
         QTest::addColumn<QStringList>("chunks");
-        QTest::addColumn<int>("completingChunk"); // -1: never completes
-        QTest::addColumn<QString>("replyText");
-        QTest::newRow("rs232 in three chunks") << true << "M3002:04010500"
-                                               << QStringList{":0000", "03E8", "\n"} << 1 << "000003E8";
-        QTest::newRow("rs232 prompt removed") << true << "M3002:04010500"
-                                              << QStringList{">:0000>03E8\n"} << 0 << "000003E8";
-        QTest::newRow("rs485 leading characters dropped") << false << "M3002:04010500"
-                                                          << QStringList{":0130000003E8\n"} << 0 << "000003E8";
-        QTest::newRow("rs485 keeps and counts a prompt") << false << "M3002:04010500"
-                                                         << QStringList{":0>10000003E8"} << 0 << "000003E8";
-        QTest::newRow("rs485 data in a later chunk") << false << "M3002:04010500"
-                                                     << QStringList{":0130000003", "E8\n"} << 1 << "000003E8";
-        QTest::newRow("colon in a later chunk") << true << "M3002:0101E400"
-                                                << QStringList{"05", ":\n"} << 1 << "05";
-        QTest::newRow("no colon never completes") << true << "M3002:0101E400"
-                                                  << QStringList{"0505050505", "0505050505050505"} << -1 << "";
+        QTest::addColumn<QString>("data");   // empty: the read fails
+        QTest::addColumn<QString>("status"); // the "Status" panel after a refusal
+        QTest::newRow("rs232 in three chunks") << true << "M3002:04010500" << QStringList{":0000", "03E8", "\n"}
+                                               << "000003E8" << "";
+        QTest::newRow("CR LF line ends") << true << "M3002:04010500" << QStringList{":000003E8\r\n"} << "000003E8"
+                                         << "";
+        QTest::newRow("rs485 split in chunks") << false << "M3002:04010500"
+                                               << QStringList{":01", "300000", "03E8", "\r\n"} << "000003E8" << "";
+        QTest::newRow("rs485 meter, rs232 terminal") << true << "M3002:0101E400" << QStringList{":013005\n"} << ""
+                                                     << "Status: The meter seems to be set for RS-485";
+        QTest::newRow("rs232 meter, rs485 terminal") << false << "M3002:0101E400" << QStringList{":05\n"} << ""
+                                                     << "Status: The meter seems to be set for RS-232";
+        QTest::newRow("late reply of a longer read") << true << "M3002:0101E400" << QStringList{":0000", "03E8\n"}
+                                                     << "" << "Status: Reply of 8 characters, 2 expected";
+        QTest::newRow("late reply of a shorter read") << true << "M3002:04010500" << QStringList{":05\n"} << ""
+                                                      << "Status: Reply of 2 characters, 8 expected";
     }
-    void assembly()
+    void repliesTakenOrRefused()
     {
         QFETCH(bool, rs232);
         QFETCH(QString, command);
         QFETCH(QStringList, chunks);
-        QFETCH(int, completingChunk);
-        QFETCH(QString, replyText);
+        QFETCH(QString, data);
+        QFETCH(QString, status);
         LinkFixture f;
-        f.state.InterfaceRS232 = rs232;
+        f.link.SetInterfaceRS232(rs232);
         f.Open();
-        sendToSilentMeter(f, command);
-        for (int i = 0; i < chunks.size(); ++i) {
-            f.port.InjectText(chunks[i].toLatin1());
+        SilentRead read(f, command);
+        for (const QString &chunk : chunks) {
+            QVERIFY(!read.ended);
+            f.port.InjectText(chunk.toLatin1());
             settle();
-            const bool done = completingChunk >= 0 && i >= completingChunk;
-            QCOMPARE(f.state.ReplyReady && !f.state.AwaitingReply, done);
-            if (i == completingChunk) QCOMPARE(f.state.ReplyText, replyText);
+        }
+        QVERIFY(read.ended);
+        QCOMPARE(f.link.CurrentState(), LinkTransport::State::Idle);
+        if (data.isEmpty()) {
+            QCOMPARE(read.end.outcome, Outcome::Failed);
+            QCOMPARE(f.panels.Text(StatusPanel::Status), status);
+            QCOMPARE(f.dialogs.Count(QStringLiteral("No connection!")), 1);
+        } else {
+            QCOMPARE(read.end.outcome, Outcome::Data);
+            QCOMPARE(read.end.data, data);
+            QVERIFY(f.dialogs.messages.isEmpty());
         }
     }
 
-    void unrequestedTextReachesTheTerminalOnlyWhileUpdateIsOff()
+    void everyChunkReachesTheTerminalUnstripped()
     {
         LinkFixture f;
         f.Open();
-        QSignalSpy terminal(&f.link, &LinkTransport::TerminalTextReceived);
-        f.port.InjectText(QByteArrayLiteral("hello\r\n"));
+        QSignalSpy received(&f.link, &LinkTransport::Received);
+        f.port.InjectText(QByteArrayLiteral(":05\r\n"));
         settle();
-        QCOMPARE(terminal.size(), 1);
-        QCOMPARE(terminal.at(0).at(0).toString(), QStringLiteral("hello\r\n"));
-        f.state.UpdateActive = true;
-        f.port.InjectText(QByteArrayLiteral("more"));
-        settle();
-        QCOMPARE(terminal.size(), 1);
+        QCOMPARE(received.size(), 1);
+        QCOMPARE(received.at(0).at(0).toString(), QStringLiteral(":05\r\n"));
+        QCOMPARE(f.link.ReceivedText(), QStringLiteral("05")); // unrequested: shown, nothing else
+        QCOMPARE(f.link.CurrentState(), LinkTransport::State::Idle);
     }
 
     void aTimedOutPartialReplyDoesNotSpoilTheNextRead()
     {
         LinkFixture f;
         f.Open();
-        sendToSilentMeter(f, QStringLiteral("M3002:04010500"));
-        f.port.InjectText(QByteArrayLiteral(":0000"));
-        QTRY_VERIFY(!f.state.AwaitingReply); // timed out
-        QCOMPARE(f.state.ReplyText, QString());
-        f.link.SendCommand(QStringLiteral("M3002:04010500"));
-        settle();
-        f.port.InjectText(QByteArrayLiteral(":000003E8\n"));
-        QTRY_VERIFY(!f.state.AwaitingReply);
-        QCOMPARE(f.state.ReplyText, QStringLiteral("000003E8"));
+        {
+            SilentRead first(f, QStringLiteral("M3002:04010500"));
+            f.port.InjectText(QByteArrayLiteral(":0000"));
+            QTRY_VERIFY(first.ended);
+            QCOMPARE(first.end.outcome, Outcome::Failed);
+        }
+        SilentRead second(f, QStringLiteral("M3002:04010500"));
+        f.port.InjectText(QByteArrayLiteral("03E8\n:000003E8\n"));
+        QTRY_VERIFY(second.ended);
+        QCOMPARE(second.end.outcome, Outcome::Data);
+        QCOMPARE(second.end.data, QStringLiteral("000003E8"));
     }
 
     void aReadToASilentMeterReportsNoConnectionAtOnce()
@@ -135,40 +163,63 @@ private slots:
         LinkFixture f;
         f.Open();
         f.port.Meter().faults().silentAfter = 0;
-        ReplyWait wait(f.link);
-        QCOMPARE(wait.Send(QStringLiteral("M3002:0101E400")), QString());
+        QCOMPARE(f.Read(QStringLiteral("M3002:0101E400")), std::optional<QString>(QString()));
         QCOMPARE(f.dialogs.Count(QStringLiteral("No connection!")), 1);
         QCOMPARE(f.dialogs.messages.last().title, QStringLiteral("Communication Error"));
         QCOMPARE(f.dialogs.messages.last().icon, OperatorDialogs::Icon::Information);
     }
 
-    void duringUpdateOnlyTheTenthTimeoutInARowIsReported()
+    void whileCountingOnlyTheTenthFailureInARowIsReported()
     {
         LinkFixture f;
         f.Open();
-        f.state.UpdateActive = true;
-        auto read = [&] {
-            ReplyWait wait(f.link);
-            return wait.Send(QStringLiteral("M3002:0101E400"));
-        };
+        f.link.SetCountFailures(true);
+        auto read = [&] { return f.Read(QStringLiteral("M3002:0101E400")).value_or(QStringLiteral("gone")); };
         f.port.Meter().faults().silentAfter = 0;
         for (int i = 0; i < 9; ++i) read();
         QCOMPARE(f.dialogs.Count(QStringLiteral("No connection!")), 0);
         read();
         QCOMPARE(f.dialogs.Count(QStringLiteral("No connection!")), 1);
-        QCOMPARE(f.state.TimeoutCount, 0);
+        QCOMPARE(f.link.FailureCount(), 0);
 
-        // A completed reply in between starts the count again.
+        // A reply taken in between starts the count again.
         for (int i = 0; i < 5; ++i) read();
         f.port.Meter().faults().silentAfter = -1;
         QCOMPARE(read(), QStringLiteral("05"));
-        QCOMPARE(f.state.TimeoutCount, 0);
+        QCOMPARE(f.link.FailureCount(), 0);
         f.port.Meter().faults().silentAfter = 0;
         for (int i = 0; i < 9; ++i) read();
         QCOMPARE(f.dialogs.Count(QStringLiteral("No connection!")), 1);
         read();
         QCOMPARE(f.dialogs.Count(QStringLiteral("No connection!")), 2);
-        f.state.UpdateActive = false;
+    }
+
+    // A meter slower than the time-out: each late reply arrives while a later read
+    // waits. Reads of different counts: none takes another's reply as its data, and
+    // the failures are counted towards "No connection!".
+    void lateRepliesOfASlowMeterAreNeverTakenAsData()
+    {
+        LinkFixture f;
+        f.Open();
+        f.link.SetCountFailures(true);
+        f.port.Meter().SetFlowRate(0);
+        f.port.Meter().faults().replyDelayMs = Timing::ReplyTimeoutMs + 60;
+        const QList<QPair<int, int>> reads = {{0x01E4, 1}, {0x0109, 2}, {0x0170, 4}, {0x01E5, 6}, {0x0100, 10}};
+        int failed = 0;
+        for (int round = 0; round < 4; ++round) {
+            for (const auto &[address, count] : reads) {
+                const QString command = QStringLiteral("M3002:%1%200")
+                                            .arg(count, 2, 16, QLatin1Char('0'))
+                                            .arg(address, 4, 16, QLatin1Char('0'))
+                                            .toUpper();
+                const std::optional<QString> data = f.Read(command);
+                QVERIFY(data.has_value());
+                if (data->isEmpty()) ++failed;
+                else QCOMPARE(*data, QString::fromLatin1(f.port.Meter().Bytes(address, count).toHex().toUpper()));
+            }
+        }
+        QVERIFY2(failed >= 10, qPrintable(QString::number(failed)));
+        QVERIFY(f.dialogs.Count(QStringLiteral("No connection!")) >= 1);
     }
 
     void aLineChangeIsShownAndClearedOnce()
@@ -176,11 +227,11 @@ private slots:
         LinkFixture f;
         f.Open();
         f.port.InjectEvent(CommEvent::CTS);
-        QTRY_COMPARE(f.panels.Text(QStringLiteral("Status")), QStringLiteral("Status: Change in CTS Detected"));
-        QTRY_COMPARE(f.panels.Text(QStringLiteral("Status")), QStringLiteral("Status: "));
+        QTRY_COMPARE(f.panels.Text(StatusPanel::Status), QStringLiteral("Status: Change in CTS Detected"));
+        QTRY_COMPARE(f.panels.Text(StatusPanel::Status), QStringLiteral("Status: "));
         f.port.InjectText(QByteArrayLiteral("traffic"));
         settle();
-        QCOMPARE(f.panels.Text(QStringLiteral("Status")), QStringLiteral("Status: "));
+        QCOMPARE(f.panels.Text(StatusPanel::Status), QStringLiteral("Status: "));
         QVERIFY(f.dialogs.messages.isEmpty());
     }
 
@@ -205,9 +256,11 @@ private slots:
         QCOMPARE(f.dialogs.messages[0].title, QStringLiteral("Click Cancel to quit, OK to ignore."));
         QCOMPARE(f.dialogs.messages[0].buttons, OperatorDialogs::Buttons::OkCancel);
         QCOMPARE(f.dialogs.beeps, 1);
-        QCOMPARE(f.panels.Text(QStringLiteral("Status")), QStringLiteral("Status: Overrun Error"));
+        QCOMPARE(f.panels.Text(StatusPanel::Status), QStringLiteral("Status: Overrun Error"));
         QCOMPARE(f.port.PortOpen(), openAfter);
-        QCOMPARE(switched.size(), 0); // only the port itself: the indicator stays
+        // The port closed by Cancel is shown as closed.
+        QCOMPARE(switched.size(), openAfter ? 0 : 1);
+        if (!openAfter) QCOMPARE(f.panels.Text(StatusPanel::Settings), QStringLiteral("Settings: "));
     }
 
     void anUnknownEventIsReportedAsSuch()
@@ -223,9 +276,15 @@ private slots:
         LinkFixture f;
         f.Open();
         QSignalSpy switched(&f.link, &LinkTransport::PortSwitched);
+        QSignalSpy lost(&f.link, &LinkTransport::PortLost);
         f.port.LoseDeviceMidReply(3);
-        ReplyWait wait(f.link);
-        QCOMPARE(wait.Send(QStringLiteral("M3002:50010000")), QString());
+        {
+            ReplyWait wait(f.link);
+            QCOMPARE(wait.Read(QStringLiteral("M3002:50010000")), std::nullopt);
+            // The rest of the routine ends at once, without reopening the port.
+            QCOMPARE(wait.Read(QStringLiteral("M3002:0101E400")), std::nullopt);
+            QVERIFY(f.link.RoutineGivenUp());
+        }
         QTRY_COMPARE(f.dialogs.messages.size(), 1);
         settle();
         QCOMPARE(f.dialogs.messages.size(), 1);
@@ -233,7 +292,8 @@ private slots:
         QVERIFY(!f.port.PortOpen());
         QCOMPARE(switched.size(), 1);
         QCOMPARE(switched.at(0).at(0).toBool(), false);
-        QCOMPARE(f.panels.Text(QStringLiteral("Settings")), QStringLiteral("Settings: "));
+        QCOMPARE(lost.size(), 1);
+        QCOMPARE(f.panels.Text(StatusPanel::Settings), QStringLiteral("Settings: "));
     }
 
     void portOpenShowsTheStateOrTheRefusal()
@@ -245,13 +305,13 @@ private slots:
         QCOMPARE(f.dialogs.Texts(), QStringList{QStringLiteral("Com7 (/dev/ttyS6): No such file or directory")});
         QCOMPARE(f.dialogs.messages[0].icon, OperatorDialogs::Icon::Exclamation);
         QCOMPARE(f.dialogs.messages[0].title, QStringLiteral("Kavrin Terminal"));
-        QCOMPARE(f.panels.Text(QStringLiteral("Settings")), QStringLiteral("Settings: "));
+        QCOMPARE(f.panels.Text(StatusPanel::Settings), QStringLiteral("Settings: "));
         QCOMPARE(switched.takeFirst().at(0).toBool(), false);
 
         f.port.AcceptOpen();
         f.link.mnuOpen_Click();
         QVERIFY(f.port.PortOpen());
-        QCOMPARE(f.panels.Text(QStringLiteral("Settings")), QStringLiteral("Settings: ") + f.port.Settings());
+        QCOMPARE(f.panels.Text(StatusPanel::Settings), QStringLiteral("Settings: ") + f.port.Settings());
         QCOMPARE(switched.takeFirst().at(0).toBool(), true);
 
         f.link.mnuOpen_Click();
@@ -259,41 +319,64 @@ private slots:
         QCOMPARE(switched.takeFirst().at(0).toBool(), false);
     }
 
-    void aReaderOpensAClosedPortOrGivesUpSilently()
+    void aRoutineOpensAClosedPortOnceOrGivesUpSilently()
     {
         LinkFixture f;
         {
             ReplyWait wait(f.link);
             QVERIFY(wait.PortReady());
-            QCOMPARE(wait.Send(QStringLiteral("M3002:0101E400")), QStringLiteral("05"));
+            QCOMPARE(wait.Read(QStringLiteral("M3002:0101E400")), std::optional<QString>(QStringLiteral("05")));
             QCOMPARE(f.link.TransmittedText(), QStringLiteral("M3002:0101E400"));
         }
         f.link.mnuOpen_Click(); // close
         f.port.RefuseOpen();
         f.dialogs.messages.clear();
-        ReplyWait wait(f.link);
-        QVERIFY(!wait.PortReady());
+        {
+            ReplyWait wait(f.link);
+            QVERIFY(!wait.PortReady());
+            QCOMPARE(wait.Read(QStringLiteral("M3002:0101E400")), std::nullopt);
+            ReplyWait inner(f.link); // the same routine: no second attempt
+            QVERIFY(!inner.PortReady());
+        }
         QCOMPARE(f.dialogs.messages.size(), 1); // the refusal only
+        // The next routine is the operator asking again.
+        f.port.AcceptOpen();
+        ReplyWait next(f.link);
+        QVERIFY(next.PortReady());
     }
 
     void aReadInsideAnotherReadsWaitGetsItsOwnReply()
     {
-        // A timer tick that reads while another routine waits for its reply: the
-        // inner read waits for the outer reply, and each keeps its own data.
+        // A read started while another waits for its reply: it waits for the line to
+        // be free, and each keeps its own data.
         LinkFixture f;
         f.Open();
         f.port.Meter().faults().replyDelayMs = 40;
-        QString inner;
-        QTimer::singleShot(10, [&] {
-            ReplyWait wait(f.link);
-            inner = wait.Send(QStringLiteral("M3002:0101E400"));
+        std::optional<QString> inner;
+        QTimer::singleShot(10, [&] { inner = f.link.Exchange(QStringLiteral("M3002:0101E400")).data; });
+        const LinkTransport::Reply outer = f.link.Exchange(QStringLiteral("M3002:04010500"));
+        QTRY_COMPARE(inner, std::optional<QString>(QStringLiteral("05")));
+        QCOMPARE(outer.data, QStringLiteral("00000014"));
+    }
+
+    void afterTheEndNothingIsSentAndThePortStaysClosed()
+    {
+        LinkFixture f;
+        f.Open();
+        f.port.Meter().faults().replyDelayMs = 60;
+        QTimer::singleShot(20, [&] {
+            f.link.End();
+            f.link.ClosePortOnly();
         });
-        ReplyWait wait(f.link);
-        const QString outer = wait.Send(QStringLiteral("M3002:04010500"));
-        QTRY_COMPARE(inner, QStringLiteral("05"));
-        QCOMPARE(outer, QStringLiteral("00000014"));
+        QCOMPARE(f.Read(QStringLiteral("M3002:0101E400")), std::nullopt);
+        const qsizetype written = f.port.Writes().size();
+        f.link.mnuOpen_Click();
+        QCOMPARE(f.Read(QStringLiteral("M3002:0101E400")), std::nullopt);
+        QVERIFY(!f.port.PortOpen());
+        QCOMPARE(f.port.Writes().size(), written);
+        QCOMPARE(f.link.CurrentState(), LinkTransport::State::Ended);
     }
 };
 
-QTEST_MAIN(TestLinkTransport)
+QTEST_GUILESS_MAIN(TestLinkTransport)
 #include "tst_link_transport.moc"

@@ -77,33 +77,6 @@ private slots:
         QCOMPARE(f.dialogs.Count(QStringLiteral("Verify data is failed!\r data recieved: 012c")), 1);
     }
 
-    void thePollTimerRunsAfterwardsOnlyWhileUpdateIsOn_data()
-    {
-        QTest::addColumn<bool>("updateActive");
-        QTest::addColumn<bool>("timerBefore");
-        QTest::addColumn<bool>("timerAfter");
-        QTest::newRow("update on") << true << true << true;
-        QTest::newRow("update off, timer off") << false << false << false;
-        QTest::newRow("update off, timer on") << false << true << true;
-    }
-    void thePollTimerRunsAfterwardsOnlyWhileUpdateIsOn()
-    {
-        QFETCH(bool, updateActive);
-        QFETCH(bool, timerBefore);
-        QFETCH(bool, timerAfter);
-        LinkFixture f;
-        f.Open();
-        f.state.UpdateActive = updateActive;
-        f.pollTimer.setInterval(60000);
-        if (timerBefore) f.pollTimer.start();
-        bool pausedDuringWrite = false;
-        QTimer::singleShot(5, [&] { pausedDuringWrite = !f.pollTimer.isActive(); });
-        QCOMPARE(f.memory.WriteRamData(QStringLiteral("01"), QStringLiteral("01E9"), QStringLiteral("1E")),
-                 QStringLiteral("1E"));
-        QCOMPARE(f.pollTimer.isActive(), timerAfter);
-        if (updateActive) QVERIFY(pausedDuringWrite);
-    }
-
     void aClosedPortThatCannotOpenSendsNothing()
     {
         LinkFixture f;
@@ -115,5 +88,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestMemoryAccess)
+QTEST_GUILESS_MAIN(TestMemoryAccess)
 #include "tst_memory_access.moc"

@@ -6,13 +6,16 @@
 #include "app/AppState.h"
 #include "app/StatusPanels.h"
 #include "common/EventWait.h"
+#include "common/GuardedDialogs.h"
 #include "common/Timing.h"
+#include "link/Conversation.h"
 #include "link/DeviceSync.h"
 #include "link/LinkTransport.h"
 #include "link/MemoryAccess.h"
+#include "link/ReplyWait.h"
 #include "sim/FakeSerialComponent.h"
 
-#include <QTimer>
+#include <optional>
 
 // Intervals short enough for tests, long enough for the fake meter to answer.
 inline void ShortenIntervals()
@@ -33,23 +36,28 @@ struct LinkFixture
     LinkFixture()
     {
         ShortenIntervals();
-        state.ReadPrefix = QStringLiteral("M3002:");
-        state.WritePrefix = QStringLiteral("M3000:");
-        state.InterfaceRS232 = true;
-        pollTimer.setInterval(1000);
+        link.SetInterfaceRS232(true);
+        QObject::connect(&link, &LinkTransport::PanelText, &panels, &StatusPanels::SetText);
+        QObject::connect(&sync, &DeviceSync::PanelText, &panels, &StatusPanels::SetText);
     }
 
-    void Open()
+    void Open() { (void)port.SetPortOpen(true); }
+
+    // One read as a routine of its own: the data, empty when it failed, nothing when
+    // the port is gone.
+    std::optional<QString> Read(const QString &command)
     {
-        (void)port.SetPortOpen(true);
+        ReplyWait wait(link);
+        return wait.Read(command);
     }
 
     AppState state;
     StatusPanels panels;
-    ScriptedDialogs dialogs;
+    ScriptedDialogs dialogs;                // the operator
+    GuardedDialogs guarded{dialogs};        // as the program's routines see the operator
     FakeSerialComponent port;
-    QTimer pollTimer;
-    LinkTransport link{state, port, dialogs, panels, pollTimer};
-    MemoryAccess memory{link, dialogs};
-    DeviceSync sync{state, link, memory, dialogs, panels};
+    LinkTransport link{port, guarded};
+    Conversation talk{link, guarded};
+    MemoryAccess memory{link, guarded};
+    DeviceSync sync{state, link, memory, guarded};
 };

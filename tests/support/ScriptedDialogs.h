@@ -1,12 +1,13 @@
 #pragma once
 // The operator played by a script: every message is recorded, and each question is
-// answered from a queue of answers (the default answer when the queue is empty).
+// answered from a queue of answers (the default answer when the queue is empty). A
+// box can be kept open for a while with events running, as a real box does.
 
 #include "common/OperatorDialogs.h"
 
 #include <QList>
-#include <functional>
 #include <QStringList>
+#include <functional>
 
 class ScriptedDialogs : public OperatorDialogs
 {
@@ -25,9 +26,13 @@ public:
     QList<Answer> answers;          // taken first to last
     // Runs for every message as it is shown (a test's hook into the moment).
     std::function<void(const Message &)> onAsk;
+    // How long each box stays open, processing events, before it is answered.
+    int holdMs = 0;
     QStringList openPaths;          // answers of ChooseFileToOpen ("" cancels)
     QStringList savePaths;          // answers of ChooseFileToSave
     QList<FileRequest> fileRequests;
     int beeps = 0;
     int prints = 0;
+    int open = 0;                   // boxes open now
+    int mostOpen = 0;               // most boxes ever open at once
 };

@@ -1,0 +1,321 @@
+#include "app/ui/frmTerminal.h"
+
+#include "app/ProgramSettings.h"
+#include "app/ServiceAccessCode.h"
+#include "app/SettingsStore.h"
+#include "app/UnitSlotFile.h"
+#include "app/ui/frmAbout.h"
+#include "app/ui/frmTerminalUi.h"
+#include "common/EventWait.h"
+#include "common/Timing.h"
+#include "link/SerialComponent.h"
+#include "monitor/IntervalLists.h"
+#include "monitor/ui/CommandSet.h"
+#include "monitor/ui/TerminalPane.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+
+namespace {
+const QString DesignCaption = QStringLiteral("KAVRIN Terminal");
+} // namespace
+
+frmTerminal::frmTerminal(SerialComponent &port, OperatorDialogs &dialogs, SettingsStore &store, QWidget *parent)
+    : QMainWindow(parent), dialogs_(dialogs), store_(store), port_(port), link_(port_, dialogs_),
+      conversation_(link_, dialogs_), memory_(link_, dialogs_), sync_(state_, link_, memory_, dialogs_),
+      live_(state_, link_, conversation_, memory_, sync_, dialogs_, Timer4), clock_(panels_),
+      unitSlotPath_(UnitSlotFile::DefaultPath())
+{
+    setWindowTitle(DesignCaption);
+    Timer4.setInterval(Timing::PollDesignMs);
+    Timer5.setInterval(Timing::RecorderDesignMs);
+    TimerM.setInterval(Timing::StartupDelayMs);
+    commands_ = std::make_unique<CommandSet>(this);
+    ui_ = std::make_unique<frmTerminalUi>(this, &panels_);
+    terminal_ = std::make_unique<TerminalPane>(ui_->txtTerm);
+    wireLink();
+    wireLiveUpdate();
+    wireCommands();
+    load();
+}
+
+frmTerminal::~frmTerminal()
+{
+    // Routines still waiting for the meter unwind without touching this window.
+    link_.End();
+    dialogs_.End();
+    EventWait::AbortAll();
+}
+
+void frmTerminal::load()
+{
+    // 1-3: panels and terminal pane (the link starts on a clean line by itself).
+    ui_->FraMemWrite->hide();
+    ui_->fraStart->show();
+    ui_->fraRescale->hide();
+    terminal_->Clear();
+
+    // 4-6: device, access code; the port shown as closed.
+    state_.DeviceName = QStringLiteral("M30  ");
+    state_.ServiceAccessCodeHash = ServiceAccessCode::Load(store_);
+    ui_->ShowConnected(false);
+
+    // 7-8: sizes from the screen.
+    ui_->ApplyLoadLayout(screen());
+
+    // 9: the file commands and their remembered states.
+    setEnabled(Command::mnuOpenLog, true);
+    setEnabled(Command::mnuFileALogO, true);
+    setEnabled(Command::mnuOALF, true);
+    setEnabled(Command::mnuCloseLog, false);
+    setEnabled(Command::mnuFileALogC, false);
+    state_.MenuStateOpenLog = true;
+    state_.MenuStateCloseLog = false;
+    state_.MenuStateDataLogOpen = true;
+    state_.MenuStateDataLogClose = false;
+    state_.MenuStateDownloadLog = true;
+
+    // 10-11: the port's settings; a stored value the port rejects ends the load here.
+    ProgramSettings settings(store_, state_);
+    if (!settings.ApplyPortSettings(port_, dialogs_)) return;
+    if (!settings.ApplyPortNumberAndHandshaking(port_, dialogs_)) return;
+
+    // 12-18.
+    settings.ReadEcho();
+    settings.ReadCountsAndIntervals();
+    Timer4.setInterval(IntervalLists::EntryAt(IntervalLists::UpdateRateList(), state_.UpdateRateIndex));
+    Timer5.setInterval(IntervalLists::EntryAt(IntervalLists::LogIntervalList(), state_.LogIntervalIndex));
+    state_.CurrentUnit = 1;
+    settings.ReadInterface();
+    link_.SetInterfaceRS232(state_.InterfaceRS232);
+    panels_.SetText(StatusPanel::Interface,
+                    QStringLiteral("Interface: ") + (state_.InterfaceRS232 ? QStringLiteral("RS232") : QStringLiteral("RS485")));
+    settings.ReadMonitor();
+    commands_->Menu(Command::mnuMonitor)->setChecked(state_.MonitorVisible);
+    ui_->fraSendR->setVisible(state_.MonitorVisible);
+    settings.ReadDevInfo();
+
+    // 19-23.
+    setEnabled(Command::mnuStop, false);
+    panels_.SetText(StatusPanel::Comport, QStringLiteral("COM Port: Com") + store_.Read(SettingsKeys::CommPort()));
+    TimerM.setSingleShot(true);
+    TimerM.start();
+    panels_.SetText(StatusPanel::Device, QStringLiteral("Device: M30   "));
+    commands_->Button(ToolButton::HangUpPhone)->setEnabled(true);
+}
+
+void frmTerminal::wireLink()
+{
+    connect(&link_, &LinkTransport::PanelText, &panels_, &StatusPanels::SetText);
+    connect(&sync_, &DeviceSync::PanelText, &panels_, &StatusPanels::SetText);
+    connect(&live_, &LiveUpdate::PanelText, &panels_, &StatusPanels::SetText);
+    connect(&link_, &LinkTransport::PortSwitched, this, &frmTerminal::showPortState);
+    connect(&link_, &LinkTransport::TransmittedTextChanged, ui_->lblTr, &QLabel::setText);
+    connect(&link_, &LinkTransport::ReceivedTextChanged, ui_->txtRs, &QLineEdit::setText);
+    // The terminal pane shows the line's traffic while live update is off.
+    connect(&link_, &LinkTransport::Received, this, [this](const QString &chunk) {
+        if (!state_.UpdateActive) terminal_->ShowReceivedText(chunk);
+    });
+    connect(ui_.get(), &frmTerminalUi::IndicatorClicked, &link_, &LinkTransport::mnuOpen_Click);
+    connect(&TimerM, &QTimer::timeout, this, [this] {
+        TimerM.stop();
+        conversation_.Run(Conversation::Origin::Program, [this] { live_.StartupConnect(); });
+    });
+}
+
+void frmTerminal::showPortState(bool open)
+{
+    commands_->Menu(Command::mnuOpen)->setChecked(open);
+    commands_->Button(ToolButton::TransmitTextFile)->setEnabled(open);
+    commands_->Button(ToolButton::DialPhoneNumber)->setEnabled(true);
+    ui_->ShowConnected(open);
+    if (open) clock_.StartConnectClock();
+    else clock_.StopConnectClock();
+}
+
+void frmTerminal::wireLiveUpdate()
+{
+    auto showProgress = [this](bool visible) {
+        ui_->fraStart->setVisible(visible);
+        ui_->PrgBar1->setVisible(visible);
+    };
+    connect(&sync_, &DeviceSync::ProgressShown, this, showProgress);
+    connect(&live_, &LiveUpdate::ProgressShown, this, showProgress);
+    connect(&sync_, &DeviceSync::ProgressChanged, ui_->PrgBar1, &QProgressBar::setValue);
+    connect(&live_, &LiveUpdate::ProgressChanged, ui_->PrgBar1, &QProgressBar::setValue);
+    connect(&live_, &LiveUpdate::ReadingPanelShown, ui_->fraMD, &QWidget::show);
+    connect(&live_, &LiveUpdate::PanelChanged, this, [this] {
+        const LiveUpdate::ReadingPanel &panel = live_.Panel();
+        ui_->lblMDRe->setText(panel.reading);
+        ui_->lblMDEU->setText(panel.unit);
+        ui_->Label7->setText(panel.total);
+        ui_->Label12->setText(panel.totalCaption);
+        ui_->ShowReadingLive(panel.live);
+    });
+    connect(&live_, &LiveUpdate::UpdateCheckChanged, commands_->Menu(Command::mnuAutoS), &QAction::setChecked);
+    connect(&live_, &LiveUpdate::UpdateSwitched, this, &frmTerminal::applyUpdateState);
+}
+
+void frmTerminal::applyUpdateState(bool active)
+{
+    // The file commands come back to the states remembered for them.
+    const QHash<Command, bool> remembered = {
+        {Command::mnuOpenLog, state_.MenuStateOpenLog},       {Command::mnuCloseLog, state_.MenuStateCloseLog},
+        {Command::mnuFileALogO, state_.MenuStateDataLogOpen}, {Command::mnuFileALogC, state_.MenuStateDataLogClose},
+        {Command::mnuOALF, state_.MenuStateDownloadLog},
+    };
+    for (const Commands::MenuLine &line : Commands::MenuBar()) {
+        if (line.separator || line.duringUpdate == DuringUpdate::Stays) continue;
+        const bool restored = line.duringUpdate == DuringUpdate::Off || remembered.value(line.id);
+        setEnabled(line.id, !active && restored);
+    }
+    for (const Commands::ButtonLine &button : Commands::ToolBar()) {
+        if (button.separator || button.duringUpdate == DuringUpdate::Stays) continue;
+        const bool restored = button.duringUpdate == DuringUpdate::Off || remembered.value(button.command);
+        commands_->Button(button.id)->setEnabled(!active && restored);
+    }
+    ui_->Frame1->setEnabled(!active);
+}
+
+void frmTerminal::setEnabled(Command command, bool enabled)
+{
+    commands_->Menu(command)->setEnabled(enabled);
+}
+
+void frmTerminal::on(Command command, std::function<void()> routine)
+{
+    routines_.insert(command, std::move(routine));
+    connect(commands_->Menu(command), &QAction::triggered, this, [this, command] { RunMenu(command); });
+}
+
+void frmTerminal::onRoutine(Command command, std::function<void()> routine)
+{
+    on(command, [this, routine = std::move(routine)] { conversation_.Run(Conversation::Origin::Operator, routine); });
+}
+
+void frmTerminal::wireCommands()
+{
+    onRoutine(Command::mnuFileExit, [this] { mnuFileExit_Click(); });
+    onRoutine(Command::mnuCommandsFlow, [this] { live_.FlowCommand(); });
+    onRoutine(Command::mnuAutoS, [this] { live_.StartStopUpdate(); });
+    on(Command::mnuOpen, [this] { link_.mnuOpen_Click(); });
+    on(Command::mnuMonitor, [this] { toggleMonitor(); });
+    onRoutine(Command::mnuDeviceSinhronize, [this] { sync_.SynchronizeDevice(); });
+    on(Command::mnuHelpA, [this] { showAbout(); });
+    on(Command::mnuOALF, [this] {
+        // The download dialog opens on Yes once the flow log download is built.
+        confirmThen(QStringLiteral("  Do you want to Save Flow Memory Log into the File?  "), [] {});
+    });
+    on(Command::mnuOptionsMemExport, [this] {
+        confirmThen(QStringLiteral("  Do you want to Save Configuration Table into the File?  "), [this] {
+            conversation_.Run(Conversation::Origin::Operator, [this] { sync_.SynchronizeDevice(); });
+        });
+    });
+    on(Command::mnuOptionsMemImport, [this] {
+        confirmThen(QStringLiteral("WARNING: Proceeding with this may cause loosing of the Calibration Data!\r"
+                                   "   Do you want to Import Configuration Table into the Unit?   "),
+                    [this] { conversation_.Run(Conversation::Origin::Operator, [this] { sync_.SynchronizeDevice(); }); });
+    });
+    connect(commands_.get(), &CommandSet::ButtonClicked, this, &frmTerminal::RunButton);
+}
+
+void frmTerminal::RunMenu(Command command)
+{
+    if (const auto routine = routines_.find(command); routine != routines_.end()) (*routine)();
+}
+
+void frmTerminal::RunButton(const QString &key)
+{
+    for (const Commands::ButtonLine &button : Commands::ToolBar()) {
+        if (!button.separator && button.key == key) RunMenu(button.command);
+    }
+}
+
+void frmTerminal::confirmThen(const QString &question, const std::function<void()> &then)
+{
+    if (dialogs_.Confirm(question)) then();
+}
+
+void frmTerminal::toggleMonitor()
+{
+    state_.MonitorVisible = !state_.MonitorVisible;
+    state_.ComMonitorSetting = state_.MonitorVisible ? 1 : 0;
+    commands_->Menu(Command::mnuMonitor)->setChecked(state_.MonitorVisible);
+    ui_->fraSendR->setVisible(state_.MonitorVisible);
+}
+
+void frmTerminal::showAbout()
+{
+    frmAbout about(this);
+    about.exec();
+}
+
+QString frmTerminal::WriteRamData(const QString &count, const QString &address, const QString &data)
+{
+    return memory_.WriteRamData(count, address, data);
+}
+
+void frmTerminal::mnuFileExit_Click()
+{
+    if (state_.UpdateActive) {
+        state_.UpdateActive = false;
+        state_.DevInfoFlag = 1;
+    }
+    if (port_.PortOpen()) {
+        // A reply still on its way can arrive meanwhile.
+        if (!EventWait::For(Timing::UntilRoundedDeadlineMs(Timing::SettlePauseMs))) return;
+        // The operator may have closed the port meanwhile: Exit never opens it.
+        if (port_.PortOpen()) link_.mnuOpen_Click();
+        if (port_.PortOpen()) return;
+    }
+    if (state_.UnitCount > 0) UnitSlotFile::Write(unitSlotPath_, state_.UnitCount);
+    ProgramSettings(store_, state_).SaveAtClose();
+    close();
+}
+
+bool frmTerminal::drainBeforeClose()
+{
+    for (;;) {
+        const bool drained = EventWait::UntilOrTimeout(
+            &port_, &SerialComponent::OnComm, [this] { return port_.OutBufferCount() == 0; },
+            Timing::UntilRoundedDeadlineMs(Timing::CloseDrainMs));
+        if (drained || EventWait::Aborted()) return true;
+        const OperatorDialogs::Answer answer = dialogs_.Ask(
+            {QStringLiteral("Data cannot be sent"), OperatorDialogs::ApplicationTitle(), OperatorDialogs::Icon::Question,
+             OperatorDialogs::Buttons::AbortRetryIgnore, OperatorDialogs::Answer::Abort});
+        if (answer == OperatorDialogs::Answer::Abort) return false;
+        if (answer == OperatorDialogs::Answer::Ignore) return true;
+    }
+}
+
+void frmTerminal::closeEvent(QCloseEvent *event)
+{
+    if (ended_) {
+        event->accept();
+        return;
+    }
+    if (port_.PortOpen() && !drainBeforeClose()) {
+        event->ignore();
+        return;
+    }
+    // From here on nothing more goes on the wire and no box is shown: routines still
+    // waiting unwind quietly.
+    ended_ = true;
+    link_.End();
+    link_.ClosePortOnly();
+    ProgramSettings(store_, state_).SaveAtClose();
+    dialogs_.End();
+    EventWait::AbortAll();
+    event->accept();
+}
+
+void frmTerminal::resizeEvent(QResizeEvent *event)
+{
+    QMainWindow::resizeEvent(event);
+    ui_->ApplyResizeRule();
+}

@@ -1,0 +1,114 @@
+#pragma once
+// The main window: it owns the serial component's link, the timers, the status bars
+// and the communication monitor, and composes the behaviour of each subsystem. Its
+// load restores the settings and hands over to the start-up connection; Exit and the
+// window's own close are the two ways out.
+
+#include "app/AppState.h"
+#include "app/StatusPanels.h"
+#include "common/GuardedDialogs.h"
+#include "link/Conversation.h"
+#include "link/DeviceSync.h"
+#include "link/LinkTransport.h"
+#include "link/MemoryAccess.h"
+#include "monitor/Commands.h"
+#include "monitor/ConnectClock.h"
+#include "monitor/LiveUpdate.h"
+
+#include <QHash>
+#include <QMainWindow>
+#include <QTimer>
+#include <functional>
+#include <memory>
+
+class CommandSet;
+class QAction;
+class SerialComponent;
+class SettingsStore;
+class TerminalPane;
+class frmTerminalUi;
+
+class frmTerminal : public QMainWindow
+{
+    Q_OBJECT
+public:
+    // The window borrows the port, the operator's dialogs and the settings store;
+    // they must outlive it. Constructing it runs the window's load.
+    frmTerminal(SerialComponent &port, OperatorDialogs &dialogs, SettingsStore &store,
+                QWidget *parent = nullptr);
+    ~frmTerminal() override;
+
+    // The public operations dialogs borrow.
+    QString WriteRamData(const QString &count, const QString &address, const QString &data);
+    QString GetDispFlowEU() { return live_.GetDispFlowEU(); }
+    QString GetDens() { return sync_.GetDens(); }
+    QString GetUserDefEUFactor() { return sync_.GetUserDefEUFactor(); }
+    void SynchronizeDevice() { sync_.SynchronizeDevice(); }
+
+    void mnuFileExit_Click();
+
+    // Where Exit writes "setup.dat" (the program's folder unless changed).
+    void SetUnitSlotPath(const QString &path) { unitSlotPath_ = path; }
+
+    AppState &State() { return state_; }
+    StatusPanels &Panels() { return panels_; }
+    LinkTransport &Link() { return link_; }
+    Conversation &Talk() { return conversation_; }
+    DeviceSync &Sync() { return sync_; }
+    LiveUpdate &Live() { return live_; }
+    frmTerminalUi &Ui() { return *ui_; }
+    CommandSet &Commands() { return *commands_; }
+    TerminalPane &Terminal() { return *terminal_; }
+    // Runs the routine of a menu entry or, by key, of a toolbar button, as a click
+    // on it does.
+    void RunMenu(Command command);
+    void RunMenu(const QString &name) { RunMenu(::Commands::ByName(name)); }
+    void RunButton(const QString &key);
+    // True once the window has closed for good (the program ends).
+    bool Ended() const { return ended_; }
+
+    QTimer Timer4; // live-update poll
+    QTimer Timer5; // recording interval
+    QTimer TimerM; // start-up connection
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void load();
+    void wireLink();
+    void wireLiveUpdate();
+    void wireCommands();
+    // Binds a command that runs at once (it does not talk to the meter).
+    void on(Command command, std::function<void()> routine);
+    // Binds a meter routine: it runs when the conversation with the meter is free.
+    void onRoutine(Command command, std::function<void()> routine);
+    void setEnabled(Command command, bool enabled);
+    void showPortState(bool open);
+    void applyUpdateState(bool active);
+    void toggleMonitor();
+    void showAbout();
+    void confirmThen(const QString &question, const std::function<void()> &then);
+    // Waits while the port still holds characters to send, asking the operator at
+    // each deadline. False when the operator chose Abort.
+    bool drainBeforeClose();
+
+    GuardedDialogs dialogs_;
+    SettingsStore &store_;
+    SerialComponent &port_;
+    AppState state_;
+    StatusPanels panels_;
+    LinkTransport link_;
+    Conversation conversation_;
+    MemoryAccess memory_;
+    DeviceSync sync_;
+    LiveUpdate live_;
+    ConnectClock clock_;
+    std::unique_ptr<frmTerminalUi> ui_;
+    std::unique_ptr<CommandSet> commands_;
+    std::unique_ptr<TerminalPane> terminal_;
+    QHash<Command, std::function<void()>> routines_;
+    QString unitSlotPath_;
+    bool ended_ = false;
+};

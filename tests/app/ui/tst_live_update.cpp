@@ -1,0 +1,176 @@
+// Live update in the main window: one poll on the wire, the reading panel, Start and
+// Stop with the commands they disable and restore, and the Flow command.
+
+#include "WindowFixture.h"
+#include "device/DeviceParameterMap.h"
+
+#include <QLabel>
+
+namespace {
+const QList<QByteArray> OnePoll = {"M3002:01014F00", "M3002:0A012A00", "M3002:0101E400", "M3002:02010900",
+                                   "M3002:08017400"};
+}
+
+class TestLiveUpdate : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { ShortenIntervals(); }
+
+    void onePollReadsInOrderAndFillsThePanel()
+    {
+        WindowFixture f;
+        frmTerminal &w = f.Start();
+        MeterModel &meter = f.port.Meter();
+        w.RunMenu(QStringLiteral("mnuAutoS"));
+        w.Timer4.stop();
+        f.port.ClearWrites();
+        meter.SetValue(0x0109, 2, 1);
+        w.Live().PollTick();
+        QCOMPARE(f.Commands(), OnePoll);
+        const QString reading = w.Ui().lblMDRe->text();
+        QVERIFY2(reading.contains(u'.'), qPrintable(reading));
+        QCOMPARE(reading, w.State().FlowReading);
+        QCOMPARE(w.Ui().lblMDEU->text(), QStringLiteral("LTR/Min"));
+        QCOMPARE(w.Ui().Label7->text().size(), 8);
+        QCOMPARE(w.Ui().Label12->text(), QStringLiteral(" K  LTR"));
+        QVERIFY(w.Timer4.isActive()); // one interval after the totalizer read
+        QVERIFY(f.dialogs.messages.isEmpty());
+
+        // The reading moves with the meter's flow.
+        f.port.AdvanceFlow(60000);
+        meter.SetFlowRate(meter.FlowRate() * 1.5);
+        f.port.AdvanceFlow(1000);
+        w.Live().PollTick();
+        QVERIFY(w.Ui().lblMDRe->text() != reading);
+    }
+
+    void aMultiplierOutsideItsTableKeepsTheCaption()
+    {
+        WindowFixture f;
+        frmTerminal &w = f.Start();
+        w.RunMenu(QStringLiteral("mnuAutoS"));
+        f.port.Meter().SetValue(0x0109, 2, 1);
+        w.Live().PollTick();
+        QCOMPARE(w.Ui().Label12->text(), QStringLiteral(" K  LTR"));
+        f.port.Meter().SetValue(0x0109, 2, 3);
+        w.Live().PollTick();
+        QCOMPARE(w.Ui().Label12->text(), QStringLiteral(" K  LTR"));
+    }
+
+    void aMissingDisplayReadingShowsTwelveBlanks()
+    {
+        WindowFixture f;
+        frmTerminal &w = f.Start();
+        // The point code is answered, the digits are not.
+        f.port.Meter().faults().silentAfter = f.port.Meter().CommandCount() + 1;
+        QCOMPARE(w.GetDispFlowEU(), QString(12, u' '));
+        QVERIFY(f.dialogs.Texts().contains(QStringLiteral("Communication ERROR. Can not get\r device F.S. Flow!")));
+    }
+
+    void aPointCodeOutsideItsTableGivesAnEmptyReading()
+    {
+        WindowFixture f;
+        frmTerminal &w = f.Start();
+        f.port.Meter().SetValue(0x014F, 1, 9);
+        w.RunMenu(QStringLiteral("mnuCommandsFlow"));
+        QCOMPARE(w.Ui().lblMDRe->text(), QString());
+        QCOMPARE(w.Ui().Label12->text(), QStringLiteral("LTR"));
+    }
+
+    void theFlowCommandReadsOnceWithoutTheTotalizer()
+    {
+        WindowFixture f;
+        frmTerminal &w = f.Start();
+        f.port.ClearWrites();
+        w.RunMenu(QStringLiteral("mnuCommandsFlow"));
+        QCOMPARE(f.Commands(), OnePoll.mid(0, 3));
+        QVERIFY(!w.Ui().lblMDRe->text().isEmpty());
+        QVERIFY(!w.Timer4.isActive());
+    }
+
+    void startAndStopSetAndRestoreTheCommands()
+    {
+        WindowFixture f;
+        frmTerminal &w = f.Start();
+        w.RunMenu(QStringLiteral("mnuAutoS"));
+        QVERIFY(w.State().UpdateActive);
+        QCOMPARE(f.Panel(StatusPanel::Update), QStringLiteral("Update: Enabled"));
+        QVERIFY(f.Menu("mnuAutoS")->isChecked());
+        QCOMPARE(w.State().DevInfoFlag, 1);
+        QVERIFY(w.Timer4.isActive());
+        for (const char *name : {"mnuOpen", "mnuMSComm", "mnuProperties", "mnuDeviceSinhronize", "mnuOptionsBackDoor",
+                                 "mnuOptionsMemExport", "mnuOptionsMemImport", "mnuOptionsCalibrate", "mnuOptionsView",
+                                 "mnuOptionRescale", "mnuDProperties", "mnuOpenLog", "mnuFileALogO", "mnuOALF"})
+            QVERIFY2(!f.Menu(name)->isEnabled(), name);
+        for (const char *key : {"DialPhoneNumber", "HangUpPhone", "Properties", "OpenLogFile", "ALogO"})
+            QVERIFY2(!f.Button(key)->isEnabled(), key);
+        QVERIFY(!w.Ui().Frame1->isEnabled());
+        for (const char *name : {"mnuCommandsFlow", "mnuMonitor", "mnuFileExit", "mnuHelpA"})
+            QVERIFY2(f.Menu(name)->isEnabled(), name);
+
+        // While stopped, a file command's remembered state is what comes back.
+        w.State().MenuStateCloseLog = true;
+        w.RunMenu(QStringLiteral("mnuAutoS"));
+        QVERIFY(!w.State().UpdateActive);
+        QCOMPARE(f.Panel(StatusPanel::Update), QStringLiteral("Update: Disabled"));
+        QVERIFY(!f.Menu("mnuAutoS")->isChecked());
+        QCOMPARE(w.State().DevInfoFlag, 0);
+        QVERIFY(f.Menu("mnuOpen")->isEnabled());
+        QVERIFY(f.Menu("mnuOpenLog")->isEnabled());
+        QVERIFY(f.Menu("mnuCloseLog")->isEnabled());
+        QVERIFY(!f.Menu("mnuFileALogC")->isEnabled());
+        QVERIFY(f.Button("CloseLogFile")->isEnabled());
+        QVERIFY(!f.Button("ALogC")->isEnabled());
+        QVERIFY(w.Ui().Frame1->isEnabled());
+    }
+
+    void stoppingWhileAPollWaitsLetsItFinishAndEndsThePolling()
+    {
+        WindowFixture f;
+        frmTerminal &w = f.Start();
+        w.RunMenu(QStringLiteral("mnuAutoS"));
+        w.Timer4.setInterval(20);
+        f.port.Meter().faults().replyDelayMs = 30;
+        f.port.ClearWrites();
+        QTimer::singleShot(40, &w, [&] { w.RunMenu(QStringLiteral("mnuAutoS")); });
+        w.Live().PollTick();
+        QCOMPARE(f.Commands(), OnePoll); // the poll finished its reads
+        QVERIFY(!w.Timer4.isActive());
+        const qsizetype after = f.port.Writes().size();
+        QTest::qWait(100);
+        QCOMPARE(f.port.Writes().size(), after);
+    }
+
+    // Nothing could be polled: Update does not claim to run.
+    void startingWhenThePortCannotOpenLeavesUpdateOff()
+    {
+        WindowFixture f;
+        frmTerminal &w = f.Start();
+        f.Menu("mnuOpen")->trigger(); // close
+        f.port.RefuseOpen();
+        f.dialogs.messages.clear();
+        w.RunMenu(QStringLiteral("mnuAutoS"));
+        QVERIFY(!w.State().UpdateActive);
+        QCOMPARE(f.Panel(StatusPanel::Update), QStringLiteral("Update: Disabled"));
+        QVERIFY(!f.Menu("mnuAutoS")->isChecked());
+        QVERIFY(!w.Timer4.isActive());
+        QCOMPARE(f.dialogs.messages.size(), 1);
+        QVERIFY(f.Menu("mnuOpen")->isEnabled()); // nothing was disabled
+    }
+
+    void theStatusRefreshShowsTenthsMode()
+    {
+        WindowFixture f;
+        frmTerminal &w = f.Start();
+        w.State().Device.AFCorrection = TenthsModeAFCorrection;
+        w.State().Device.MaxFlow = 1234;
+        w.Live().Timer8.start();
+        QTRY_COMPARE(f.Panel(StatusPanel::MaxFlow), QStringLiteral("Max Flow: 123.4 L/s"));
+        QVERIFY(!w.Live().Timer8.isActive());
+    }
+};
+
+QTEST_MAIN(TestLiveUpdate)
+#include "tst_live_update.moc"

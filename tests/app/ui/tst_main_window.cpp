@@ -1,0 +1,266 @@
+// The main window's two ends: the load with the stored settings, the start-up
+// connection, Exit and the window's own close; and its command set.
+
+#include "WindowFixture.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QProgressBar>
+#include <QSignalSpy>
+
+class TestMainWindow : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { ShortenIntervals(); }
+
+    void aFirstRunConnectsAndSynchronises()
+    {
+        WindowFixture f;
+        frmTerminal &w = f.Load();
+        QCOMPARE(w.windowTitle(), QStringLiteral("KAVRIN Terminal"));
+        QCOMPARE(f.Panel(StatusPanel::Interface), QStringLiteral("Interface: RS232"));
+        QCOMPARE(f.Panel(StatusPanel::Comport), QStringLiteral("COM Port: Com"));
+        QCOMPARE(f.Panel(StatusPanel::Device), QStringLiteral("Device: M30   "));
+        QCOMPARE(w.Timer4.interval(), 2000);
+        QCOMPARE(w.Timer5.interval(), 5000);
+        QVERIFY(w.TimerM.isActive());
+        QVERIFY(f.port.Writes().isEmpty()); // no meter traffic during the load
+        QVERIFY(!f.Menu("mnuCloseLog")->isEnabled());
+        QVERIFY(!f.Menu("mnuStop")->isEnabled());
+
+        f.Start();
+        QVERIFY(f.port.PortOpen());
+        QVERIFY(f.Menu("mnuOpen")->isChecked());
+        QVERIFY(w.Ui().ConnectedShown());
+        QCOMPARE(f.Panel(StatusPanel::Device), QStringLiteral("Device: M30  "));
+        QCOMPARE(f.Panel(StatusPanel::Update), QStringLiteral("Update: Disabled"));
+        QCOMPARE(f.Panel(StatusPanel::UpdateRate), QStringLiteral("Update Rate: 2000 ms"));
+        QCOMPARE(f.Panel(StatusPanel::Settings), QStringLiteral("Settings: ") + f.port.Settings());
+        QCOMPARE(f.Panel(StatusPanel::SampleTime), QStringLiteral("Sample time: 15 x 20 ms"));
+        QCOMPARE(f.Panel(StatusPanel::EngUnit), QStringLiteral("Enginnering Unit: LTR/Min"));
+        QCOMPARE(w.Ui().lblMDEU->text(), QStringLiteral("LTR/Min"));
+        QCOMPARE(w.Ui().Label12->text(), QStringLiteral("LTR"));
+        QVERIFY(w.Ui().fraStart->isHidden());
+        QCOMPARE(w.State().UnitCount, 0);
+        QCOMPARE(f.Commands().first(), QByteArray("M3002:50010000"));
+        QVERIFY(f.dialogs.messages.isEmpty());
+        QTRY_VERIFY(f.Panel(StatusPanel::ConnectTime).endsWith(u' '));
+    }
+
+    void storedValuesShowInThePanels()
+    {
+        WindowFixture f;
+        f.store.Write(QStringLiteral("CommPort"), QStringLiteral("3"));
+        f.store.Write(QStringLiteral("Interface"), QStringLiteral("False"));
+        f.store.Write(QStringLiteral("Time_ss"), QStringLiteral("3abc"));
+        f.store.Write(QStringLiteral("Com_monitor"), QStringLiteral("1"));
+        frmTerminal &w = f.Load();
+        QCOMPARE(f.port.CommPort(), 3);
+        QCOMPARE(f.Panel(StatusPanel::Comport), QStringLiteral("COM Port: Com3"));
+        QCOMPARE(f.Panel(StatusPanel::Interface), QStringLiteral("Interface: RS485"));
+        QCOMPARE(w.Timer4.interval(), 4000);
+        QVERIFY(f.Menu("mnuMonitor")->isChecked());
+        QVERIFY(!w.Ui().fraSendR->isHidden());
+    }
+
+    void aRejectedStoredPortValueEndsTheLoadEarly_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("value");
+        QTest::newRow("settings") << "Settings" << "9600,X,8,1";
+        QTest::newRow("handshaking") << "Handshaking" << "7";
+    }
+    void aRejectedStoredPortValueEndsTheLoadEarly()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, value);
+        WindowFixture f;
+        f.store.Write(key, value);
+        frmTerminal &w = f.Load();
+        QCOMPARE(f.dialogs.messages.size(), 1);
+        QCOMPARE(f.dialogs.messages[0].icon, OperatorDialogs::Icon::Exclamation);
+        QCOMPARE(f.dialogs.messages[0].title, QStringLiteral("Kavrin Terminal"));
+        QCOMPARE(f.Panel(StatusPanel::Interface), QStringLiteral("Interface: "));
+        QCOMPARE(f.Panel(StatusPanel::Comport), QStringLiteral("COM Port:"));
+        QCOMPARE(f.Panel(StatusPanel::Device), QStringLiteral("Device:"));
+        QVERIFY(!w.State().InterfaceRS232);
+        QVERIFY(!w.TimerM.isActive());
+        QCOMPARE(w.Timer4.interval(), Timing::PollDesignMs);
+        QTest::qWait(50);
+        QVERIFY(f.port.Writes().isEmpty());
+        QCOMPARE(f.store.Read(key), value); // kept, so the next start says so again
+    }
+
+    void exitSavesTheCloseSettingsAndEnds()
+    {
+        WindowFixture f;
+        frmTerminal &w = f.Start();
+        w.RunMenu(QStringLiteral("mnuMonitor"));
+        w.RunMenu(QStringLiteral("mnuAutoS"));
+        QVERIFY(w.State().UpdateActive);
+        w.mnuFileExit_Click();
+        QVERIFY(w.Ended());
+        QVERIFY(!f.port.PortOpen());
+        QCOMPARE(f.store.Read(QStringLiteral("Dev_info")), QStringLiteral("1"));
+        QCOMPARE(f.store.Read(QStringLiteral("Com_monitor")), QStringLiteral("1"));
+        QCOMPARE(f.store.Read(QStringLiteral("Cur_unit")), QStringLiteral("1"));
+        QVERIFY(!QFile::exists(f.UnitSlotPath())); // the start-up connection set UnitCount to 0
+    }
+
+    void exitAfterAFailedStartWritesTheUnitSlotFile()
+    {
+        WindowFixture f;
+        f.port.RefuseOpen();
+        frmTerminal &w = f.Load();
+        QTRY_COMPARE(f.dialogs.messages.size(), 1); // the port's refusal
+        QVERIFY(w.Ui().fraMD->isHidden());
+        w.mnuFileExit_Click();
+        QVERIFY(w.Ended());
+        QFile file(f.UnitSlotPath());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), QByteArray("\"1\",\"\",0,0,0,1\r\n"));
+        QCOMPARE(f.store.Read(QStringLiteral("Com_monitor")), QStringLiteral("0"));
+        QCOMPARE(f.store.Read(QStringLiteral("Dev_info")), QStringLiteral("0"));
+    }
+
+    void closingWithCharactersStillQueued_data()
+    {
+        QTest::addColumn<QList<int>>("answers");
+        QTest::addColumn<bool>("ended");
+        QTest::newRow("abort keeps running") << QList<int>{int(OperatorDialogs::Answer::Abort)} << false;
+        QTest::newRow("retry then ignore")
+            << QList<int>{int(OperatorDialogs::Answer::Retry), int(OperatorDialogs::Answer::Ignore)} << true;
+    }
+    void closingWithCharactersStillQueued()
+    {
+        QFETCH(QList<int>, answers);
+        QFETCH(bool, ended);
+        WindowFixture f;
+        frmTerminal &w = f.Start();
+        f.port.HoldTransmit(true);
+        f.port.Output('x');
+        for (int a : answers) f.dialogs.answers.append(OperatorDialogs::Answer(a));
+        w.close();
+        QCOMPARE(f.dialogs.Count(QStringLiteral("Data cannot be sent")), answers.size());
+        const OperatorDialogs::Message &box = f.dialogs.messages.last();
+        QCOMPARE(box.title, QStringLiteral("Kavrin Terminal"));
+        QCOMPARE(box.icon, OperatorDialogs::Icon::Question);
+        QCOMPARE(box.buttons, OperatorDialogs::Buttons::AbortRetryIgnore);
+        QCOMPARE(w.Ended(), ended);
+        QCOMPARE(f.port.PortOpen(), !ended);
+        QCOMPARE(f.store.Contains(QStringLiteral("Com_monitor")), ended);
+    }
+
+    void closingAfterTheBufferDrainsAsksNothing()
+    {
+        WindowFixture f;
+        frmTerminal &w = f.Start();
+        f.port.HoldTransmit(true);
+        f.port.Output('x');
+        QTimer::singleShot(Timing::CloseDrainMs / 3, [&] { f.port.HoldTransmit(false); });
+        w.close();
+        QVERIFY(w.Ended());
+        QCOMPARE(f.dialogs.Count(QStringLiteral("Data cannot be sent")), 0);
+    }
+
+    void closingWhileAReadWaitsEndsTheWait()
+    {
+        WindowFixture f;
+        frmTerminal &w = f.Start();
+        f.port.Meter().faults().silentAfter = 0;
+        bool finished = false;
+        QTimer::singleShot(20, &w, [&] { w.close(); });
+        w.SynchronizeDevice(); // waits for a reply that never comes; the close ends it
+        finished = true;
+        QVERIFY(finished);
+        QVERIFY(w.Ended());
+        QCOMPARE(f.dialogs.Count(QStringLiteral("No connection!")), 0);
+    }
+
+    void theConfirmationsDoNothingOnNo_data()
+    {
+        QTest::addColumn<QString>("menu");
+        QTest::addColumn<QString>("question");
+        QTest::newRow("download") << "mnuOALF" << "  Do you want to Save Flow Memory Log into the File?  ";
+        QTest::newRow("export") << "mnuOptionsMemExport" << "  Do you want to Save Configuration Table into the File?  ";
+        QTest::newRow("import") << "mnuOptionsMemImport"
+                                << "WARNING: Proceeding with this may cause loosing of the Calibration Data!\r"
+                                   "   Do you want to Import Configuration Table into the Unit?   ";
+    }
+    void theConfirmationsDoNothingOnNo()
+    {
+        QFETCH(QString, menu);
+        QFETCH(QString, question);
+        WindowFixture f;
+        frmTerminal &w = f.Start();
+        f.port.ClearWrites();
+        w.RunMenu(menu); // the scripted operator takes the default answer, No
+        QCOMPARE(f.dialogs.Texts(), QStringList{question});
+        const OperatorDialogs::Message &box = f.dialogs.messages.last();
+        QCOMPARE(box.title, QStringLiteral("System Monitor"));
+        QCOMPARE(box.icon, OperatorDialogs::Icon::Exclamation);
+        QCOMPARE(box.buttons, OperatorDialogs::Buttons::YesNo);
+        QCOMPARE(box.defaultAnswer, OperatorDialogs::Answer::No);
+        QVERIFY(f.port.Writes().isEmpty());
+    }
+
+    void exportAndImportSynchroniseOnYes()
+    {
+        WindowFixture f;
+        frmTerminal &w = f.Start();
+        for (const char *menu : {"mnuOptionsMemExport", "mnuOptionsMemImport"}) {
+            f.port.ClearWrites();
+            f.dialogs.answers = {OperatorDialogs::Answer::Yes};
+            w.RunMenu(QLatin1String(menu));
+            QCOMPARE(f.Commands().size(), 8);
+        }
+    }
+
+    void toolbarKeysDispatchExactly()
+    {
+        WindowFixture f;
+        frmTerminal &w = f.Start();
+        f.port.ClearWrites();
+        w.RunButton(QStringLiteral("dialphonenumber"));
+        w.RunButton(QStringLiteral("NoSuchKey"));
+        QVERIFY(f.port.Writes().isEmpty());
+        w.RunButton(QStringLiteral("DialPhoneNumber"));
+        QCOMPARE(f.Commands().first(), QByteArray("M3002:50010000"));
+        w.RunButton(QStringLiteral("TransmitTextFile"));
+        QVERIFY(w.State().MonitorVisible);
+        QCOMPARE(w.State().ComMonitorSetting, 1);
+    }
+
+    void portOpenFollowsTheIndicatorAndTheMenu()
+    {
+        WindowFixture f;
+        frmTerminal &w = f.Start();
+        QSignalSpy clicked(&w.Ui(), &frmTerminalUi::IndicatorClicked);
+        emit w.Ui().IndicatorClicked();
+        QVERIFY(!f.port.PortOpen());
+        QVERIFY(!w.Ui().ConnectedShown());
+        QVERIFY(!f.Menu("mnuOpen")->isChecked());
+        QVERIFY(!f.Button("TransmitTextFile")->isEnabled());
+        QCOMPARE(f.Panel(StatusPanel::Settings), QStringLiteral("Settings: "));
+        QCOMPARE(f.Panel(StatusPanel::ConnectTime), QString());
+        f.Menu("mnuOpen")->trigger();
+        QVERIFY(f.port.PortOpen());
+        QVERIFY(f.Menu("mnuOpen")->isChecked());
+        QVERIFY(w.Ui().ConnectedShown());
+    }
+
+    void receivedTextReachesTheTerminalAndTheMonitor()
+    {
+        WindowFixture f;
+        frmTerminal &w = f.Start();
+        QCOMPARE(w.Ui().lblTr->text(), QStringLiteral("M3002:0201FE00"));
+        QCOMPARE(w.Ui().txtRs->text().size(), 4);
+        f.port.InjectText(QByteArrayLiteral("AB\bC\r\n"));
+        QTRY_VERIFY(w.Terminal().Text().endsWith(QStringLiteral("AC\r\n")));
+    }
+};
+
+QTEST_MAIN(TestMainWindow)
+#include "tst_main_window.moc"

@@ -1,0 +1,62 @@
+#pragma once
+// The main window in front of the in-process simulated meter, with a settings store
+// of its own and a scripted operator.
+
+#include "LinkFixture.h"
+#include "app/SettingsStore.h"
+#include "app/ui/frmTerminal.h"
+#include "app/ui/frmTerminalUi.h"
+#include "monitor/ui/CommandSet.h"
+#include "monitor/ui/TerminalPane.h"
+
+#include <QAction>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <memory>
+
+struct WindowFixture
+{
+    WindowFixture() { ShortenIntervals(); }
+
+    // Loads the window (the load runs in its constructor).
+    frmTerminal &Load()
+    {
+        window = std::make_unique<frmTerminal>(port, dialogs, store);
+        window->SetUnitSlotPath(UnitSlotPath());
+        window->show();
+        return *window;
+    }
+    // Loads the window unless loaded and waits until the start-up connection has
+    // shown the reading panel.
+    frmTerminal &Start()
+    {
+        if (!window) Load();
+        if (!QTest::qWaitFor([&] { return !window->Ui().fraMD->isHidden(); }, 5000))
+            qWarning("the start-up connection did not finish");
+        return *window;
+    }
+
+    QString UnitSlotPath() const { return dir.filePath(QStringLiteral("setup.dat")); }
+    QAction *Menu(const char *name) { return window->Commands().Menu(QLatin1String(name)); }
+    QAction *Button(const char *key) { return window->Commands().Button(QLatin1String(key)); }
+    QString Panel(StatusPanel key) { return window->Panels().Text(key); }
+
+    QList<QByteArray> Commands() const
+    {
+        QList<QByteArray> commands;
+        for (const QByteArray &part : port.Written().split('\x1A')) {
+            const QByteArray command = part.trimmed();
+            if (!command.isEmpty()) commands.append(command);
+        }
+        return commands;
+    }
+
+    QTemporaryDir dir;
+    SettingsStore store{dir.filePath(QStringLiteral("settings.ini"))};
+    ScriptedDialogs dialogs;
+    FakeSerialComponent port;
+    std::unique_ptr<frmTerminal> window;
+};
