@@ -71,7 +71,7 @@ QString OneDecimal(double value, bool leadingZero)
     QString digits = QString::number(tenths, 'f', 0).rightJustified(2, u'0');
     QString whole = digits.left(digits.size() - 1);
     if (!leadingZero && whole == u"0") whole.clear();
-    const QString sign = (value < 0 && tenths != 0) ? QStringLiteral("-") : QString();
+    const QString sign = value < 0 ? QStringLiteral("-") : QString();
     return sign + whole + u'.' + digits.right(1);
 }
 

@@ -37,6 +37,26 @@ QSerialPort::FlowControl toFlowControl(int handshaking)
     }
 }
 
+char fromParity(QSerialPort::Parity parity)
+{
+    switch (parity) {
+    case QSerialPort::EvenParity: return 'e';
+    case QSerialPort::OddParity: return 'o';
+    case QSerialPort::MarkParity: return 'm';
+    case QSerialPort::SpaceParity: return 's';
+    default: return 'n';
+    }
+}
+
+LineSettings::StopBits fromStopBits(QSerialPort::StopBits stop)
+{
+    switch (stop) {
+    case QSerialPort::OneAndHalfStop: return LineSettings::StopBits::OneAndHalf;
+    case QSerialPort::TwoStop: return LineSettings::StopBits::Two;
+    default: return LineSettings::StopBits::One;
+    }
+}
+
 } // namespace
 
 QtSerialComponent::QtSerialComponent(QObject *parent)
@@ -96,6 +116,18 @@ SerialResult QtSerialComponent::SetHandshaking(int code)
     handshaking_ = code;
     if (port_device_.isOpen()) applyLine();
     return SerialResult::Success();
+}
+
+QString QtSerialComponent::Settings() const
+{
+    if (!port_device_.isOpen()) return SerialSettings::Format(line_);
+    // QSerialPort keeps the value it runs at when the device refused a new one.
+    LineSettings inEffect;
+    inEffect.baudRate = static_cast<int>(port_device_.baudRate());
+    inEffect.parity = fromParity(port_device_.parity());
+    inEffect.dataBits = static_cast<int>(port_device_.dataBits());
+    inEffect.stopBits = fromStopBits(port_device_.stopBits());
+    return SerialSettings::Format(inEffect);
 }
 
 void QtSerialComponent::Output(char character)

@@ -24,7 +24,9 @@ public:
     SerialResult SetPortOpen(bool open) override;
     int CommPort() const override { return port_; }
     SerialResult SetCommPort(int port) override;
-    QString Settings() const override { return SerialSettings::Format(line_); }
+    // While open, the settings in effect: a device that refused some of them (a
+    // pseudo-terminal without parity) shows what it runs at.
+    QString Settings() const override;
     SerialResult SetSettings(const QString &settings) override;
     int Handshaking() const override { return handshaking_; }
     SerialResult SetHandshaking(int code) override;

@@ -146,7 +146,7 @@ void TestUnits::formatFlowValue_data()
     QTest::newRow("written decimal half") << 0.15 << "0.2";
     QTest::newRow("negative") << -2.34 << "-2.3";
     QTest::newRow("negative half") << -0.05 << "-0.1";
-    QTest::newRow("negative rounding to zero") << -0.04 << "0.0";
+    QTest::newRow("negative rounding to zero keeps its sign") << -0.04 << "-0.0";
     QTest::newRow("no separators") << 12345678.0 << "12345678.0";
 }
 

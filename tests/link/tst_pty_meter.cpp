@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -219,8 +220,11 @@ void TestPtyMeter::deviceLostIsReportedOnce()
              qPrintable(port->ErrorDescription()));
     QVERIFY2(notifiers.count < 50, qPrintable(QString::number(notifiers.count)));
 
-    // Writing to the lost port does nothing; opening it again is refused.
+    // Writing to the lost port does nothing; opening it again is refused. The killed
+    // simulator's pseudo-terminal number may already serve another program, so its
+    // stale link goes first, as an operator would find it gone.
     port->Output('M');
+    QFile::remove(link);
     QVERIFY(!port->SetPortOpen(true));
     QCOMPARE(rec.events.size(), 1);
 }

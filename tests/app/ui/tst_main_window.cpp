@@ -179,6 +179,53 @@ private slots:
         QCOMPARE(f.dialogs.Count(QStringLiteral("No connection!")), 0);
     }
 
+    // After the close is accepted, a routine still unwinding sends nothing more and
+    // never opens the port again.
+    void nothingGoesOnTheWireAfterTheClose_data()
+    {
+        QTest::addColumn<bool>("write");
+        QTest::newRow("a synchronisation past its first read") << false;
+        QTest::newRow("a verified write before its read-back") << true;
+    }
+    void nothingGoesOnTheWireAfterTheClose()
+    {
+        QFETCH(bool, write);
+        WindowFixture f;
+        frmTerminal &w = f.Start();
+        Timing::SettlePauseMs = 80;
+        f.port.Meter().faults().replyDelayMs = 30;
+        f.dialogs.messages.clear();
+        qsizetype writesAtClose = -1;
+        const int attempts = f.port.OpenAttempts();
+        QTimer::singleShot(write ? 20 : 45, &w, [&] {
+            w.close();
+            writesAtClose = f.port.Writes().size();
+        });
+        if (write) QCOMPARE(w.WriteRamData(QStringLiteral("01"), QStringLiteral("01E9"), QStringLiteral("1E")), QString());
+        else w.SynchronizeDevice();
+        QVERIFY(w.Ended());
+        QVERIFY(writesAtClose > 0);
+        QTest::qWait(50);
+        QCOMPARE(f.port.Writes().size(), writesAtClose);
+        QVERIFY(!f.port.PortOpen());
+        QCOMPARE(f.port.OpenAttempts(), attempts);
+        QVERIFY(f.dialogs.messages.isEmpty());
+    }
+
+    // Exit never opens a port that was closed during its pause.
+    void exitDoesNotReopenAPortClosedDuringItsPause()
+    {
+        WindowFixture f;
+        frmTerminal &w = f.Start();
+        Timing::SettlePauseMs = 60;
+        const int attempts = f.port.OpenAttempts();
+        QTimer::singleShot(20, &w, [&] { w.RunMenu(QStringLiteral("mnuOpen")); });
+        w.RunMenu(QStringLiteral("mnuFileExit"));
+        QVERIFY(w.Ended());
+        QVERIFY(!f.port.PortOpen());
+        QCOMPARE(f.port.OpenAttempts(), attempts);
+    }
+
     void theConfirmationsDoNothingOnNo_data()
     {
         QTest::addColumn<QString>("menu");
