@@ -22,4 +22,4 @@ for _ in $(seq 50); do [ -e "$demo/meter" ] && break; sleep 0.1; done
 "$build/src/sim/kavrin-comport" 1 "$demo/meter"
 printf '[Properties]\nCommPort=1\n' >>"$XDG_CONFIG_HOME/Kavrin Terminal/Kavrin Terminal.ini"
 echo "Simulated meter on $(readlink "$demo/meter") (Com1); settings in $XDG_CONFIG_HOME"
-"$build/src/app/kavrin-terminal"
+"$build/src/app/ui/kavrin-terminal"

@@ -1,10 +1,8 @@
 #include "app/SettingsStore.h"
 
-SettingsStore::SettingsStore()
-    : settings_(std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope,
-                                            ApplicationName(), ApplicationName()))
-{
-}
+#include "link/PortBindings.h"
+
+SettingsStore::SettingsStore() : settings_(PortBindings::OpenUserStore()) {}
 
 SettingsStore::SettingsStore(const QString &iniPath)
     : settings_(std::make_unique<QSettings>(iniPath, QSettings::IniFormat))

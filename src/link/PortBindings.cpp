@@ -52,12 +52,6 @@ std::unique_ptr<QSettings> PortBindings::OpenUserStore()
                                        SettingsKeys::Application());
 }
 
-QString PortBindings::UserDevicePath(int port)
-{
-    const std::unique_ptr<QSettings> store = OpenUserStore();
-    return PortBindings(*store).DevicePath(port);
-}
-
 SerialResult PortBindings::CheckDevicePath(const QString &path)
 {
     const QString fail = QStringLiteral("Not a serial device: ") + path;

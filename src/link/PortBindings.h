@@ -28,8 +28,6 @@ public:
     // The per-user store the program uses:
     // QSettings(IniFormat, UserScope, "Kavrin Terminal", "Kavrin Terminal").
     static std::unique_ptr<QSettings> OpenUserStore();
-    // DevicePath(port) read from the per-user store as it is now.
-    static QString UserDevicePath(int port);
 
     static QString DefaultPath(int port);
     // A binding names a device: a path under /dev/, or an existing character

@@ -1,7 +1,5 @@
 #include "link/QtSerialComponent.h"
 
-#include "link/PortBindings.h"
-
 #include <QMetaObject>
 
 namespace {
@@ -58,11 +56,6 @@ LineSettings::StopBits fromStopBits(QSerialPort::StopBits stop)
 }
 
 } // namespace
-
-QtSerialComponent::QtSerialComponent(QObject *parent)
-    : QtSerialComponent(&PortBindings::UserDevicePath, parent)
-{
-}
 
 QtSerialComponent::QtSerialComponent(DeviceResolver resolver, QObject *parent)
     : SerialComponent(parent), resolver_(std::move(resolver))

@@ -1,7 +1,7 @@
 #pragma once
 // The serial component on a real serial device (QSerialPort). The port number is
-// turned into a device path by a resolver, by default the per-user port bindings,
-// read afresh at every open.
+// turned into a device path by a resolver (the program's: the Com bindings of its
+// settings store), asked afresh at every open.
 
 #include "link/SerialComponent.h"
 #include "link/SerialSettings.h"
@@ -15,8 +15,6 @@ class QtSerialComponent : public SerialComponent
 public:
     using DeviceResolver = std::function<QString(int port)>;
 
-    // Resolves port numbers through the per-user port bindings.
-    explicit QtSerialComponent(QObject *parent = nullptr);
     explicit QtSerialComponent(DeviceResolver resolver, QObject *parent = nullptr);
     ~QtSerialComponent() override;
 
