@@ -230,6 +230,9 @@ void TestProgramSettings::rejectedPortValueStopsLoad()
     QCOMPARE(state_->EchoEnabled, false);
     QCOMPARE(state_->InterfaceRS232, false);
     QCOMPARE(store_->Read(key), text);
+    // The close after such a load still saves the unit as 1.
+    ProgramSettings(*store_, *state_).SaveAtClose();
+    QCOMPARE(store_->Read(QStringLiteral("Cur_unit")), QStringLiteral("1"));
 }
 
 void TestProgramSettings::rejectedCommPortIgnored()

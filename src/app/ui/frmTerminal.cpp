@@ -124,7 +124,7 @@ void frmTerminal::wireLink()
     connect(ui_.get(), &frmTerminalUi::IndicatorClicked, &link_, &LinkTransport::mnuOpen_Click);
     connect(&TimerM, &QTimer::timeout, this, [this] {
         TimerM.stop();
-        conversation_.Run(Conversation::Origin::Program, [this] { live_.StartupConnect(); });
+        conversation_.Run(Conversation::Origin::Operator, [this] { live_.StartupConnect(); });
     });
 }
 
