@@ -5,6 +5,7 @@
 #include "link/PortBindings.h"
 
 #include <QCommandLineParser>
+#include <QDir>
 #include <QFileInfo>
 
 namespace {
@@ -145,6 +146,13 @@ std::function<QString(int port)> DeviceResolver(SettingsStore &store, const QStr
         store.Settings().sync();
         return PortBindings(store.Settings()).DevicePath(port);
     };
+}
+
+QString UnitSlotPath(const SettingsStore &store)
+{
+    const QDir folder = QFileInfo(store.FileName()).absoluteDir();
+    (void)folder.mkpath(QStringLiteral("."));
+    return folder.filePath(QStringLiteral("setup.dat"));
 }
 
 } // namespace CommandLine

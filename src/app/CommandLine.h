@@ -38,4 +38,10 @@ QStringList Arguments(int argc, char *argv[]);
 // at each open (kavrin-comport may have changed them). Nothing is written.
 std::function<QString(int port)> DeviceResolver(SettingsStore &store, const QString &device);
 
+// Where the run writes "setup.dat": beside the settings file, a folder of the
+// operator's own. The program's folder of an installed program (/usr/bin) is not
+// the operator's to write, and the file would be lost there. The folder is made
+// when missing; on failure the path is still given and the write fails at Exit.
+QString UnitSlotPath(const SettingsStore &store);
+
 } // namespace CommandLine

@@ -3,6 +3,7 @@
 
 #include "app/CommandLine.h"
 #include "app/SettingsStore.h"
+#include "app/UnitSlotFile.h"
 #include "link/PortBindings.h"
 #include "link/QtSerialComponent.h"
 #include "sim/PseudoTerminal.h"
@@ -37,6 +38,7 @@ private slots:
     void relativeDeviceIsMadeAbsolute();
     void deviceOpensForTheRunAndStoreStays();
     void withoutDeviceBindingsAreReadAtEachOpen();
+    void unitSlotFileGoesBesideTheSettings();
 };
 
 void TestCommandLine::parse_data()
@@ -196,6 +198,18 @@ void TestCommandLine::withoutDeviceBindingsAreReadAtEachOpen()
         QVERIFY(PortBindings(other).Bind(1, QStringLiteral("/dev/ttyUSB3")));
     }
     QCOMPARE(resolve(1), QStringLiteral("/dev/ttyUSB3"));
+}
+
+void TestCommandLine::unitSlotFileGoesBesideTheSettings()
+{
+    // A first run: the settings folder does not exist yet.
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("config/Kavrin Terminal"));
+    SettingsStore store(folder + QStringLiteral("/Kavrin Terminal.ini"));
+    const QString path = CommandLine::UnitSlotPath(store);
+    QCOMPARE(path, folder + QStringLiteral("/setup.dat"));
+    QVERIFY(UnitSlotFile::Write(path, 2));
+    QCOMPARE(fileBytes(path), QByteArray("\"1\",\"\",0,0,0,1\r\n\"2\",\"\",0,0,0,1\r\n"));
 }
 
 QTEST_GUILESS_MAIN(TestCommandLine)

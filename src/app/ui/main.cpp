@@ -32,6 +32,7 @@ int main(int argc, char *argv[])
     QtSerialComponent port(CommandLine::DeviceResolver(store, choice.device));
     WidgetDialogs dialogs;
     frmTerminal window(port, dialogs, store);
+    window.SetUnitSlotPath(CommandLine::UnitSlotPath(store));
     dialogs.SetParent(&window);
     window.show();
     return app.exec();
