@@ -1,8 +1,13 @@
 #!/usr/bin/env bash
-# Installs what building, running and testing the terminal needs on a Debian machine.
+# Installs what building, running, testing and packaging the terminal needs on a
+# Debian machine; further package names given as arguments are installed too (the
+# screenshot script's virtual display).
 set -euo pipefail
-# qt6-qpa-plugins brings the window system plugins the terminal shows itself with.
-packages=(cmake g++ make qt6-base-dev qt6-serialport-dev qt6-charts-dev libgl-dev qt6-qpa-plugins)
+# qt6-qpa-plugins brings the window system plugins the terminal shows itself with;
+# dpkg-dev (dpkg-shlibdeps) gives the package its dependencies, desktop-file-utils
+# checks the desktop entry, file tells the icons' sizes.
+packages=(cmake g++ make qt6-base-dev qt6-serialport-dev qt6-charts-dev libgl-dev qt6-qpa-plugins
+          dpkg-dev desktop-file-utils file "$@")
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -7,18 +7,12 @@
 #include "link/PortBindings.h"
 #include "link/SerialSettings.h"
 
+#include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QStringList>
 #include <cstdio>
 
 namespace {
-
-int usage()
-{
-    std::fprintf(stderr, "usage: kavrin-comport N [PATH] | kavrin-comport --list\n"
-                         "  N is a Com number 1 to 16; PATH a serial device such as /dev/pts/5\n");
-    return 2;
-}
 
 void printBinding(const PortBindings &bindings, int port)
 {
@@ -31,20 +25,47 @@ void printBinding(const PortBindings &bindings, int port)
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
-    const QStringList args = app.arguments().mid(1);
+    QCoreApplication::setApplicationName(QStringLiteral("kavrin-comport"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(KAVRIN_VERSION));
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("Binds the terminal program's Com numbers to serial devices, for good.\n"
+                       "  kavrin-comport N PATH   bind Com N to PATH\n"
+                       "  kavrin-comport N        print the device of Com N\n"
+                       "  kavrin-comport --list   print all sixteen"));
+    parser.addOption({{QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Show this help and exit.")});
+    parser.addOption({{QStringLiteral("v"), QStringLiteral("version")}, QStringLiteral("Show the version and exit.")});
+    const QCommandLineOption list(QStringLiteral("list"), QStringLiteral("Print the devices of Com1 to Com16."));
+    parser.addOption(list);
+    parser.addPositionalArgument(QStringLiteral("N"), QStringLiteral("A Com number, 1 to 16."), QStringLiteral("N"));
+    parser.addPositionalArgument(QStringLiteral("PATH"),
+                                 QStringLiteral("A serial device such as /dev/ttyUSB0 or /dev/pts/5."),
+                                 QStringLiteral("[PATH]"));
+    const auto usage = [&parser](const QString &reason) {
+        std::fprintf(stderr, "kavrin-comport: %s\n%s", qPrintable(reason), qPrintable(parser.helpText()));
+        return 2;
+    };
+    if (!parser.parse(app.arguments())) return usage(parser.errorText());
+    if (parser.isSet(QStringLiteral("help"))) parser.showHelp(0);
+    if (parser.isSet(QStringLiteral("version"))) parser.showVersion();
+
+    const QStringList args = parser.positionalArguments();
     const std::unique_ptr<QSettings> store = PortBindings::OpenUserStore();
     PortBindings bindings(*store);
 
-    if (args == QStringList{QStringLiteral("--list")}) {
+    if (parser.isSet(list)) {
+        if (!args.isEmpty()) return usage(QStringLiteral("--list takes no Com number."));
         for (int port = SerialSettings::FirstPort; port <= SerialSettings::LastPort; ++port)
             printBinding(bindings, port);
         return 0;
     }
-    if (args.isEmpty() || args.size() > 2) return usage();
+    if (args.isEmpty()) return usage(QStringLiteral("Which Com number?"));
+    if (args.size() > 2) return usage(QStringLiteral("Unexpected argument '%1'.").arg(args[2]));
 
     bool ok = false;
     const int port = args[0].toInt(&ok);
-    if (!ok) return usage();
+    if (!ok) return usage(QStringLiteral("'%1' is not a Com number.").arg(args[0]));
     if (const SerialResult valid = SerialSettings::CheckPort(port); !valid) {
         std::fprintf(stderr, "kavrin-comport: %s\n", qPrintable(valid.description));
         return 1;

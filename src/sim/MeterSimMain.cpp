@@ -132,11 +132,13 @@ int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("kavrin-meter-sim"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(KAVRIN_VERSION));
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
         "Serves a simulated flow meter on a pseudo-terminal; prints the terminal's path."));
-    parser.addHelpOption();
+    parser.addOption({{QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Show this help and exit.")});
+    parser.addOption({{QStringLiteral("v"), QStringLiteral("version")}, QStringLiteral("Show the version and exit.")});
     parser.addOptions({
         {QStringLiteral("link"), QStringLiteral("Make a symbolic link PATH to the terminal."), QStringLiteral("PATH")},
         {QStringLiteral("baud"), QStringLiteral("Pace the answers at this rate (default 9600)."), QStringLiteral("N")},
@@ -148,7 +150,16 @@ int main(int argc, char *argv[])
         {QStringLiteral("garbage"), QStringLiteral("Answer reads with text without a colon.")},
         {QStringLiteral("flow"), QStringLiteral("Fixed flow in L/s (default: a gentle swing)."), QStringLiteral("L/s")},
     });
-    parser.process(app);
+    // A mistyped option is refused with the usage, as by the terminal program.
+    if (!parser.parse(app.arguments()) || !parser.positionalArguments().isEmpty()) {
+        const QString reason = parser.errorText().isEmpty()
+                                   ? QStringLiteral("Unexpected argument '%1'.").arg(parser.positionalArguments().first())
+                                   : parser.errorText();
+        std::fprintf(stderr, "kavrin-meter-sim: %s\n%s", qPrintable(reason), qPrintable(parser.helpText()));
+        return 2;
+    }
+    if (parser.isSet(QStringLiteral("help"))) parser.showHelp(0);
+    if (parser.isSet(QStringLiteral("version"))) parser.showVersion();
 
     MeterModel meter;
     if (parser.isSet(QStringLiteral("rs485"))) meter.SetInterface(MeterModel::Interface::RS485);

@@ -1,0 +1,135 @@
+// kavrin-screenshots: the README's pictures. Runs the main window against the meter
+// at DEVICE (as Com1, on settings of its own), starts live update and saves the
+// window during it, then opens each dialog in turn and saves it; PNG files in DIR.
+// scripts/screenshots.sh runs it under Xvfb against the simulated meter.
+//   kavrin-screenshots DEVICE DIR
+
+#include "app/CommandLine.h"
+#include "app/SettingsStore.h"
+#include "app/ui/WidgetDialogs.h"
+#include "app/ui/frmTerminal.h"
+#include "common/EventWait.h"
+#include "link/QtSerialComponent.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QPixmap>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <cstdio>
+#include <functional>
+
+namespace {
+
+// The dialogs that have a picture: the menu entry that opens each, and its file.
+struct DialogShot
+{
+    const char *menu;
+    const char *file;
+};
+const DialogShot Dialogs[] = {
+    {"mnuHelpA", "about.png"},
+};
+
+const int StartupTimeoutMs = 20000;
+const int DialogTimeoutMs = 20000;
+const int PollsBeforeShot = 3;
+const int SettleMs = 400;
+
+bool waitUntil(const std::function<bool()> &ready, int timeoutMs)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!ready()) {
+        if (clock.elapsed() > timeoutMs) return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    }
+    return true;
+}
+
+void settle()
+{
+    waitUntil([] { return false; }, SettleMs);
+}
+
+bool save(const QPixmap &picture, const QDir &dir, const QString &file)
+{
+    const QString path = dir.filePath(file);
+    if (picture.save(path, "PNG")) {
+        std::printf("%s\n", qPrintable(path));
+        return true;
+    }
+    std::fprintf(stderr, "kavrin-screenshots: cannot write %s\n", qPrintable(path));
+    return false;
+}
+
+int fail(const char *what)
+{
+    std::fprintf(stderr, "kavrin-screenshots: %s\n", what);
+    return 1;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(SettingsStore::ApplicationName());
+    QApplication::setApplicationVersion(QStringLiteral(KAVRIN_VERSION));
+    const QStringList args = app.arguments().mid(1);
+    if (args.size() != 2) {
+        std::fprintf(stderr, "usage: kavrin-screenshots DEVICE DIR\n");
+        return 2;
+    }
+    const QDir out(args[1]);
+    if (!QDir().mkpath(out.path())) return fail("cannot make the folder for the pictures");
+
+    QTemporaryDir scratch;
+    SettingsStore store(scratch.filePath(QStringLiteral("settings.ini")));
+    store.Write(QStringLiteral("CommPort"), QStringLiteral("1"));
+    store.Write(QStringLiteral("Time_ss"), QStringLiteral("0"));
+    store.Write(QStringLiteral("Com_monitor"), QStringLiteral("1")); // the terminal pane shows the traffic
+    QtSerialComponent port(CommandLine::DeviceResolver(store, QFileInfo(args[0]).absoluteFilePath()));
+    WidgetDialogs dialogs;
+    frmTerminal window(port, dialogs, store);
+    dialogs.SetParent(&window);
+    window.SetUnitSlotPath(scratch.filePath(QStringLiteral("setup.dat")));
+    bool connected = false;
+    QObject::connect(&window.Live(), &LiveUpdate::ReadingPanelShown, [&connected] { connected = true; });
+    int polls = 0;
+    QObject::connect(&window.Timer4, &QTimer::timeout, [&polls] { ++polls; });
+    window.show();
+
+    if (!waitUntil([&] { return connected; }, StartupTimeoutMs)) return fail("the meter did not answer");
+    window.RunMenu(QStringLiteral("mnuAutoS"));
+    if (!waitUntil([&] { return polls >= PollsBeforeShot; }, StartupTimeoutMs))
+        return fail("live update did not run");
+    settle();
+    bool saved = save(window.grab(), out, QStringLiteral("main-window.png"));
+
+    for (const DialogShot &shot : Dialogs) {
+        // The dialog is modal: it is pictured and closed from inside its own loop.
+        bool shown = false;
+        QTimer watch;
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            QWidget *dialog = QApplication::activeModalWidget();
+            if (!dialog || shown) return;
+            shown = true;
+            watch.stop();
+            settle();
+            saved = save(dialog->grab(), out, QString::fromLatin1(shot.file)) && saved;
+            dialog->close();
+        });
+        watch.start(100);
+        QTimer::singleShot(DialogTimeoutMs, &watch, &QTimer::stop);
+        window.RunMenu(QString::fromLatin1(shot.menu));
+        if (!waitUntil([&] { return shown; }, DialogTimeoutMs)) return fail("a dialog did not open");
+    }
+
+    window.RunMenu(QStringLiteral("mnuAutoS"));
+    window.mnuFileExit_Click();
+    EventWait::AbortAll();
+    return saved ? 0 : 1;
+}

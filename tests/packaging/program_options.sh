@@ -1,0 +1,57 @@
+#!/usr/bin/env bash
+# The three programs' command lines: --help and --version answer and exit 0, a
+# mistyped option prints the usage on standard error and exits with status 2. The
+# terminal answers them without a display: it is run with none here, so a window
+# system reached before the options are read would end it at once.
+#   program_options.sh TERMINAL METER_SIM COMPORT VERSION
+set -uo pipefail
+. "$(dirname "$0")/common.sh"
+terminal=$1 sim=$2 comport=$3 version=$4
+work=$(mktemp -d); trap 'rm -rf "$work"' EXIT
+export XDG_CONFIG_HOME="$work/config"
+
+# run PROGRAM ARGS...: status in $rc, output in $work/out and $work/err.
+run() {
+  env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb "$@" >"$work/out" 2>"$work/err"
+  rc=$?
+}
+expect() { # STATUS STREAM PATTERN WHAT
+  [ "$rc" -eq "$1" ] || fail "$4: status $rc, not $1; stderr: $(cat "$work/err")"
+  grep -qE -- "$3" "$work/$2" || fail "$4: no '$3' in std$2: $(cat "$work/$2")"
+}
+
+for program in "$terminal" "$sim" "$comport"; do
+  name=$(basename "$program")
+  for option in --help -h; do
+    run "$program" $option
+    expect 0 out "^Usage: .*$name" "$name $option"
+  done
+  for option in --version -v; do
+    run "$program" $option
+    expect 0 out . "$name $option"
+  done
+  run "$program" --bogus
+  expect 2 err "Unknown option 'bogus'" "$name --bogus"
+  expect 2 err "^Usage: .*$name" "$name --bogus"
+  [ -s "$work/out" ] && fail "$name --bogus wrote to stdout: $(cat "$work/out")"
+done
+
+run "$terminal" --version
+[ "$(cat "$work/out")" = "Kavrin Terminal $version" ] || fail "terminal --version: $(cat "$work/out")"
+for program in "$sim" "$comport"; do
+  run "$program" --version
+  [ "$(cat "$work/out")" = "$(basename "$program") $version" ] || fail "$program --version: $(cat "$work/out")"
+done
+run "$terminal" --help
+expect 0 out "--device PATH +Use the serial device PATH as Com1" "terminal --help"
+# Qt's own window-system options are the application object's, never refused.
+run "$terminal" -platform offscreen -style Fusion --version
+expect 0 out "^Kavrin Terminal $version$" "terminal -platform offscreen --version"
+run "$terminal" --device "$work/no-such-device"
+expect 2 err "Not a serial device: $work/no-such-device" "terminal --device to a missing file"
+# kavrin-comport's own usage mistakes are refused the same way, and bind nothing.
+run "$comport" --list 3
+expect 2 err "^Usage: " "comport --list 3"
+[ -e "$XDG_CONFIG_HOME/Kavrin Terminal/Kavrin Terminal.ini" ] &&
+  grep -q '^Com' "$XDG_CONFIG_HOME/Kavrin Terminal/Kavrin Terminal.ini" && fail "comport bound a port on a refused line"
+echo "command lines hold"
