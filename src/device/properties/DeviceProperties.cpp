@@ -163,7 +163,9 @@ bool DeviceProperties::write(Param id, const QString &data, const QString &field
 {
     announce(field);
     const ParameterInfo &info = DeviceParameterMap::Info(id);
-    return memory_.WriteRamData(info.CountText(), info.AddressText(), data) == data;
+    const bool confirmed = memory_.WriteRamData(info.CountText(), info.AddressText(), data) == data;
+    emit Writing(QString());
+    return confirmed;
 }
 
 void DeviceProperties::Edit(Param id, const QString &text)
@@ -215,7 +217,11 @@ void DeviceProperties::commitNumber(Param id)
         const bool copied = write(*copy, data, what(id));
         if (!copied && id != Param::LogInterval) return restore(id);
     }
-    confirmed_.SetText(id, text);
+    // A decimal entry is stored in tenths: the box shows what the meter now holds
+    // (12.34 becomes 12.3), not more digits than it kept.
+    const QString shown = field.entry == EntryKind::DecimalNumber ? Units::FormatFlowValue(stored / 10.0) : text;
+    confirmed_.SetText(id, shown);
+    if (shown != text) showText(id, shown);
     DeviceParameterMap::SetValue(meter_.Device, id, static_cast<qint32>(stored));
 }
 
@@ -337,9 +343,9 @@ void DeviceProperties::ResetTotalizer()
 {
     if (busy_) return;
     BusyScope scope(*this);
-    TotalizerReset reset(meter_, memory_, dialogs_, [this] {
-        announce(QStringLiteral("Totalizer Reading"));
-        return readDisplay_();
+    TotalizerReset reset(meter_, memory_, dialogs_, readDisplay_, [this](const QString &exchange) {
+        if (exchange.isEmpty()) emit Writing(QString());
+        else announce(exchange);
     });
     if (reset.Run() != TotalizerReset::Outcome::Reset) return;
     total_ = meter_.Device.TotalText;

@@ -80,8 +80,10 @@ signals:
     void IndexShown(Param id, int index);
     void OptionShown(DeviceEncoding::OutputFlag flag, bool set);
     void TotalShown(const QString &total, const QString &caption);
-    // A write of the named field is going to the meter / all writes have ended.
+    // The named field is being written (or the display read) and the dialog waits
+    // for the meter; an empty name: that exchange has ended.
     void Writing(const QString &field);
+    // An operator action that talks to the meter has begun / ended.
     void BusyChanged(bool busy);
 
 private:

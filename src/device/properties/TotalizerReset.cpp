@@ -7,9 +7,14 @@
 #include "device/MeterCopy.h"
 #include "link/MemoryAccess.h"
 
+namespace {
+const QString Caption = QStringLiteral("Totalizer Reading");
+} // namespace
+
 TotalizerReset::TotalizerReset(MeterCopy &meter, MemoryAccess &memory, OperatorDialogs &dialogs,
-                               DisplayReader readDisplay)
-    : meter_(meter), memory_(memory), dialogs_(dialogs), readDisplay_(std::move(readDisplay))
+                               DisplayReader readDisplay, Waiting waiting)
+    : meter_(meter), memory_(memory), dialogs_(dialogs), readDisplay_(std::move(readDisplay)),
+      waiting_(waiting ? std::move(waiting) : [](const QString &) {})
 {
 }
 
@@ -17,7 +22,10 @@ bool TotalizerReset::writeZero(Param id)
 {
     const ParameterInfo &info = DeviceParameterMap::Info(id);
     const QString zero = DeviceEncoding::EncodeInteger(0, info.bytes);
-    return memory_.WriteRamData(info.CountText(), info.AddressText(), zero) == zero;
+    waiting_(Caption);
+    const bool confirmed = memory_.WriteRamData(info.CountText(), info.AddressText(), zero) == zero;
+    waiting_(QString());
+    return confirmed;
 }
 
 TotalizerReset::Outcome TotalizerReset::Run()
@@ -26,7 +34,9 @@ TotalizerReset::Outcome TotalizerReset::Run()
                                          "   Do you want to Reset Totalizer to Zero?   ")))
         return Outcome::Declined;
 
+    waiting_(Caption);
     const QString reading = readDisplay_();
+    waiting_(QString());
     // A reading the meter did not give (blanks after the reader's own message) says
     // nothing about the flow: the total is not thrown away on a guess.
     if (reading.trimmed().isEmpty()) return Outcome::NotRead;

@@ -27,7 +27,12 @@ public:
         Reset,        // both writes confirmed
     };
 
-    TotalizerReset(MeterCopy &meter, MemoryAccess &memory, OperatorDialogs &dialogs, DisplayReader readDisplay);
+    // Told before each exchange with the meter what it is for, and with an empty text
+    // once it has ended (the dialog shows what it waits for).
+    using Waiting = std::function<void(const QString &)>;
+
+    TotalizerReset(MeterCopy &meter, MemoryAccess &memory, OperatorDialogs &dialogs, DisplayReader readDisplay,
+                   Waiting waiting = {});
 
     Outcome Run();
 
@@ -38,4 +43,5 @@ private:
     MemoryAccess &memory_;
     OperatorDialogs &dialogs_;
     DisplayReader readDisplay_;
+    Waiting waiting_;
 };

@@ -341,10 +341,12 @@ void TestDeviceProperties::tenthsMode()
     const struct
     {
         const char *text;
-        const char *data; // nullptr: refused
+        const char *data;  // nullptr: refused
+        const char *shown; // what the box shows once the meter has confirmed
     } entries[] = {
-        {"123.4", "000004D2"}, {"12.34", "0000007B"}, {"0.05", "00000000"}, {"0", nullptr},
-        {".", nullptr},        {"5000000.1", nullptr}, {"5000000.0", "02FAF080"},
+        {"123.4", "000004D2", "123.4"}, {"12.34", "0000007B", "12.3"}, {"0.05", "00000000", "0.0"},
+        {"0", nullptr, nullptr}, {".", nullptr, nullptr}, {"5000000.1", nullptr, nullptr},
+        {"5000000.0", "02FAF080", "5000000.0"}, {"7.", "00000046", "7.0"},
     };
     for (const auto &entry : entries) {
         PropertiesFixture p(tenths);
@@ -354,6 +356,8 @@ void TestDeviceProperties::tenthsMode()
         if (entry.data) {
             QCOMPARE(p.Commands(), WriteAndVerify(QStringLiteral("04"), QStringLiteral("0105"), QLatin1String(entry.data)));
             QCOMPARE(p.Config().MaxFlow, QByteArray(entry.data).toInt(nullptr, 16));
+            QCOMPARE(p.editor.Text(Param::MaxFlow), QLatin1String(entry.shown));
+            QCOMPARE(p.confirmed.Text(Param::MaxFlow), QLatin1String(entry.shown));
             QVERIFY(p.f.dialogs.messages.isEmpty());
         } else {
             QVERIFY(p.Commands().isEmpty());

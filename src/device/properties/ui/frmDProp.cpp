@@ -241,7 +241,7 @@ frmDProp::frmDProp(MeterCopy &meter, ConfirmedValues &confirmed, MemoryAccess &m
         lblTotalEU->setText(caption);
     });
     connect(&editor_, &DeviceProperties::Writing, this, [this](const QString &field) {
-        lblBusy->setText(QStringLiteral("Waiting for the meter: ") + field + QStringLiteral("..."));
+        lblBusy->setText(field.isEmpty() ? QString() : QStringLiteral("Waiting for the meter: ") + field + QStringLiteral("..."));
     });
     connect(&editor_, &DeviceProperties::BusyChanged, this, &frmDProp::showBusy);
     connect(cmdOK, &QPushButton::clicked, this, [this] {
@@ -297,6 +297,8 @@ void frmDProp::buildGeneral(QWidget *page)
         list->addItems(ListTexts(id));
         list->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("TONN")) + 60);
         connect(list, &QComboBox::activated, this, [this, id](int index) { editor_.SelectIndex(id, index); });
+        list->setFocusPolicy(Qt::StrongFocus);
+        list->installEventFilter(this);
         lists_.insert(id, list);
         auto *frameLayout = new QVBoxLayout(frame);
         frameLayout->setContentsMargins(12, 10, 12, 10);
@@ -416,6 +418,12 @@ void frmDProp::done(int result)
 
 bool frmDProp::eventFilter(QObject *watched, QEvent *event)
 {
+    // Each choice in a list is written to the meter: a wheel turned over a list the
+    // operator has not chosen to work in does not change it.
+    if (event->type() == QEvent::Wheel) {
+        auto *list = qobject_cast<QComboBox *>(watched);
+        return list && !list->hasFocus();
+    }
     if (event->type() != QEvent::KeyPress) return QDialog::eventFilter(watched, event);
     const auto found = boxParams_.constFind(watched);
     if (found == boxParams_.constEnd()) return QDialog::eventFilter(watched, event);

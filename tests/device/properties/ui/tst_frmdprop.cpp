@@ -18,6 +18,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
+#include <QWheelEvent>
 
 namespace {
 
@@ -296,6 +297,25 @@ void TestFrmDProp::keysTheBoxesTake()
     d.Enter("txtMaxFlow");
     QCOMPARE(d.Commands(), WriteAndVerify(QStringLiteral("04"), QStringLiteral("0105"), QStringLiteral("0000007D")));
     QVERIFY(d.f.dialogs.messages.isEmpty());
+
+    // A wheel turned over a list the operator is not working in changes nothing.
+    auto *timeBases = d.Find<QComboBox>("cboEUTimeBase");
+    auto turnWheel = [&] {
+        QWheelEvent wheel(QPointF(5, 5), timeBases->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, -120),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(timeBases, &wheel);
+    };
+    d.f.port.ClearWrites();
+    QApplication::setActiveWindow(d.dialog.get());
+    d.Find("txtTimeOut")->setFocus();
+    turnWheel();
+    QCOMPARE(timeBases->currentText(), QStringLiteral("Min"));
+    QVERIFY(d.Commands().isEmpty());
+    timeBases->setFocus();
+    QVERIFY(timeBases->hasFocus());
+    turnWheel();
+    QCOMPARE(timeBases->currentText(), QStringLiteral("Hour"));
+    QCOMPARE(d.Commands(), WriteAndVerify(QStringLiteral("01"), QStringLiteral("0104"), QStringLiteral("02")));
 }
 
 void TestFrmDProp::unconfirmedWriteShowsTheConfirmedText()
