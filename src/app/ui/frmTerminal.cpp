@@ -8,6 +8,7 @@
 #include "app/ui/frmTerminalUi.h"
 #include "common/EventWait.h"
 #include "common/Timing.h"
+#include "device/properties/ui/frmDProp.h"
 #include "link/SerialComponent.h"
 #include "monitor/IntervalLists.h"
 #include "monitor/ui/CommandSet.h"
@@ -206,6 +207,14 @@ void frmTerminal::wireCommands()
     on(Command::mnuOpen, [this] { link_.mnuOpen_Click(); });
     on(Command::mnuMonitor, [this] { toggleMonitor(); });
     onRoutine(Command::mnuDeviceSinhronize, [this] { sync_.SynchronizeDevice(); });
+    onRoutine(Command::mnuDProperties, [this] {
+        state_.CurrentUnit = 1;
+        sync_.SynchronizeDevice();
+        if (ended_) return;
+        frmDProp dialog(state_, confirmed_, memory_, dialogs_, [this] { return live_.GetDispFlowEU(); }, this);
+        dialog.PlaceBy(ui_->fraMulti);
+        if (dialog.exec() == QDialog::Accepted) live_.Timer8.start();
+    });
     on(Command::mnuHelpA, [this] { showAbout(); });
     on(Command::mnuOALF, [this] {
         // The download dialog opens on Yes once the flow log download is built.

@@ -7,6 +7,7 @@
 #include "app/AppState.h"
 #include "app/StatusPanels.h"
 #include "common/GuardedDialogs.h"
+#include "device/properties/ConfirmedValues.h"
 #include "link/Conversation.h"
 #include "link/DeviceSync.h"
 #include "link/LinkTransport.h"
@@ -56,6 +57,7 @@ public:
     Conversation &Talk() { return conversation_; }
     DeviceSync &Sync() { return sync_; }
     LiveUpdate &Live() { return live_; }
+    ConfirmedValues &Confirmed() { return confirmed_; }
     frmTerminalUi &Ui() { return *ui_; }
     CommandSet &Commands() { return *commands_; }
     TerminalPane &Terminal() { return *terminal_; }
@@ -105,6 +107,7 @@ private:
     DeviceSync sync_;
     LiveUpdate live_;
     ConnectClock clock_;
+    ConfirmedValues confirmed_; // lives as long as the program, rewritten at each opening
     std::unique_ptr<frmTerminalUi> ui_;
     std::unique_ptr<CommandSet> commands_;
     std::unique_ptr<TerminalPane> terminal_;
