@@ -31,6 +31,7 @@ struct DialogShot
 };
 const DialogShot Dialogs[] = {
     {"mnuHelpA", "about.png"},
+    {"mnuDProperties", "device-properties.png"},
 };
 
 const int StartupTimeoutMs = 20000;
@@ -108,6 +109,8 @@ int main(int argc, char *argv[])
         return fail("live update did not run");
     settle();
     bool saved = save(window.grab(), out, QStringLiteral("main-window.png"));
+    // The dialogs that change the meter are closed to live update.
+    window.RunMenu(QStringLiteral("mnuAutoS"));
 
     for (const DialogShot &shot : Dialogs) {
         // The dialog is modal: it is pictured and closed from inside its own loop.
@@ -128,7 +131,6 @@ int main(int argc, char *argv[])
         if (!waitUntil([&] { return shown; }, DialogTimeoutMs)) return fail("a dialog did not open");
     }
 
-    window.RunMenu(QStringLiteral("mnuAutoS"));
     window.mnuFileExit_Click();
     EventWait::AbortAll();
     return saved ? 0 : 1;
