@@ -3,14 +3,17 @@
 // at random moments. After each round:
 // - no command went on the wire while another read awaited its reply;
 // - every wait ended (a watchdog);
-// - every reply taken was the read's own data;
+// - every reply taken was the read's own data (or, the one case the protocol cannot
+//   tell apart, the late reply of an earlier read of the same count that failed);
 // - nothing went on the wire after the close was accepted;
 // - never two boxes were open at once, and nothing was sent while one was.
 // The seed is printed when a round fails; KAVRIN_SEED=<n> repeats it.
 
 #include "WindowFixture.h"
 
+#include <QHash>
 #include <QRandomGenerator>
+#include <QSet>
 #include <QtTest>
 
 namespace {
@@ -74,6 +77,7 @@ public:
                          [&](quint64, const LinkTransport::Reply &reply) {
                              finishedAt.append(f.port.Writes().size());
                              if (reply.outcome == LinkTransport::Reply::Outcome::Data) checkOwn(meter, link, reply.data);
+                             else noteFailed(meter, link);
                          });
         // A box in front of the operator keeps the conversation: nothing is sent.
         QObject::connect(&link, &LinkTransport::TransmittedTextChanged, &link, [&](const QString &command) {
@@ -141,17 +145,29 @@ private:
         }
     }
 
+    // What the meter holds for the read last sent, and its count.
+    static QPair<int, QString> Expected(const MeterModel &meter, const LinkTransport &link)
+    {
+        const QString command = link.TransmittedText();
+        const int count = command.mid(6, 2).toInt(nullptr, 16);
+        const int address = command.mid(8, 4).toInt(nullptr, 16);
+        return {count, QString::fromLatin1(meter.Bytes(address, count).toHex().toUpper())};
+    }
+
+    // A read that failed may still be answered late.
+    void noteFailed(const MeterModel &meter, const LinkTransport &link)
+    {
+        const auto [count, data] = Expected(meter, link);
+        lateAnswers_[count].insert(data);
+    }
+
     // A reply taken is the read's own: the meter's memory at the address and count the
     // read asked for.
     void checkOwn(const MeterModel &meter, const LinkTransport &link, const QString &data)
     {
-        const QString command = link.TransmittedText();
-        bool ok = false;
-        const int count = command.mid(6, 2).toInt(&ok, 16);
-        const int address = command.mid(8, 4).toInt(&ok, 16);
-        const QString expected = QString::fromLatin1(meter.Bytes(address, count).toHex().toUpper());
-        if (data.toUpper() != expected)
-            failures_ << Where() + QStringLiteral("%1 took %2, the meter holds %3").arg(command, data, expected);
+        const auto [count, expected] = Expected(meter, link);
+        if (data.toUpper() == expected || lateAnswers_.value(count).contains(data.toUpper())) return;
+        failures_ << Where() + QStringLiteral("%1 took %2, the meter holds %3").arg(link.TransmittedText(), data, expected);
     }
 
     void checkNoOverlap(const QList<Command> &commands, const QList<qsizetype> &finishedAt)
@@ -174,6 +190,7 @@ private:
     quint64 seed_;
     int round_;
     QStringList failures_;
+    QHash<int, QSet<QString>> lateAnswers_; // by count
 };
 
 } // namespace
