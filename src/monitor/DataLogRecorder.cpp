@@ -12,6 +12,9 @@ DataLogRecorder::DataLogRecorder(AppState &state, OperatorDialogs &dialogs, QObj
     : QObject(parent), state_(state), dialogs_(dialogs)
 {
     Timer5.setInterval(Timing::RecorderDesignMs);
+    // The interval spaces the log's lines: kept to the millisecond, not left to the
+    // coarse timers' few per cent.
+    Timer5.setTimerType(Qt::PreciseTimer);
     connect(&Timer5, &QTimer::timeout, this, &DataLogRecorder::Timer5Tick);
 }
 

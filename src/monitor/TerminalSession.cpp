@@ -21,22 +21,44 @@ TerminalSession::TerminalSession(AppState &state, LinkTransport &link, SerialCom
     connect(&link_, &LinkTransport::PortSwitched, this, [this](bool open) {
         if (!open) heldKeys_.clear(); // they were for the line that has gone
     });
+    frame_.setSingleShot(true);
+    connect(&frame_, &QTimer::timeout, this, &TerminalSession::Deliver);
 }
 
 void TerminalSession::received(const QString &chunk)
 {
     // While Update polls, the pane (and so the log) shows nothing of the traffic.
     if (state_.UpdateActive) return;
-    const TerminalText::Filtered filtered = TerminalText::Filter(chunk);
+    // A chunk costs no more than keeping it until its frame is delivered.
+    pending_.append(chunk);
+    if (frame_.isActive()) return;
+    const qint64 since = sinceDelivery_.isValid() ? sinceDelivery_.elapsed() : Timing::TerminalFrameMs;
+    if (since >= Timing::TerminalFrameMs) Deliver();
+    else frame_.start(int(Timing::TerminalFrameMs - since));
+}
+
+void TerminalSession::Deliver()
+{
+    frame_.stop();
+    if (pending_.isEmpty()) return;
+    sinceDelivery_.start();
+    const QList<QString> chunks = std::exchange(pending_, {});
+    QList<TerminalText::Filtered> filtered;
+    filtered.reserve(chunks.size());
+    QString text;
+    for (const QString &chunk : chunks) {
+        filtered.append(TerminalText::Filter(chunk));
+        text += filtered.back().text;
+    }
     emit Show(filtered);
-    if (log_ && !filtered.text.isEmpty()) writeLog(Latin1::ToBytes(filtered.text));
+    if (log_ && !text.isEmpty()) writeLog(Latin1::ToBytes(text));
 }
 
 void TerminalSession::writeLog(const QByteArray &bytes)
 {
     logQueue_ += bytes;
-    // Text that arrives while the operator answers a failed write waits behind it,
-    // so the log keeps the order of the pane.
+    // Text delivered while the operator answers a failed write waits behind it, so
+    // the log keeps the order of the pane.
     if (writingLog_) return;
     writingLog_ = true;
     while (log_ && !logQueue_.isEmpty()) {
@@ -115,10 +137,14 @@ void TerminalSession::TerminalClose()
 void TerminalSession::OpenLogFile()
 {
     if (log_) return;
-    log_ = LogFile::ChooseAndOpen(dialogs_, QStringLiteral("Open Communications Log File"),
-                                  QStringLiteral("Log Files (*.TLG)|*.tlg|All Files (*.*)|*.*"),
-                                  QStringLiteral("My_TLog1.tlg"), LogFile::Durability::Written);
-    if (!log_) return;
+    std::unique_ptr<LogFile> log = LogFile::ChooseAndOpen(
+        dialogs_, QStringLiteral("Open Communications Log File"),
+        QStringLiteral("Log Files (*.TLG)|*.tlg|All Files (*.*)|*.*"), QStringLiteral("My_TLog1.tlg"),
+        LogFile::Durability::Written);
+    if (!log) return;
+    // Text received before the log was opened is shown, not logged.
+    Deliver();
+    log_ = std::move(log);
     logQueue_.clear();
     emit CaptionChanged(QStringLiteral("BELTRA Control Terminal - ") + QFileInfo(log_->Path()).fileName());
     state_.MenuStateOpenLog = false;
@@ -129,6 +155,8 @@ void TerminalSession::OpenLogFile()
 void TerminalSession::CloseLogFile()
 {
     const bool wasOpen = log_ != nullptr;
+    // Text received while the log was open is in it before it closes.
+    if (log_ && !writingLog_) Deliver();
     log_.reset();
     logQueue_.clear();
     state_.MenuStateOpenLog = true;

@@ -4,9 +4,13 @@
 // text can be copied to a communications log (*.tlg). Also the Terminal Open and
 // Close commands, which switch the window between its panels and the pane.
 //
-// The pane and the log take the same filtered text (TerminalText::Filter), so the
-// log holds exactly what the pane was given, byte for byte (Latin-1). Each piece
-// is in the file when it has been shown.
+// Received chunks are delivered to the pane and the log together: at once when the
+// line has been quiet for a frame (Timing::TerminalFrameMs), else at the end of the
+// frame, all chunks of the frame in order. Each chunk is filtered on its own
+// (TerminalText::Filter), as the rule for backspaces at a chunk's start asks; the
+// pane and the log take the same filtered text, so the log holds exactly what the
+// pane was given, byte for byte (Latin-1), and is never behind what the operator
+// has seen.
 //
 // Typed keys keep to the conversation rule: while one of the program's routines
 // talks to the meter they wait, and go out in order as soon as it has ended.
@@ -15,8 +19,11 @@
 #include "monitor/TerminalText.h"
 
 #include <QByteArray>
+#include <QList>
+#include <QElapsedTimer>
 #include <QObject>
 #include <QString>
+#include <QTimer>
 #include <memory>
 
 struct AppState;
@@ -49,9 +56,14 @@ public:
     // Typed characters still waiting for the line.
     qsizetype KeysWaiting() const { return heldKeys_.size(); }
 
+    // Delivers the chunks received so far now (the frame's end).
+    void Deliver();
+    // Chunks received and not yet delivered.
+    qsizetype ChunksWaiting() const { return pending_.size(); }
+
 signals:
-    // Received text for the pane, filtered.
-    void Show(const TerminalText::Filtered &text);
+    // A frame of received text for the pane, each chunk filtered, in order.
+    void Show(const QList<TerminalText::Filtered> &chunks);
     // The terminal view (pane) or the panel view is shown; the pane takes the focus.
     void ViewChanged(bool terminalShown);
     void MonitorFrameShown(bool shown);
@@ -73,7 +85,10 @@ private:
     SerialComponent &port_;
     OperatorDialogs &dialogs_;
     std::unique_ptr<LogFile> log_;
-    QByteArray logQueue_;    // received text not yet in the log, in order
+    QList<QString> pending_;  // received, not yet delivered
+    QTimer frame_;
+    QElapsedTimer sinceDelivery_;
+    QByteArray logQueue_;     // delivered text not yet in the log, in order
     bool writingLog_ = false;
     QByteArray heldKeys_;
     bool shown_ = false;

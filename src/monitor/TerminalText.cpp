@@ -9,6 +9,11 @@ namespace TerminalText {
 Filtered Filter(const QString &chunk)
 {
     Filtered filtered;
+    // Most chunks hold no control character of the rule: they pass as they are.
+    if (!chunk.contains(Backspace) && !chunk.contains(u'\n') && !chunk.contains(u'\r')) {
+        filtered.text = chunk;
+        return filtered;
+    }
     QString add = chunk;
     for (qsizetype at = add.indexOf(Backspace); at >= 0; at = add.indexOf(Backspace)) {
         if (at == 0) {

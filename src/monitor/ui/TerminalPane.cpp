@@ -25,9 +25,21 @@ TerminalPane::TerminalPane(QPlainTextEdit *pane, QObject *parent) : QObject(pare
 {
     // A stream of hours would otherwise keep every change for undo.
     pane_->setUndoRedoEnabled(false);
-    frame_.setSingleShot(true);
-    frame_.setInterval(FrameMs);
-    connect(&frame_, &QTimer::timeout, this, &TerminalPane::Flush);
+    // Received text is laid out as it comes: without shaping (the pane's font needs
+    // none) and painted over its own background only.
+    QFont font = pane_->font();
+    font.setStyleStrategy(QFont::PreferNoShaping);
+    pane_->setFont(font);
+    pane_->viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
+    // A flat scroll bar: it is redrawn with every frame of a stream.
+    pane_->verticalScrollBar()->setStyleSheet(QStringLiteral(
+        "QScrollBar:vertical { background: #eef1f4; width: 14px; margin: 0; border: none; }"
+        " QScrollBar::handle:vertical { background: #b4bdc7; min-height: 28px; margin: 2px 3px; border-radius: 4px; }"
+        " QScrollBar::handle:vertical:hover { background: #98a3af; }"
+        " QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; border: none; }"
+        " QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: none; }"));
+    // It paints its whole background: nothing behind it needs painting with it.
+    pane_->verticalScrollBar()->setAttribute(Qt::WA_OpaquePaintEvent);
     connect(pane_->document(), &QTextDocument::contentsChange, this, [this](int, int removed, int added) {
         if (!syncing_ && (removed > 0 || added > 0)) localEdit_ = true;
     });
@@ -47,9 +59,15 @@ void TerminalPane::takeLocalEdits()
     localEdit_ = false;
 }
 
-void TerminalPane::Show(const TerminalText::Filtered &filtered)
+void TerminalPane::Show(const QList<TerminalText::Filtered> &chunks)
 {
     takeLocalEdits();
+    for (const TerminalText::Filtered &filtered : chunks) take(filtered);
+    Flush();
+}
+
+void TerminalPane::take(const TerminalText::Filtered &filtered)
+{
     const TerminalText::Change change = TerminalText::Apply(text_, filtered);
 
     if (!change.cut.isEmpty()) {
@@ -69,21 +87,18 @@ void TerminalPane::Show(const TerminalText::Filtered &filtered)
     }
     append_ += Shown(filtered.text);
     pending_ = true;
-    if (!frame_.isActive()) frame_.start();
 }
 
 void TerminalPane::ShowReceivedText(const QString &chunk)
 {
-    Show(TerminalText::Filter(chunk));
-    Flush();
+    Show({TerminalText::Filter(chunk)});
 }
 
 void TerminalPane::Flush()
 {
-    frame_.stop();
-    if (!pending_) {
-        return;
-    }
+    // A pane hidden in its window (the panel view) is brought up to date when it is
+    // shown.
+    if (!pending_ || (!pane_->isVisible() && pane_->window()->isVisible())) return;
     syncing_ = true;
     QTextCursor cursor(pane_->document());
     cursor.beginEditBlock();
@@ -113,13 +128,15 @@ void TerminalPane::Flush()
 
 void TerminalPane::toEnd()
 {
-    pane_->moveCursor(QTextCursor::End);
-    pane_->verticalScrollBar()->setValue(pane_->verticalScrollBar()->maximum());
+    // The caret moves along with text added where it stands; it is moved only when
+    // the operator has put it elsewhere. The last line shows at the bottom.
+    if (!pane_->textCursor().atEnd()) pane_->moveCursor(QTextCursor::End);
+    QScrollBar *bar = pane_->verticalScrollBar();
+    if (bar->value() != bar->maximum()) bar->setValue(bar->maximum());
 }
 
 void TerminalPane::Clear()
 {
-    frame_.stop();
     syncing_ = true;
     pane_->clear();
     syncing_ = false;
@@ -147,6 +164,9 @@ bool TerminalPane::eventFilter(QObject *watched, QEvent *event)
         }
         break;
     }
+    case QEvent::Show:
+        if (watched == pane_) Flush();
+        break;
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
     case QEvent::InputMethod:

@@ -2,16 +2,18 @@
 // The terminal pane: received text as the meter sent it, with its line ends and
 // backspaces applied (TerminalText's rule).
 //
-// The pane's text (Text(), line ends as carriage return and line feed) changes with
-// every chunk at once; the widget follows at most once a frame (FrameMs), so a fast
-// stream costs a redraw per frame rather than one per chunk. Keys and clicks in the
-// widget bring it up to date first, so what the operator edits is what is shown.
+// Received text comes a frame at a time (TerminalSession paces it): the pane's
+// text (Text(), line ends as carriage return and line feed) takes every chunk of
+// the frame, then the widget is brought up to date once, so a fast stream costs
+// one redraw a frame rather than one a chunk. A hidden widget catches up when it is
+// shown. What the operator types or edits in the widget (echo, closed port) becomes
+// part of the pane's text.
 
 #include "monitor/TerminalText.h"
 
+#include <QList>
 #include <QObject>
 #include <QString>
-#include <QTimer>
 #include <functional>
 
 class QPlainTextEdit;
@@ -22,14 +24,11 @@ class TerminalPane : public QObject
 public:
     explicit TerminalPane(QPlainTextEdit *pane, QObject *parent = nullptr);
 
-    // How long the widget may lag behind the pane's text.
-    static constexpr int FrameMs = 40;
-
-    // Shows one received chunk now and keeps the caret at the end.
+    // Shows one received chunk and keeps the caret at the end.
     void ShowReceivedText(const QString &chunk);
-    // Takes a filtered chunk; the widget shows it within a frame.
-    void Show(const TerminalText::Filtered &filtered);
-    // Brings the widget up to date with the pane's text now.
+    // Shows a frame of filtered chunks, in order.
+    void Show(const QList<TerminalText::Filtered> &chunks);
+    // Brings the widget up to date with the pane's text.
     void Flush();
     void Clear();
     // The pane's text with its line ends as received (carriage return, line feed).
@@ -44,13 +43,13 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void take(const TerminalText::Filtered &filtered);
     void takeLocalEdits();
     void toEnd();
 
     QPlainTextEdit *pane_;
     QString text_;
     KeyHandler keyHandler_;
-    QTimer frame_;
     // The widget as last brought up to date, and what has changed since: characters
     // to cut at its front and to remove at its end, then text to add (as the widget
     // counts: a line break is one character, carriage returns are not shown).
