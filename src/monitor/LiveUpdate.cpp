@@ -88,6 +88,7 @@ void LiveUpdate::poll()
     setPanel(&ReadingPanel::total, state_.Device.TotalText);
     if (const auto caption = Units::TotalizerCaption(state_.Device.TotalMultiplierCode, state_.EngUnitName))
         setPanel(&ReadingPanel::totalCaption, *caption);
+    emit PollFinished(state_.FlowReading, state_.UnitLabel);
 }
 
 void LiveUpdate::setUpdate(bool active)

@@ -65,6 +65,9 @@ signals:
     void ProgressShown(bool visible);
     void ProgressChanged(int value);
     void PanelText(StatusPanel panel, const QString &text);
+    // A poll has read all it reads (not when its port was lost): the reading and
+    // unit it showed, for the data log recorder. Emitted inside the poll's routine.
+    void PollFinished(const QString &reading, const QString &unit);
 
 private:
     void poll();

@@ -4,6 +4,7 @@
 
 #include "sim/MeterModel.h"
 #include "sim/PseudoTerminal.h"
+#include "sim/TextStream.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -33,10 +34,13 @@ void onSignal(int)
 class MeterServer : public QObject
 {
 public:
-    MeterServer(PseudoTerminal &pty, MeterModel &meter, int baud)
+    MeterServer(PseudoTerminal &pty, MeterModel &meter, int baud, int streamSeconds)
         : pty_(pty), meter_(meter), charMs_(10000.0 / baud),
-          reader_(pty.MasterFd(), QSocketNotifier::Read)
+          reader_(pty.MasterFd(), QSocketNotifier::Read), streamSeconds_(streamSeconds)
     {
+        stream_.setTimerType(Qt::PreciseTimer);
+        stream_.setInterval(1);
+        connect(&stream_, &QTimer::timeout, this, [this] { streamText(); });
         clock_.start();
         connect(&reader_, &QSocketNotifier::activated, this, [this] { readLine(); });
         pump_.setSingleShot(true);
@@ -70,7 +74,16 @@ private:
             return;
         }
         meter_.Advance(static_cast<int>(flowElapsed_.restart()));
-        for (const MeterModel::Piece &piece : meter_.Feed(QByteArray(buffer, n)))
+        QByteArray bytes(buffer, n);
+        if (streamSeconds_ > 0 && bytes.contains(TextStream::StartCharacter)) {
+            // The start character is the terminal's, not part of a command.
+            bytes.replace(QByteArray(1, TextStream::StartCharacter), QByteArray());
+            if (!stream_.isActive() && streamStartMs_ < 0) {
+                streamStartMs_ = nowMs();
+                stream_.start();
+            }
+        }
+        for (const MeterModel::Piece &piece : meter_.Feed(bytes))
             queue_.append({piece.delayMs, piece.bytes});
         send();
     }
@@ -99,6 +112,35 @@ private:
         }
     }
 
+    // The stream at the line's pace: as many characters as the line has had time
+    // for since the start; a terminal that falls behind gets them in a burst.
+    void streamText()
+    {
+        const double now = nowMs();
+        const bool ending = now - streamStartMs_ >= streamSeconds_ * 1000.0;
+        qint64 due = qint64((now - streamStartMs_) / charMs_) - streamSent_;
+        while (due > 0) {
+            if (streamLine_.isEmpty()) {
+                if (streamEnded_) {
+                    stream_.stop();
+                    return;
+                }
+                if (ending) {
+                    streamLine_ = TextStream::End();
+                    streamEnded_ = true;
+                } else {
+                    streamLine_ = TextStream::Line(streamIndex_++);
+                }
+            }
+            const qint64 size = std::min<qint64>(due, streamLine_.size());
+            const qint64 written = pty_.Write(streamLine_.constData(), size);
+            if (written <= 0) return; // the terminal's buffer is full: next tick
+            streamLine_.remove(0, written);
+            streamSent_ += written;
+            due -= written;
+        }
+    }
+
     double nowMs() const { return clock_.nsecsElapsed() / 1e6; }
 
     PseudoTerminal &pty_;
@@ -112,6 +154,14 @@ private:
     QTimer flowClock_;
     QElapsedTimer flowElapsed_;
     QList<Pending> queue_;
+
+    const int streamSeconds_;
+    QTimer stream_;
+    double streamStartMs_ = -1;
+    qint64 streamSent_ = 0;
+    qint64 streamIndex_ = 0;
+    QByteArray streamLine_;
+    bool streamEnded_ = false;
 };
 
 int positive(const QCommandLineParser &parser, const QString &name, int fallback)
@@ -149,6 +199,11 @@ int main(int argc, char *argv[])
         {QStringLiteral("wrong-readback"), QStringLiteral("Change a character of every read after a write.")},
         {QStringLiteral("garbage"), QStringLiteral("Answer reads with text without a colon.")},
         {QStringLiteral("flow"), QStringLiteral("Fixed flow in L/s (default: a gentle swing)."), QStringLiteral("L/s")},
+        {QStringLiteral("stream"),
+         QStringLiteral("On the first STX (0x02) received, send N seconds of continuous text at the --baud pace: "
+                        "numbered lines ending in CR LF, then the line \"-- end of stream --\". "
+                        "Commands are still answered."),
+         QStringLiteral("N")},
     });
     // A mistyped option is refused with the usage, as by the terminal program.
     if (!parser.parse(app.arguments()) || !parser.positionalArguments().isEmpty()) {
@@ -199,7 +254,7 @@ int main(int argc, char *argv[])
     std::signal(SIGINT, onSignal);
     std::signal(SIGPIPE, SIG_IGN);
 
-    MeterServer server(pty, meter, baud);
+    MeterServer server(pty, meter, baud, positive(parser, QStringLiteral("stream"), 0));
     const int result = app.exec();
     if (!link.isEmpty() && QFileInfo(link).isSymLink()) QFile::remove(link);
     return result;

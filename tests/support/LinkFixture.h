@@ -29,6 +29,7 @@ inline void ShortenIntervals()
     Timing::SettlePauseMs = 10;
     Timing::CloseDrainMs = 60;
     Timing::TerminalDrainMs = 60;
+    Timing::TerminalFrameMs = 20;
 }
 
 struct LinkFixture

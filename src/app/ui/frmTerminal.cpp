@@ -5,6 +5,7 @@
 #include "app/SettingsStore.h"
 #include "app/UnitSlotFile.h"
 #include "app/ui/frmAbout.h"
+#include "app/ui/frmProperties.h"
 #include "app/ui/frmTerminalUi.h"
 #include "common/EventWait.h"
 #include "common/Timing.h"
@@ -30,11 +31,13 @@ frmTerminal::frmTerminal(SerialComponent &port, OperatorDialogs &dialogs, Settin
     : QMainWindow(parent), dialogs_(dialogs), store_(store), port_(port), link_(port_, dialogs_),
       conversation_(link_, dialogs_), memory_(link_, dialogs_), sync_(state_, link_, memory_, dialogs_),
       live_(state_, link_, conversation_, memory_, sync_, dialogs_, Timer4), clock_(panels_),
-      unitSlotPath_(UnitSlotFile::DefaultPath())
+      unitSlotPath_(UnitSlotFile::DefaultPath()), recorder_(state_, dialogs_),
+      session_(state_, link_, port_, dialogs_),
+      properties_(state_, port_, link_, store_, dialogs_, Timer4, recorder_.Timer5,
+                  {IntervalLists::UpdateRateList(), IntervalLists::LogIntervalList()})
 {
     setWindowTitle(DesignCaption);
     Timer4.setInterval(Timing::PollDesignMs);
-    Timer5.setInterval(Timing::RecorderDesignMs);
     TimerM.setInterval(Timing::StartupDelayMs);
     commands_ = std::make_unique<CommandSet>(this);
     ui_ = std::make_unique<frmTerminalUi>(this, &panels_);
@@ -42,6 +45,7 @@ frmTerminal::frmTerminal(SerialComponent &port, OperatorDialogs &dialogs, Settin
     wireLink();
     wireLiveUpdate();
     wireCommands();
+    wireLogsAndTerminal();
     load();
 }
 
@@ -118,10 +122,6 @@ void frmTerminal::wireLink()
     connect(&link_, &LinkTransport::PortSwitched, this, &frmTerminal::showPortState);
     connect(&link_, &LinkTransport::TransmittedTextChanged, ui_->lblTr, &QLabel::setText);
     connect(&link_, &LinkTransport::ReceivedTextChanged, ui_->txtRs, &QLineEdit::setText);
-    // The terminal pane shows the line's traffic while live update is off.
-    connect(&link_, &LinkTransport::Received, this, [this](const QString &chunk) {
-        if (!state_.UpdateActive) terminal_->ShowReceivedText(chunk);
-    });
     connect(ui_.get(), &frmTerminalUi::IndicatorClicked, &link_, &LinkTransport::mnuOpen_Click);
     connect(&TimerM, &QTimer::timeout, this, [this] {
         TimerM.stop();
@@ -186,6 +186,67 @@ void frmTerminal::applyUpdateState(bool active)
 void frmTerminal::setEnabled(Command command, bool enabled)
 {
     commands_->Menu(command)->setEnabled(enabled);
+}
+
+void frmTerminal::setCommandEnabled(Command command, bool enabled)
+{
+    setEnabled(command, enabled);
+    for (const Commands::ButtonLine &button : Commands::ToolBar()) {
+        if (!button.separator && button.command == command) commands_->Button(button.id)->setEnabled(enabled);
+    }
+}
+
+void frmTerminal::wireLogsAndTerminal()
+{
+    // Data log and recorder: each poll may hand it a line.
+    on(Command::mnuFileALogO, [this] { recorder_.OpenDataLogFile(); });
+    on(Command::mnuFileALogC, [this] { recorder_.CloseDataLogFile(); });
+    on(Command::mnuDRecStart, [this] { recorder_.RecorderStart(); });
+    on(Command::mnuDRecStop, [this] { recorder_.RecorderStop(); });
+    connect(&live_, &LiveUpdate::PollFinished, &recorder_, &DataLogRecorder::PollFinished);
+    connect(&live_, &LiveUpdate::UpdateSwitched, &recorder_, &DataLogRecorder::UpdateSwitched);
+    connect(&recorder_, &DataLogRecorder::StateChanged, this, &frmTerminal::showFileCommands);
+    connect(&recorder_, &DataLogRecorder::CaptionChanged, this, &QWidget::setWindowTitle);
+
+    // Terminal pane and communications log: the line's traffic while Update is off.
+    on(Command::mnuOpenLog, [this] { session_.OpenLogFile(); });
+    on(Command::mnuCloseLog, [this] { session_.CloseLogFile(); });
+    on(Command::mnuStart, [this] { session_.TerminalOpen(); });
+    onRoutine(Command::mnuStop, [this] { session_.TerminalClose(); });
+    connect(&session_, &TerminalSession::Show, terminal_.get(), &TerminalPane::Show);
+    terminal_->SetKeyHandler([this](char key) { return session_.KeyTyped(key); });
+    connect(&session_, &TerminalSession::ViewChanged, this, [this](bool terminal) {
+        setEnabled(Command::mnuStart, !terminal);
+        setEnabled(Command::mnuStop, terminal);
+        ui_->fraMulti->setVisible(!terminal);
+        ui_->txtTerm->setVisible(terminal);
+        if (terminal) ui_->txtTerm->setFocus();
+    });
+    connect(&session_, &TerminalSession::MonitorFrameShown, ui_->fraSendR, &QWidget::setVisible);
+    connect(&session_, &TerminalSession::PortClosed, this, [this] {
+        commands_->Button(ToolButton::HangUpPhone)->setEnabled(false);
+        commands_->Button(ToolButton::TransmitTextFile)->setEnabled(true);
+    });
+    connect(&session_, &TerminalSession::LogStateChanged, this, &frmTerminal::showFileCommands);
+    connect(&session_, &TerminalSession::CaptionChanged, this, &QWidget::setWindowTitle);
+
+    // Port and interface settings.
+    onRoutine(Command::mnuProperties, [this] {
+        frmProperties dialog(properties_, this);
+        dialog.exec();
+    });
+    connect(&properties_, &PortProperties::PanelText, &panels_, &StatusPanels::SetText);
+}
+
+void frmTerminal::showFileCommands()
+{
+    const bool update = state_.UpdateActive;
+    setCommandEnabled(Command::mnuOpenLog, state_.MenuStateOpenLog && !update);
+    setCommandEnabled(Command::mnuCloseLog, state_.MenuStateCloseLog && !update);
+    setCommandEnabled(Command::mnuFileALogO, state_.MenuStateDataLogOpen && !update);
+    setCommandEnabled(Command::mnuFileALogC, state_.MenuStateDataLogClose && !update);
+    setCommandEnabled(Command::mnuDRecStart, recorder_.DataLogOpen() && !recorder_.RecorderOn());
+    setCommandEnabled(Command::mnuDRecStop, recorder_.DataLogOpen() && recorder_.RecorderOn());
 }
 
 void frmTerminal::on(Command command, std::function<void()> routine)
@@ -271,6 +332,8 @@ QString frmTerminal::WriteRamData(const QString &count, const QString &address, 
 
 void frmTerminal::mnuFileExit_Click()
 {
+    if (session_.LogOpen()) session_.CloseLogFile();
+    if (recorder_.DataLogOpen()) recorder_.CloseDataLogFile();
     if (state_.UpdateActive) {
         state_.UpdateActive = false;
         state_.DevInfoFlag = 1;
@@ -317,6 +380,8 @@ void frmTerminal::closeEvent(QCloseEvent *event)
     ended_ = true;
     link_.End();
     link_.ClosePortOnly();
+    if (session_.LogOpen()) session_.CloseLogFile();
+    if (recorder_.DataLogOpen()) recorder_.CloseDataLogFile();
     ProgramSettings(store_, state_).SaveAtClose();
     dialogs_.End();
     EventWait::AbortAll();

@@ -5,6 +5,7 @@
 // window's own close are the two ways out.
 
 #include "app/AppState.h"
+#include "app/PortProperties.h"
 #include "app/StatusPanels.h"
 #include "common/GuardedDialogs.h"
 #include "device/properties/ConfirmedValues.h"
@@ -14,7 +15,9 @@
 #include "link/MemoryAccess.h"
 #include "monitor/Commands.h"
 #include "monitor/ConnectClock.h"
+#include "monitor/DataLogRecorder.h"
 #include "monitor/LiveUpdate.h"
+#include "monitor/TerminalSession.h"
 
 #include <QHash>
 #include <QMainWindow>
@@ -61,6 +64,9 @@ public:
     frmTerminalUi &Ui() { return *ui_; }
     CommandSet &Commands() { return *commands_; }
     TerminalPane &Terminal() { return *terminal_; }
+    TerminalSession &Session() { return session_; }
+    DataLogRecorder &Recorder() { return recorder_; }
+    PortProperties &Properties() { return properties_; }
     // Runs the routine of a menu entry or, by key, of a toolbar button, as a click
     // on it does.
     void RunMenu(Command command);
@@ -70,7 +76,6 @@ public:
     bool Ended() const { return ended_; }
 
     QTimer Timer4; // live-update poll
-    QTimer Timer5; // recording interval
     QTimer TimerM; // start-up connection
 
 protected:
@@ -82,6 +87,11 @@ private:
     void wireLink();
     void wireLiveUpdate();
     void wireCommands();
+    void wireLogsAndTerminal();
+    // The file and recorder commands (menu entries and their buttons) as the logs
+    // and the recorder stand; the file commands stay off while Update runs.
+    void showFileCommands();
+    void setCommandEnabled(Command command, bool enabled);
     // Binds a command that runs at once (it does not talk to the meter).
     void on(Command command, std::function<void()> routine);
     // Binds a meter routine: it runs when the conversation with the meter is free.
@@ -114,4 +124,10 @@ private:
     QHash<Command, std::function<void()>> routines_;
     QString unitSlotPath_;
     bool ended_ = false;
+    DataLogRecorder recorder_;
+    TerminalSession session_;
+    PortProperties properties_;
+
+public:
+    QTimer &Timer5 = recorder_.Timer5; // recording interval (the recorder's)
 };

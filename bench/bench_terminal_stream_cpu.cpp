@@ -1,0 +1,106 @@
+// The main window with the terminal open and a communications log, under a minute
+// of continuous text from the meter's line at 115200 baud: the .tlg must hold every
+// character, and the figure is the program's processor use over that minute, as a
+// percentage of one core.
+
+#include "BenchSupport.h"
+#include "app/SettingsStore.h"
+#include "app/ui/frmTerminal.h"
+#include "app/ui/frmTerminalUi.h"
+#include "common/EventWait.h"
+#include "monitor/ui/TerminalPane.h"
+#include "sim/TextStream.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFrame>
+#include <sys/resource.h>
+
+namespace {
+const int Baud = 115200;
+const int StartupWaitMs = 30000;
+
+double CpuSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    auto seconds = [](const timeval &t) { return t.tv_sec + t.tv_usec / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+// The number of stream lines the log holds, when it holds exactly the stream.
+qint64 CheckLog(const QByteArray &log)
+{
+    qint64 at = 0;
+    qint64 index = 0;
+    const QByteArray end = TextStream::End();
+    while (at < log.size()) {
+        if (log.mid(at) == end) return index;
+        const QByteArray line = TextStream::Line(index);
+        if (log.mid(at, line.size()) != line)
+            Bench::Fail(QStringLiteral("the .tlg differs from the stream in line %1 (byte %2)").arg(index).arg(at));
+        at += line.size();
+        ++index;
+    }
+    Bench::Fail(QStringLiteral("the .tlg ends before the end of the stream (%1 lines)").arg(index));
+}
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    // The stream's length in seconds may be given (a shorter run while profiling).
+    const int StreamSeconds = argc > 1 ? qMax(1, atoi(argv[1])) : 60;
+    const int StreamWaitMs = (StreamSeconds + 30) * 1000;
+    Bench::Simulator sim(Baud, {QStringLiteral("--stream"), QString::number(StreamSeconds)});
+    SettingsStore store(sim.dir.filePath(QStringLiteral("settings.ini")));
+    store.Write(QStringLiteral("Settings"), QStringLiteral("%1,N,8,1").arg(Baud));
+    ScriptedDialogs dialogs;
+    const QString link = sim.process.LinkPath();
+    QtSerialComponent port([link](int) { return link; });
+    frmTerminal window(port, dialogs, store);
+    window.SetUnitSlotPath(sim.dir.filePath(QStringLiteral("setup.dat")));
+    window.show();
+
+    if (!EventWait::UntilOrTimeout(&window.Live(), &LiveUpdate::ReadingPanelShown,
+                                   [&] { return !window.Ui().fraMD->isHidden(); }, StartupWaitMs))
+        Bench::Fail(QStringLiteral("the start-up connection did not finish"));
+
+    const QString logPath = sim.dir.filePath(QStringLiteral("stream.tlg"));
+    dialogs.openPaths << logPath;
+    window.RunMenu(QStringLiteral("mnuOpenLog"));
+    window.RunMenu(QStringLiteral("mnuStart"));
+    if (!window.Session().LogOpen() || !window.Session().TerminalShown())
+        Bench::Fail(QStringLiteral("the log or the terminal did not open: ") + dialogs.Texts().join(u'|'));
+
+    const QString end = QString::fromLatin1(TextStream::End());
+    const double cpuBefore = CpuSeconds();
+    QElapsedTimer clock;
+    clock.start();
+    // The operator starts the stream from the keyboard.
+    window.Session().KeyTyped(TextStream::StartCharacter);
+    if (!EventWait::UntilOrTimeout(&window.Session(), &TerminalSession::Show,
+                                   [&] { return window.Terminal().Text().endsWith(end); }, StreamWaitMs))
+        Bench::Fail(QStringLiteral("the end of the stream did not arrive"));
+    const double wallSeconds = clock.nsecsElapsed() / 1e9;
+    const double cpuSeconds = CpuSeconds() - cpuBefore;
+    if (!dialogs.messages.isEmpty()) Bench::Fail(QStringLiteral("messages: ") + dialogs.Texts().join(u'|'));
+
+    window.RunMenu(QStringLiteral("mnuCloseLog"));
+    QFile file(logPath);
+    if (!file.open(QIODevice::ReadOnly)) Bench::Fail(QStringLiteral("the .tlg cannot be read"));
+    const QByteArray log = file.readAll();
+    const qint64 lines = CheckLog(log);
+    const double rate = log.size() / wallSeconds;
+    if (rate < 0.95 * Baud / 10.0)
+        Bench::Fail(QStringLiteral("the stream ran at %1 characters a second only").arg(rate, 0, 'f', 0));
+
+    window.mnuFileExit_Click();
+    std::printf("%lld lines, %lld characters in %.1f s (%.0f a second), every one in the .tlg; "
+                "%.3f s of processor time\n",
+                static_cast<long long>(lines), static_cast<long long>(log.size()), wallSeconds, rate, cpuSeconds);
+    std::printf("%.2f\n", 100.0 * cpuSeconds / wallSeconds);
+    return 0;
+}

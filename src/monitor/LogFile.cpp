@@ -1,0 +1,120 @@
+#include "monitor/LogFile.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+#include <cerrno>
+#include <cstring>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+QString SystemText(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+} // namespace
+
+bool LogFile::Open(const QString &path, bool emptied)
+{
+    Close();
+    error_.clear();
+    file_.setFileName(path);
+    // Unbuffered: each Write is one write to the system, nothing waits in the program.
+    const QIODevice::OpenMode mode = QIODevice::WriteOnly | QIODevice::Unbuffered
+                                     | (emptied ? QIODevice::Truncate : QIODevice::Append);
+    if (!file_.open(mode)) {
+        error_ = file_.errorString();
+        return false;
+    }
+    return true;
+}
+
+void LogFile::Close()
+{
+    if (file_.isOpen()) file_.close();
+}
+
+qint64 LogFile::Write(const QByteArray &bytes)
+{
+    if (!file_.isOpen()) return -1;
+    error_.clear();
+    file_.unsetError();
+    if (bytes.isEmpty()) return 0;
+    const qint64 written = file_.write(bytes);
+    if (written < bytes.size()) {
+        error_ = file_.errorString();
+        if (error_.isEmpty()) error_ = SystemText(EIO);
+        return qMax<qint64>(0, written);
+    }
+    if (durability_ == Durability::OnDisk && ::fdatasync(file_.handle()) != 0 && errno != EINVAL) {
+        // The bytes are with the system but not known to be on the disk: the write
+        // is reported failed, so the operator hears of it. (EINVAL: a device or pipe
+        // that has no disk to wait for.)
+        error_ = SystemText(errno);
+        return 0;
+    }
+    return written;
+}
+
+QString LogFile::ProposedFolder()
+{
+    const QString program = QCoreApplication::applicationDirPath();
+    if (!program.isEmpty() && QFileInfo(program).isWritable()) return program;
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!documents.isEmpty() && QFileInfo(documents).isDir()) return documents;
+    return QDir::homePath();
+}
+
+std::unique_ptr<LogFile> LogFile::ChooseAndOpen(OperatorDialogs &dialogs, const QString &title,
+                                                const QString &filter, const QString &proposedName,
+                                                Durability durability)
+{
+    const OperatorDialogs::FileRequest request{title, filter, QDir(ProposedFolder()).filePath(proposedName)};
+    QString path;
+    OperatorDialogs::Answer answer = OperatorDialogs::Answer::Cancel;
+    do {
+        path = dialogs.ChooseFileToOpen(request);
+        if (path.isEmpty()) return nullptr;
+        struct stat info;
+        if (::stat(QFile::encodeName(path).constData(), &info) != 0) {
+            if (errno != ENOENT) {
+                dialogs.ReportError(SystemText(errno));
+                return nullptr;
+            }
+            answer = OperatorDialogs::Answer::No; // a new file: nothing to replace
+        } else {
+            // Enter keeps what the file holds.
+            answer = dialogs.Ask({QStringLiteral("Replace existing file - ") + path + u'?',
+                                  OperatorDialogs::ApplicationTitle(), OperatorDialogs::Icon::Question,
+                                  OperatorDialogs::Buttons::YesNoCancel, OperatorDialogs::Answer::No});
+        }
+    } while (answer == OperatorDialogs::Answer::Cancel);
+
+    // Replacing deletes a plain file; what a link points to is emptied instead, and a
+    // device or pipe chosen as the log is never removed.
+    bool emptied = false;
+    if (answer == OperatorDialogs::Answer::Yes) {
+        const QFileInfo chosen(path);
+        if (chosen.isFile() && !chosen.isSymLink()) {
+            QFile existing(path);
+            if (!existing.remove()) {
+                dialogs.ReportError(existing.errorString());
+                return nullptr;
+            }
+        } else {
+            emptied = true;
+        }
+    }
+
+    auto log = std::make_unique<LogFile>(durability);
+    if (!log->Open(path, emptied)) {
+        dialogs.ReportError(log->ErrorText());
+        return nullptr;
+    }
+    return log;
+}

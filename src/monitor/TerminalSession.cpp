@@ -1,0 +1,166 @@
+#include "monitor/TerminalSession.h"
+
+#include "app/AppState.h"
+#include "common/EventWait.h"
+#include "common/Latin1.h"
+#include "common/OperatorDialogs.h"
+#include "common/Timing.h"
+#include "link/LinkTransport.h"
+#include "link/SerialComponent.h"
+
+#include <QFileInfo>
+
+TerminalSession::TerminalSession(AppState &state, LinkTransport &link, SerialComponent &port,
+                                 OperatorDialogs &dialogs, QObject *parent)
+    : QObject(parent), state_(state), link_(link), port_(port), dialogs_(dialogs)
+{
+    connect(&link_, &LinkTransport::Received, this, &TerminalSession::received);
+    // Keys typed while a routine talked to the meter go out once it has ended.
+    connect(&link_, &LinkTransport::RoutineEnded, this, &TerminalSession::sendHeldKeys);
+    connect(&link_, &LinkTransport::StateChanged, this, &TerminalSession::sendHeldKeys);
+    connect(&link_, &LinkTransport::PortSwitched, this, [this](bool open) {
+        if (!open) heldKeys_.clear(); // they were for the line that has gone
+    });
+    frame_.setSingleShot(true);
+    connect(&frame_, &QTimer::timeout, this, &TerminalSession::Deliver);
+}
+
+void TerminalSession::received(const QString &chunk)
+{
+    // While Update polls, the pane (and so the log) shows nothing of the traffic.
+    if (state_.UpdateActive) return;
+    // A chunk costs no more than keeping it until its frame is delivered.
+    pending_.append(chunk);
+    if (frame_.isActive()) return;
+    const qint64 since = sinceDelivery_.isValid() ? sinceDelivery_.elapsed() : Timing::TerminalFrameMs;
+    if (since >= Timing::TerminalFrameMs) Deliver();
+    else frame_.start(int(Timing::TerminalFrameMs - since));
+}
+
+void TerminalSession::Deliver()
+{
+    frame_.stop();
+    if (pending_.isEmpty()) return;
+    sinceDelivery_.start();
+    const QList<QString> chunks = std::exchange(pending_, {});
+    QList<TerminalText::Filtered> filtered;
+    filtered.reserve(chunks.size());
+    QString text;
+    for (const QString &chunk : chunks) {
+        filtered.append(TerminalText::Filter(chunk));
+        text += filtered.back().text;
+    }
+    emit Show(filtered);
+    if (log_ && !text.isEmpty()) writeLog(Latin1::ToBytes(text));
+}
+
+void TerminalSession::writeLog(const QByteArray &bytes)
+{
+    logQueue_ += bytes;
+    // Text delivered while the operator answers a failed write waits behind it, so
+    // the log keeps the order of the pane.
+    if (writingLog_) return;
+    writingLog_ = true;
+    while (log_ && !logQueue_.isEmpty()) {
+        const qint64 written = log_->Write(logQueue_);
+        if (written > 0) logQueue_.remove(0, written);
+        if (logQueue_.isEmpty()) break;
+        const OperatorDialogs::Answer answer = dialogs_.Ask(
+            {log_->ErrorText(), OperatorDialogs::ApplicationTitle(), OperatorDialogs::Icon::Critical,
+             OperatorDialogs::Buttons::RetryCancel, OperatorDialogs::Answer::Cancel});
+        if (answer != OperatorDialogs::Answer::Retry) CloseLogFile();
+    }
+    writingLog_ = false;
+}
+
+bool TerminalSession::lineFree() const
+{
+    return link_.CurrentState() == LinkTransport::State::Idle && !link_.InRoutine();
+}
+
+bool TerminalSession::KeyTyped(char character)
+{
+    if (!port_.PortOpen() || link_.CurrentState() == LinkTransport::State::Ended) return false;
+    heldKeys_.append(character);
+    sendHeldKeys();
+    return !state_.EchoEnabled;
+}
+
+void TerminalSession::sendHeldKeys()
+{
+    if (heldKeys_.isEmpty() || !lineFree() || !port_.PortOpen()) return;
+    const QByteArray keys = std::exchange(heldKeys_, {});
+    for (char c : keys) port_.Output(c);
+}
+
+void TerminalSession::TerminalOpen()
+{
+    if (!link_.PortOpen()) {
+        link_.mnuOpen_Click();
+        if (!link_.PortOpen()) return;
+    }
+    shown_ = true;
+    emit ViewChanged(true);
+    if (state_.MonitorVisible) emit MonitorFrameShown(false);
+}
+
+bool TerminalSession::drain()
+{
+    for (;;) {
+        const bool drained = EventWait::UntilOrTimeout(
+            &port_, &SerialComponent::OnComm, [this] { return port_.OutBufferCount() == 0; },
+            Timing::UntilRoundedDeadlineMs(Timing::TerminalDrainMs));
+        if (drained || EventWait::Aborted() || !port_.PortOpen()) return !EventWait::Aborted();
+        const OperatorDialogs::Answer answer = dialogs_.Ask(
+            {QStringLiteral("Data cannot be sent"), OperatorDialogs::ApplicationTitle(),
+             OperatorDialogs::Icon::Question, OperatorDialogs::Buttons::AbortRetryIgnore,
+             OperatorDialogs::Answer::Abort});
+        if (answer == OperatorDialogs::Answer::Abort) return false;
+        if (answer == OperatorDialogs::Answer::Ignore) return true;
+    }
+}
+
+void TerminalSession::TerminalClose()
+{
+    if (port_.PortOpen()) {
+        if (!drain()) return;
+        // Port Open's own close: indicator, menu check, "Settings" panel and clock.
+        if (port_.PortOpen()) link_.mnuOpen_Click();
+        if (port_.PortOpen()) return; // the port refused to close; its reason was shown
+        emit PortClosed();
+    }
+    shown_ = false;
+    emit ViewChanged(false);
+    if (state_.MonitorVisible) emit MonitorFrameShown(true);
+}
+
+void TerminalSession::OpenLogFile()
+{
+    if (log_) return;
+    std::unique_ptr<LogFile> log = LogFile::ChooseAndOpen(
+        dialogs_, QStringLiteral("Open Communications Log File"),
+        QStringLiteral("Log Files (*.TLG)|*.tlg|All Files (*.*)|*.*"), QStringLiteral("My_TLog1.tlg"),
+        LogFile::Durability::Written);
+    if (!log) return;
+    // Text received before the log was opened is shown, not logged.
+    Deliver();
+    log_ = std::move(log);
+    logQueue_.clear();
+    emit CaptionChanged(QStringLiteral("BELTRA Control Terminal - ") + QFileInfo(log_->Path()).fileName());
+    state_.MenuStateOpenLog = false;
+    state_.MenuStateCloseLog = true;
+    emit LogStateChanged();
+}
+
+void TerminalSession::CloseLogFile()
+{
+    const bool wasOpen = log_ != nullptr;
+    // Text received while the log was open is in it before it closes.
+    if (log_ && !writingLog_) Deliver();
+    log_.reset();
+    logQueue_.clear();
+    state_.MenuStateOpenLog = true;
+    state_.MenuStateCloseLog = false;
+    if (wasOpen) emit CaptionChanged(QStringLiteral("BELTRA Control Terminal"));
+    emit LogStateChanged();
+}

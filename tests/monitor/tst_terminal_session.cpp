@@ -1,0 +1,239 @@
+// The terminal session on the link in front of the fake meter: what the pane is
+// given and the communications log holds, typed keys on the line, and Terminal
+// Open and Close.
+
+#include "LinkFixture.h"
+#include "common/Latin1.h"
+#include "monitor/TerminalSession.h"
+
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+using Answer = OperatorDialogs::Answer;
+
+QByteArray Contents(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
+
+struct SessionFixture : LinkFixture
+{
+    SessionFixture()
+    {
+        QObject::connect(&session, &TerminalSession::Show, &session, [this](const QList<TerminalText::Filtered> &chunks) {
+            for (const TerminalText::Filtered &chunk : chunks) shown += chunk.text;
+        });
+        QObject::connect(&link, &LinkTransport::Received, &session,
+                         [this](const QString &chunk) { gotBytes += chunk.size(); });
+        Open();
+    }
+    // Sends text from the meter's side and waits until the pane has been given it.
+    void Arrive(const QByteArray &bytes)
+    {
+        const qsizetype until = gotBytes + bytes.size();
+        port.InjectText(bytes);
+        QVERIFY(QTest::qWaitFor([&] { return gotBytes >= until && session.ChunksWaiting() == 0; }, 2000));
+    }
+    bool OpenLog(const QString &path)
+    {
+        dialogs.openPaths << path;
+        session.OpenLogFile();
+        return session.LogOpen();
+    }
+
+    TerminalSession session{state, link, port, guarded};
+    QString shown;           // everything the pane was given, in order
+    qsizetype gotBytes = 0;  // characters the line delivered
+    QTemporaryDir dir;
+};
+
+} // namespace
+
+class TestTerminalSession : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init() { ShortenIntervals(); }
+
+    // The log holds, byte for byte, what the pane was given: every byte value the
+    // line delivers, line ends and backspaces applied, chunk after chunk.
+    void theLogHoldsExactlyWhatThePaneWasGiven()
+    {
+        SessionFixture f;
+        const QString path = f.dir.filePath(QStringLiteral("traffic.tlg"));
+        QVERIFY(f.OpenLog(path));
+        QCOMPARE(f.state.MenuStateOpenLog, false);
+        QCOMPARE(f.state.MenuStateCloseLog, true);
+
+        QByteArray all;
+        for (int b = 0; b < 256; ++b) all += char(b);
+        for (const QByteArray &bytes : {all, QByteArray("AB\bC\r"), QByteArray("\nD"), QByteArray("\b\bE\n"),
+                                        QByteArray(3000, 'x'), QByteArray("\xff\xfe\x80\r\n")})
+            f.Arrive(bytes);
+        f.session.CloseLogFile();
+
+        QVERIFY(f.shown.contains(QStringLiteral("AC\r\n")));
+        QVERIFY(f.shown.contains(QChar(0xFF)));
+        QCOMPARE(Contents(path), Latin1::ToBytes(f.shown));
+        QCOMPARE(f.state.MenuStateOpenLog, true);
+        QCOMPARE(f.state.MenuStateCloseLog, false);
+    }
+
+    void onlyTextAfterTheLogOpensIsLogged()
+    {
+        SessionFixture f;
+        f.Arrive("before\r\n");
+        const QString path = f.dir.filePath(QStringLiteral("later.tlg"));
+        QVERIFY(f.OpenLog(path));
+        f.Arrive("after\r");
+        f.session.CloseLogFile();
+        QCOMPARE(Contents(path), QByteArray("after\r\n"));
+        QCOMPARE(f.shown, QStringLiteral("before\r\nafter\r\n"));
+    }
+
+    void nothingIsShownOrLoggedWhileUpdateRuns()
+    {
+        SessionFixture f;
+        const QString path = f.dir.filePath(QStringLiteral("quiet.tlg"));
+        QVERIFY(f.OpenLog(path));
+        f.state.UpdateActive = true;
+        f.port.InjectText("polled reply\r\n");
+        QTest::qWait(3 * Timing::TerminalFrameMs);
+        f.session.CloseLogFile();
+        QCOMPARE(f.shown, QString());
+        QCOMPARE(Contents(path), QByteArray());
+    }
+
+    // A log on a full disk: the system's words with Retry and Cancel; Retry writes
+    // again, Cancel closes the log; the pane has the text all the same.
+    void aFailedWriteAsksRetryOrCancel()
+    {
+        SessionFixture f;
+        f.dialogs.answers = {Answer::No, Answer::Retry, Answer::Cancel};
+        QSignalSpy captions(&f.session, &TerminalSession::CaptionChanged);
+        QVERIFY(f.OpenLog(QStringLiteral("/dev/full")));
+        QCOMPARE(captions.takeFirst().at(0).toString(), QStringLiteral("BELTRA Control Terminal - full"));
+        f.Arrive("lost\r\n");
+        QTRY_VERIFY(!f.session.LogOpen());
+
+        QCOMPARE(f.dialogs.messages.size(), 3); // the replace question, two failures
+        for (int i = 1; i < 3; ++i) {
+            const OperatorDialogs::Message &failure = f.dialogs.messages[i];
+            QCOMPARE(failure.text, QStringLiteral("No space left on device"));
+            QCOMPARE(failure.buttons, OperatorDialogs::Buttons::RetryCancel);
+            QCOMPARE(failure.icon, OperatorDialogs::Icon::Critical);
+        }
+        QCOMPARE(f.shown, QStringLiteral("lost\r\n"));
+        QCOMPARE(captions.last().at(0).toString(), QStringLiteral("BELTRA Control Terminal"));
+        QCOMPARE(f.state.MenuStateOpenLog, true);
+    }
+
+    void typedKeys_data()
+    {
+        QTest::addColumn<bool>("open");
+        QTest::addColumn<bool>("echo");
+        QTest::addColumn<bool>("sent");
+        QTest::addColumn<bool>("swallowed");
+        QTest::newRow("port open, no echo: only the meter's answer shows") << true << false << true << true;
+        QTest::newRow("port open, echo: shown as typed") << true << true << true << false;
+        QTest::newRow("port closed: an ordinary text box") << false << false << false << false;
+    }
+    void typedKeys()
+    {
+        QFETCH(bool, open);
+        QFETCH(bool, echo);
+        QFETCH(bool, sent);
+        QFETCH(bool, swallowed);
+        SessionFixture f;
+        if (!open) (void)f.port.SetPortOpen(false);
+        f.state.EchoEnabled = echo;
+        f.port.ClearWrites();
+        QCOMPARE(f.session.KeyTyped('a'), swallowed);
+        QCOMPARE(f.session.KeyTyped('\r'), swallowed);
+        QCOMPARE(f.port.Written(), sent ? QByteArray("a\r") : QByteArray());
+    }
+
+    // A key typed while a read waits for its reply waits too, and goes out once the
+    // routine has ended: the read gets its own reply.
+    void keysWaitForTheMetersRoutine()
+    {
+        SessionFixture f;
+        f.port.Meter().faults().replyDelayMs = 40;
+        f.port.ClearWrites();
+        QTimer::singleShot(10, &f.session, [&] { QVERIFY(f.session.KeyTyped('k')); });
+        const std::optional<QString> reply = f.Read(QStringLiteral("M3002:0101E400"));
+        QVERIFY(reply && reply->size() == 2);
+        QTRY_COMPARE(f.port.Written(), QByteArray("M3002:0101E400\x1A" "k"));
+        QCOMPARE(f.session.KeysWaiting(), 0);
+    }
+
+    void terminalOpenNeedsThePort()
+    {
+        SessionFixture f;
+        (void)f.port.SetPortOpen(false);
+        f.port.RefuseOpen();
+        QSignalSpy views(&f.session, &TerminalSession::ViewChanged);
+        f.session.TerminalOpen();
+        QVERIFY(views.isEmpty());
+        QVERIFY(!f.session.TerminalShown());
+        QCOMPARE(f.dialogs.Texts(), QStringList{QStringLiteral("Com1 (/dev/ttyS0): No such file or directory")});
+
+        f.port.AcceptOpen();
+        f.state.MonitorVisible = true;
+        QSignalSpy monitor(&f.session, &TerminalSession::MonitorFrameShown);
+        f.session.TerminalOpen();
+        QCOMPARE(views.size(), 1);
+        QCOMPARE(views.first().at(0).toBool(), true);
+        QCOMPARE(monitor.size(), 1);
+        QCOMPARE(monitor.first().at(0).toBool(), false);
+        QVERIFY(f.state.MonitorVisible); // hidden, still wanted
+    }
+
+    // Terminal Close lets the transmit buffer drain; when it does not, the operator
+    // chooses: Abort keeps everything, Retry waits again, Ignore closes.
+    void terminalCloseWaitsForTheBuffer()
+    {
+        SessionFixture f;
+        f.session.TerminalOpen();
+        f.port.HoldTransmit(true);
+        f.port.Output('x');
+        QSignalSpy views(&f.session, &TerminalSession::ViewChanged);
+        QSignalSpy closed(&f.session, &TerminalSession::PortClosed);
+
+        f.dialogs.answers = {Answer::Abort};
+        f.session.TerminalClose();
+        QVERIFY(f.port.PortOpen());
+        QVERIFY(f.session.TerminalShown());
+        QVERIFY(views.isEmpty());
+        const OperatorDialogs::Message box = f.dialogs.messages.last();
+        QCOMPARE(box.text, QStringLiteral("Data cannot be sent"));
+        QCOMPARE(box.buttons, OperatorDialogs::Buttons::AbortRetryIgnore);
+        QCOMPARE(box.icon, OperatorDialogs::Icon::Question);
+
+        f.dialogs.messages.clear();
+        f.dialogs.answers = {Answer::Retry, Answer::Ignore};
+        f.session.TerminalClose();
+        QCOMPARE(f.dialogs.Count(QStringLiteral("Data cannot be sent")), 2);
+        QVERIFY(!f.port.PortOpen());
+        QCOMPARE(closed.size(), 1);
+        QCOMPARE(views.size(), 1);
+        QVERIFY(!f.session.TerminalShown());
+    }
+
+    void terminalCloseOnADrainedLineAsksNothing()
+    {
+        SessionFixture f;
+        f.session.TerminalOpen();
+        f.session.TerminalClose();
+        QVERIFY(f.dialogs.messages.isEmpty());
+        QVERIFY(!f.port.PortOpen());
+        QVERIFY(!f.session.TerminalShown());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestTerminalSession)
+#include "tst_terminal_session.moc"
