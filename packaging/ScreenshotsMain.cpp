@@ -32,6 +32,7 @@ struct DialogShot
 const DialogShot Dialogs[] = {
     {"mnuHelpA", "about.png"},
     {"mnuDProperties", "device-properties.png"},
+    {"mnuProperties", "port-properties.png"},
 };
 
 const int StartupTimeoutMs = 20000;
