@@ -24,6 +24,7 @@ QList<SerialDevice> SystemDevices()
         if (!info.description().isEmpty()) words << info.description();
         if (!info.manufacturer().isEmpty() && !info.description().contains(info.manufacturer()))
             words << u'(' + info.manufacturer() + u')';
+        if (words.isEmpty()) words << QStringLiteral("Serial port");
         devices.append({info.systemLocation(), words.join(u' ')});
     }
     std::sort(devices.begin(), devices.end(),
@@ -43,10 +44,18 @@ QString AccessHint(const QString &path)
 {
     struct stat info;
     if (::stat(QFile::encodeName(path).constData(), &info) != 0) return {};
-    const group *owner = ::getgrgid(info.st_gid);
-    const QString groupName = owner ? QString::fromLocal8Bit(owner->gr_name) : QString::number(info.st_gid);
     const passwd *account = ::getpwuid(::geteuid());
     const QString user = account ? QString::fromLocal8Bit(account->pw_name) : QStringLiteral("$USER");
+    const bool groupMayUse = (info.st_mode & (S_IRGRP | S_IWGRP)) == (S_IRGRP | S_IWGRP);
+    if (!groupMayUse) {
+        const passwd *owner = ::getpwuid(info.st_uid);
+        const QString ownerName = owner ? QString::fromLocal8Bit(owner->pw_name) : QString::number(info.st_uid);
+        return QStringLiteral("Only %1 may open %2. Ask the administrator to open it to a group, such as "
+                              "\"dialout\", that this account (%3) belongs to.")
+            .arg(ownerName, path, user);
+    }
+    const group *owner = ::getgrgid(info.st_gid);
+    const QString groupName = owner ? QString::fromLocal8Bit(owner->gr_name) : QString::number(info.st_gid);
     return QStringLiteral("%1 is open to the members of the group \"%2\". To use it, add this account to "
                           "that group (sudo usermod -a -G %2 %3), then log out and in again.")
         .arg(path, groupName, user);

@@ -15,7 +15,7 @@ inline int TerminalDrainMs = 5000;    // Terminal Close: transmit-buffer deadlin
 inline int ImportPaceMs = 250;        // configuration import: pace of its writes
 inline int RecorderDesignMs = 5000;   // Timer5 design interval
 inline int PollDesignMs = 500;        // Timer4 design interval
-inline int TerminalFrameMs = 200;     // a stream's pace into the terminal pane and the .tlg
+inline int TerminalFrameMs = 250;     // a stream's pace into the terminal pane and the .tlg
 
 // Milliseconds from now until the clock passes now + nominalMs, the sum rounded to a
 // whole second when nominalMs is a whole number of seconds (so a one-second pause

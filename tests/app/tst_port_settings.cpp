@@ -222,11 +222,19 @@ private slots:
         QVERIFY(!f.store.Contains(QStringLiteral("CommPort")));
     }
 
+    // The hint names the group that owns the device, when that group may use it.
     void theAccessHintNamesTheDevicesGroup()
     {
-        const QString hint = PortAccess::AccessHint(QStringLiteral("/dev/null"));
+        const QString hint = PortAccess::AccessHint(QStringLiteral("/dev/null")); // crw-rw-rw- root root
         QVERIFY2(hint.contains(QStringLiteral("group \"root\"")), qPrintable(hint));
         QVERIFY(hint.contains(QStringLiteral("usermod -a -G root")));
+        QTemporaryDir dir;
+        const QString own = dir.filePath(QStringLiteral("private"));
+        QFile file(own);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QVERIFY(file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+        const QString ownerOnly = PortAccess::AccessHint(own);
+        QVERIFY2(ownerOnly.startsWith(QStringLiteral("Only root may open ")), qPrintable(ownerOnly));
         QCOMPARE(PortAccess::AccessHint(QStringLiteral("/dev/kavrin-no-such-device")), QString());
         QVERIFY(!PortAccess::PermissionRefused(QStringLiteral("/dev/kavrin-no-such-device")));
     }

@@ -81,7 +81,7 @@ void frmProperties::build()
     cboDevice = List(QStringLiteral("cboDevice"), fraSettings[0]);
     cboDevice->setEditable(true);
     cboDevice->setInsertPolicy(QComboBox::NoInsert);
-    cboDevice->setMinimumContentsLength(22);
+    cboDevice->setMinimumContentsLength(28);
     cboDevice->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     cboDevice->setToolTip(QStringLiteral("The serial device this Com number stands for. Choose one the system "
                                          "reports or type any path, such as /dev/ttyUSB0."));
@@ -106,9 +106,11 @@ void frmProperties::build()
     cboSpeed->setEditable(true);
     cboSpeed->setInsertPolicy(QComboBox::NoInsert);
     cboSpeed->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\s*[0-9]{1,7}\\s*")), cboSpeed));
-    auto *speedLayout = new QHBoxLayout(speedBox);
-    speedLayout->addWidget(cboSpeed, 1);
-    speedLayout->addWidget(new QLabel(QStringLiteral("bits per second"), speedBox));
+    auto *speedLayout = new QGridLayout(speedBox);
+    speedLayout->addWidget(cboSpeed, 0, 0);
+    speedLayout->addWidget(new QLabel(QStringLiteral("bits per second"), speedBox), 0, 1);
+    speedLayout->setColumnStretch(0, 1);
+    speedLayout->setRowStretch(1, 1);
 
     auto *lineBox = Group(QStringLiteral("Connection Preferences"), fraSettings[0]);
     cboDataBits = List(QStringLiteral("cboDataBits"), lineBox);
@@ -138,22 +140,24 @@ void frmProperties::build()
         echoLayout->addWidget(optEcho[i]);
     }
 
-    auto *portForm = new QFormLayout;
+    auto *portBox = Group(QStringLiteral("Port"), fraSettings[0]);
+    auto *portForm = new QFormLayout(portBox);
+    portForm->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
     portForm->addRow(QStringLiteral("Interface:"), cboInterface);
     portForm->addRow(QStringLiteral("Port:"), cboPort);
     portForm->addRow(QStringLiteral("Device:"), cboDevice);
     portForm->addRow(QString(), lblDevice);
 
     auto *page1 = new QGridLayout(fraSettings[0]);
-    page1->setHorizontalSpacing(14);
+    page1->setHorizontalSpacing(12);
     page1->setVerticalSpacing(10);
-    page1->addLayout(portForm, 0, 0);
+    page1->addWidget(portBox, 0, 0, 1, 2);
     page1->addWidget(speedBox, 1, 0);
-    page1->addWidget(lineBox, 0, 1, 2, 1);
+    page1->addWidget(lineBox, 1, 1);
     page1->addWidget(flowBox, 2, 0);
     page1->addWidget(echoBox, 2, 1);
-    page1->setColumnStretch(0, 3);
-    page1->setColumnStretch(1, 2);
+    page1->setColumnStretch(0, 1);
+    page1->setColumnStretch(1, 1);
     page1->setRowStretch(3, 1);
 
     // Page 2: "Timing".
@@ -161,23 +165,28 @@ void frmProperties::build()
     fraSettings[1]->setObjectName(QStringLiteral("fraSettings1"));
     cboTSs = List(QStringLiteral("cboTSs"), fraSettings[1]);
     cboTSr = List(QStringLiteral("cboTSr"), fraSettings[1]);
-    auto *timing = new QGridLayout(fraSettings[1]);
+    auto *intervals = Group(QStringLiteral("Intervals"), fraSettings[1]);
+    auto *timing = new QGridLayout(intervals);
     timing->setHorizontalSpacing(10);
     timing->setVerticalSpacing(12);
-    timing->addWidget(new QLabel(QStringLiteral("Sampling interval:"), fraSettings[1]), 0, 0);
+    timing->addWidget(new QLabel(QStringLiteral("Sampling interval:"), intervals), 0, 0);
     timing->addWidget(cboTSs, 0, 1);
-    timing->addWidget(new QLabel(QStringLiteral("ms"), fraSettings[1]), 0, 2);
-    timing->addWidget(new QLabel(QStringLiteral("Log Recording interval:"), fraSettings[1]), 1, 0);
+    timing->addWidget(new QLabel(QStringLiteral("ms"), intervals), 0, 2);
+    timing->addWidget(new QLabel(QStringLiteral("Log Recording interval:"), intervals), 1, 0);
     timing->addWidget(cboTSr, 1, 1);
-    timing->addWidget(new QLabel(QStringLiteral("ms"), fraSettings[1]), 1, 2);
-    auto *note = new QLabel(QStringLiteral("The intervals take effect as soon as they are chosen; OK keeps them "
-                                           "for the next start."),
+    timing->addWidget(new QLabel(QStringLiteral("ms"), intervals), 1, 2);
+    timing->setColumnStretch(3, 1);
+    auto *note = new QLabel(QStringLiteral("Sampling: how often Update reads the meter. Log recording: how often a "
+                                           "reading goes into the data log. Both take effect as soon as they are "
+                                           "chosen; OK keeps them for the next start."),
                             fraSettings[1]);
     note->setWordWrap(true);
     note->setStyleSheet(QStringLiteral("color: #5a6470;"));
-    timing->addWidget(note, 2, 0, 1, 4);
-    timing->setColumnStretch(3, 1);
-    timing->setRowStretch(3, 1);
+    auto *page2 = new QVBoxLayout(fraSettings[1]);
+    page2->setSpacing(10);
+    page2->addWidget(intervals);
+    page2->addWidget(note);
+    page2->addStretch(1);
 
     tabSettings->addTab(fraSettings[0], QStringLiteral("Properties"));
     tabSettings->addTab(fraSettings[1], QStringLiteral("Timing"));
@@ -195,6 +204,7 @@ void frmProperties::build()
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(tabSettings);
     layout->addLayout(buttons);
+    setMinimumWidth(600);
 
     // The selection handlers.
     connect(cboInterface, &QComboBox::currentIndexChanged, this,

@@ -25,12 +25,11 @@ TerminalPane::TerminalPane(QPlainTextEdit *pane, QObject *parent) : QObject(pare
 {
     // A stream of hours would otherwise keep every change for undo.
     pane_->setUndoRedoEnabled(false);
-    // Received text is laid out as it comes: without shaping (the pane's font needs
-    // none) and painted over its own background only.
+    // Received text is laid out as it comes, without shaping: the pane's font needs
+    // none.
     QFont font = pane_->font();
     font.setStyleStrategy(QFont::PreferNoShaping);
     pane_->setFont(font);
-    pane_->viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     // A flat scroll bar: it is redrawn with every frame of a stream.
     pane_->verticalScrollBar()->setStyleSheet(QStringLiteral(
         "QScrollBar:vertical { background: #eef1f4; width: 14px; margin: 0; border: none; }"
@@ -38,8 +37,8 @@ TerminalPane::TerminalPane(QPlainTextEdit *pane, QObject *parent) : QObject(pare
         " QScrollBar::handle:vertical:hover { background: #98a3af; }"
         " QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; border: none; }"
         " QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: none; }"));
-    // It paints its whole background: nothing behind it needs painting with it.
-    pane_->verticalScrollBar()->setAttribute(Qt::WA_OpaquePaintEvent);
+    // It fills its own background: nothing behind it is painted with it.
+    pane_->verticalScrollBar()->setAutoFillBackground(true);
     connect(pane_->document(), &QTextDocument::contentsChange, this, [this](int, int removed, int added) {
         if (!syncing_ && (removed > 0 || added > 0)) localEdit_ = true;
     });
