@@ -4,6 +4,7 @@
 #include "RealLine.h"
 #include "ScriptedDialogs.h"
 #include "SimulatedMeterProcess.h"
+#include "WhenShown.h"
 #include "app/SettingsStore.h"
 #include "app/ui/frmTerminal.h"
 #include "app/ui/frmTerminalUi.h"
@@ -23,21 +24,7 @@ namespace {
 
 const int StartupWaitMs = 20000;
 
-// Runs `drive` on the dialog once it is shown modally; cancels it if left open.
-void WhenShown(const std::function<void(frmDProp &)> &drive)
-{
-    auto *timer = new QTimer;
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, [timer, drive] {
-        auto *dialog = qobject_cast<frmDProp *>(QApplication::activeModalWidget());
-        if (!dialog || !dialog->isVisible()) return;
-        timer->stop();
-        timer->deleteLater();
-        drive(*dialog);
-        if (dialog->isVisible()) dialog->reject();
-    });
-    timer->start();
-}
+void WhenShown(const std::function<void(frmDProp &)> &drive) { WhenModalShown<frmDProp>(drive, 10); }
 
 void TypeAndEnter(frmDProp &dialog, const char *box, const QString &text)
 {

@@ -3,6 +3,7 @@
 // a write still waits for the meter.
 
 #include "PropertiesFixture.h"
+#include "WhenShown.h"
 #include "WindowFixture.h"
 #include "device/properties/EntryRules.h"
 #include "device/properties/ui/frmDProp.h"
@@ -68,22 +69,7 @@ struct DialogFixture
     std::unique_ptr<frmDProp> dialog;
 };
 
-// Runs `drive` on the Device Properties dialog once it is shown modally; a dialog
-// the drive leaves open is cancelled so that the modal run always ends.
-void WhenShown(const std::function<void(frmDProp &)> &drive)
-{
-    auto *timer = new QTimer;
-    timer->setInterval(5);
-    QObject::connect(timer, &QTimer::timeout, [timer, drive] {
-        auto *dialog = qobject_cast<frmDProp *>(QApplication::activeModalWidget());
-        if (!dialog || !dialog->isVisible()) return;
-        timer->stop();
-        timer->deleteLater();
-        drive(*dialog);
-        if (dialog->isVisible()) dialog->reject();
-    });
-    timer->start();
-}
+void WhenShown(const std::function<void(frmDProp &)> &drive) { WhenModalShown<frmDProp>(drive); }
 
 QString RightCaption(QLineEdit *box)
 {
