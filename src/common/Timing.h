@@ -15,7 +15,8 @@ inline int TerminalDrainMs = 5000;    // Terminal Close: transmit-buffer deadlin
 inline int ImportPaceMs = 250;        // configuration import: pace of its writes
 inline int RecorderDesignMs = 5000;   // Timer5 design interval
 inline int PollDesignMs = 500;        // Timer4 design interval
-inline int TerminalFrameMs = 250;     // a stream's pace into the terminal pane and the .tlg
+inline int TerminalFrameMs = 40;      // received text into the terminal pane and the .tlg, at most this often
+inline int TerminalStreamFrameMs = 500; // the same while a stream fills the pane
 
 // Milliseconds from now until the clock passes now + nominalMs, the sum rounded to a
 // whole second when nominalMs is a whole number of seconds (so a one-second pause

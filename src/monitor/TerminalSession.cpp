@@ -10,6 +10,12 @@
 
 #include <QFileInfo>
 
+namespace {
+// Deliveries in a row that had to wait for their frame's end: text keeps coming,
+// it is a stream.
+constexpr int StreamFrames = 2;
+} // namespace
+
 TerminalSession::TerminalSession(AppState &state, LinkTransport &link, SerialComponent &port,
                                  OperatorDialogs &dialogs, QObject *parent)
     : QObject(parent), state_(state), link_(link), port_(port), dialogs_(dialogs)
@@ -22,7 +28,7 @@ TerminalSession::TerminalSession(AppState &state, LinkTransport &link, SerialCom
         if (!open) heldKeys_.clear(); // they were for the line that has gone
     });
     frame_.setSingleShot(true);
-    connect(&frame_, &QTimer::timeout, this, &TerminalSession::Deliver);
+    connect(&frame_, &QTimer::timeout, this, [this] { deliver(true); });
 }
 
 void TerminalSession::received(const QString &chunk)
@@ -32,14 +38,21 @@ void TerminalSession::received(const QString &chunk)
     // A chunk costs no more than keeping it until its frame is delivered.
     pending_.append(chunk);
     if (frame_.isActive()) return;
-    const qint64 since = sinceDelivery_.isValid() ? sinceDelivery_.elapsed() : Timing::TerminalFrameMs;
-    if (since >= Timing::TerminalFrameMs) Deliver();
-    else frame_.start(int(Timing::TerminalFrameMs - since));
+    const qint64 since = sinceDelivery_.isValid() ? sinceDelivery_.elapsed() : frameMs_;
+    if (since >= frameMs_) deliver(false);
+    else frame_.start(int(frameMs_ - since));
 }
 
 void TerminalSession::Deliver()
 {
+    if (!pending_.isEmpty()) deliver(false);
+}
+
+void TerminalSession::deliver(bool endOfFrame)
+{
     frame_.stop();
+    fullFrames_ = endOfFrame ? fullFrames_ + 1 : 0;
+    frameMs_ = fullFrames_ >= StreamFrames ? Timing::TerminalStreamFrameMs : Timing::TerminalFrameMs;
     if (pending_.isEmpty()) return;
     sinceDelivery_.start();
     const QList<QString> chunks = std::exchange(pending_, {});

@@ -5,8 +5,11 @@
 // Close commands, which switch the window between its panels and the pane.
 //
 // Received chunks are delivered to the pane and the log together: at once when the
-// line has been quiet for a frame (Timing::TerminalFrameMs), else at the end of the
-// frame, all chunks of the frame in order. Each chunk is filtered on its own
+// line has been quiet for a frame, else at the end of the frame, all chunks of the
+// frame in order. A frame is short (Timing::TerminalFrameMs), so echoed keys show
+// at once; while a stream fills the pane it is long (Timing::TerminalStreamFrameMs):
+// the pane is redrawn a few times a second rather than at every chunk, which is
+// what keeps a stream cheap. Each chunk is filtered on its own
 // (TerminalText::Filter), as the rule for backspaces at a chunk's start asks; the
 // pane and the log take the same filtered text, so the log holds exactly what the
 // pane was given, byte for byte (Latin-1), and is never behind what the operator
@@ -75,6 +78,7 @@ signals:
 
 private:
     void received(const QString &chunk);
+    void deliver(bool endOfFrame);
     void writeLog(const QByteArray &bytes);
     void sendHeldKeys();
     bool lineFree() const;
@@ -88,6 +92,8 @@ private:
     QList<QString> pending_;  // received, not yet delivered
     QTimer frame_;
     QElapsedTimer sinceDelivery_;
+    int frameMs_ = 0;         // the frame after the last delivery
+    int fullFrames_ = 0;      // deliveries in a row that waited for the end of their frame
     QByteArray logQueue_;     // delivered text not yet in the log, in order
     bool writingLog_ = false;
     QByteArray heldKeys_;

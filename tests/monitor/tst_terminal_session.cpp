@@ -95,6 +95,25 @@ private slots:
         QCOMPARE(f.shown, QStringLiteral("before\r\nafter\r\n"));
     }
 
+    // A chunk after a quiet line is shown at once; chunks that follow within the
+    // frame are shown together at its end, each filtered on its own.
+    void chunksAreShownAtOnceOrAtTheFramesEnd()
+    {
+        SessionFixture f;
+        QSignalSpy frames(&f.session, &TerminalSession::Show);
+        emit f.link.Received(QStringLiteral("ab"));
+        QCOMPARE(frames.size(), 1);
+        emit f.link.Received(QString(QChar(8)) + u'B');
+        emit f.link.Received(QString(QChar(8)) + QChar(8) + u'C');
+        QCOMPARE(frames.size(), 1);
+        QCOMPARE(f.session.ChunksWaiting(), 2);
+        QTRY_COMPARE(frames.size(), 2);
+        const auto chunks = frames.last().at(0).value<QList<TerminalText::Filtered>>();
+        QCOMPARE(chunks.size(), 2);
+        QVERIFY(chunks[0].replacesLast && chunks[1].replacesLast);
+        QCOMPARE(f.shown, QStringLiteral("abBC"));
+    }
+
     void nothingIsShownOrLoggedWhileUpdateRuns()
     {
         SessionFixture f;

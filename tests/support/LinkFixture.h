@@ -30,6 +30,7 @@ inline void ShortenIntervals()
     Timing::CloseDrainMs = 60;
     Timing::TerminalDrainMs = 60;
     Timing::TerminalFrameMs = 20;
+    Timing::TerminalStreamFrameMs = 40;
 }
 
 struct LinkFixture
