@@ -1,9 +1,9 @@
 #include "monitor/LogFile.h"
 
-#include <QCoreApplication>
+#include "common/FileSave.h"
+
 #include <QDir>
 #include <QFileInfo>
-#include <QStandardPaths>
 
 #include <cerrno>
 #include <cstring>
@@ -61,20 +61,11 @@ qint64 LogFile::Write(const QByteArray &bytes)
     return written;
 }
 
-QString LogFile::ProposedFolder()
-{
-    const QString program = QCoreApplication::applicationDirPath();
-    if (!program.isEmpty() && QFileInfo(program).isWritable()) return program;
-    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    if (!documents.isEmpty() && QFileInfo(documents).isDir()) return documents;
-    return QDir::homePath();
-}
-
 std::unique_ptr<LogFile> LogFile::ChooseAndOpen(OperatorDialogs &dialogs, const QString &title,
                                                 const QString &filter, const QString &proposedName,
                                                 Durability durability)
 {
-    const OperatorDialogs::FileRequest request{title, filter, QDir(ProposedFolder()).filePath(proposedName)};
+    const OperatorDialogs::FileRequest request{title, filter, QDir(FileSave::ProposedFolder()).filePath(proposedName)};
     QString path;
     OperatorDialogs::Answer answer = OperatorDialogs::Answer::Cancel;
     do {

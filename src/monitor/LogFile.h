@@ -46,10 +46,6 @@ public:
                                                   const QString &filter, const QString &proposedName,
                                                   Durability durability);
 
-    // Where a log is proposed: the program's folder when the account may write
-    // there, else the documents folder.
-    static QString ProposedFolder();
-
 private:
     Durability durability_;
     QFile file_;

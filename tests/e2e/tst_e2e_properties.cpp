@@ -8,7 +8,7 @@
 #include "app/SettingsStore.h"
 #include "app/ui/frmTerminal.h"
 #include "app/ui/frmTerminalUi.h"
-#include "device/properties/ui/frmDProp.h"
+#include "properties/ui/frmDProp.h"
 #include "link/ReplyWait.h"
 
 #include <QApplication>

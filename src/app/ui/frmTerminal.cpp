@@ -9,7 +9,7 @@
 #include "app/ui/frmTerminalUi.h"
 #include "common/EventWait.h"
 #include "common/Timing.h"
-#include "device/properties/ui/frmDProp.h"
+#include "properties/ui/frmDProp.h"
 #include "link/SerialComponent.h"
 #include "monitor/IntervalLists.h"
 #include "monitor/ui/CommandSet.h"

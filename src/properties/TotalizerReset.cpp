@@ -1,4 +1,4 @@
-#include "device/properties/TotalizerReset.h"
+#include "properties/TotalizerReset.h"
 
 #include "common/NumberText.h"
 #include "common/OperatorDialogs.h"

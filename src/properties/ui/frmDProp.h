@@ -5,7 +5,7 @@
 // option commits when chosen, OK commits what is still pending and closes, Cancel
 // closes. While a write waits for the meter the dialog takes no input at all.
 
-#include "device/properties/DeviceProperties.h"
+#include "properties/DeviceProperties.h"
 
 #include <QDialog>
 #include <QHash>

@@ -3,7 +3,7 @@
 
 #include "PropertiesFixture.h"
 #include "device/Units.h"
-#include "device/properties/EntryRules.h"
+#include "properties/EntryRules.h"
 
 #include <QSignalSpy>
 #include <QTest>

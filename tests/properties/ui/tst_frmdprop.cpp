@@ -5,8 +5,8 @@
 #include "PropertiesFixture.h"
 #include "WhenShown.h"
 #include "WindowFixture.h"
-#include "device/properties/EntryRules.h"
-#include "device/properties/ui/frmDProp.h"
+#include "properties/EntryRules.h"
+#include "properties/ui/frmDProp.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -1,4 +1,4 @@
-#include "device/properties/EntryRules.h"
+#include "properties/EntryRules.h"
 
 #include "common/NumberText.h"
 

@@ -1,4 +1,4 @@
-#include "device/properties/ui/frmDProp.h"
+#include "properties/ui/frmDProp.h"
 
 #include "common/OperatorDialogs.h"
 #include "device/Units.h"

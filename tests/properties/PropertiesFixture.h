@@ -4,8 +4,8 @@
 // empty. The display reading the totalizer reset asks for is scripted.
 
 #include "LinkFixture.h"
-#include "device/properties/ConfirmedValues.h"
-#include "device/properties/DeviceProperties.h"
+#include "properties/ConfirmedValues.h"
+#include "properties/DeviceProperties.h"
 
 #include <QStringList>
 #include <functional>

@@ -1,12 +1,12 @@
-#include "device/properties/DeviceProperties.h"
+#include "properties/DeviceProperties.h"
 
 #include "common/NumberText.h"
 #include "common/OperatorDialogs.h"
 #include "device/MeterCopy.h"
 #include "device/Units.h"
-#include "device/properties/ConfirmedValues.h"
-#include "device/properties/EntryRules.h"
-#include "device/properties/TotalizerReset.h"
+#include "properties/ConfirmedValues.h"
+#include "properties/EntryRules.h"
+#include "properties/TotalizerReset.h"
 #include "link/MemoryAccess.h"
 
 // Marks the dialog busy for one operator action. The view hears of it only once a

@@ -3,7 +3,7 @@
 
 #include "device/DeviceEncoding.h"
 #include "device/DeviceParameterMap.h"
-#include "device/properties/EntryRules.h"
+#include "properties/EntryRules.h"
 
 #include <QTest>
 

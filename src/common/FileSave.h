@@ -1,0 +1,28 @@
+#pragma once
+// Saving a whole file the operator names: the chooser, the replace question, then the
+// file written in one piece. The configuration table and the flow log are saved this
+// way; the appended logs have their own procedure (monitor/LogFile).
+
+#include "common/OperatorDialogs.h"
+
+#include <QByteArray>
+#include <QString>
+
+namespace FileSave {
+
+// Where a file is proposed: the program's folder when the account may write there,
+// else the documents folder, else the home folder.
+QString ProposedFolder();
+
+// Shows the chooser; for a file that exists asks "Replace existing file - <path>?"
+// with OK and Cancel (Cancel shows the chooser again). The chosen path, or an empty
+// text when the operator cancelled or the system could not tell whether the file
+// exists (its description has been shown).
+QString ChoosePath(OperatorDialogs &dialogs, const OperatorDialogs::FileRequest &request);
+
+// Writes `bytes` as the whole file: to a temporary file beside it, then renamed over
+// it, so an interrupted or failed save leaves the old file whole. False with the
+// system's description in `error` when it failed; nothing half-written remains.
+bool WriteWhole(const QString &path, const QByteArray &bytes, QString *error);
+
+} // namespace FileSave
