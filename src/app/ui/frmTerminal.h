@@ -8,7 +8,7 @@
 #include "app/PortProperties.h"
 #include "app/StatusPanels.h"
 #include "common/GuardedDialogs.h"
-#include "properties/ConfirmedValues.h"
+#include "device/ConfirmedValues.h"
 #include "link/Conversation.h"
 #include "link/DeviceSync.h"
 #include "link/LinkTransport.h"
