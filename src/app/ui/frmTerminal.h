@@ -25,7 +25,15 @@
 #include <functional>
 #include <memory>
 
+class CalibratePanel;
+class CommandLock;
 class CommandSet;
+class FullScaleRescale;
+class MemWritePanel;
+class MemoryWrite;
+class RescalePanel;
+class ScaleFactorAdjustment;
+class StatusLine;
 class QAction;
 class SerialComponent;
 class SettingsStore;
@@ -67,6 +75,9 @@ public:
     TerminalSession &Session() { return session_; }
     DataLogRecorder &Recorder() { return recorder_; }
     PortProperties &Properties() { return properties_; }
+    MemoryWrite &MemWrite() { return *memWrite_; }
+    FullScaleRescale &Rescale() { return *rescale_; }
+    ScaleFactorAdjustment &Calibration() { return *calibrate_; }
     // Runs the routine of a menu entry or, by key, of a toolbar button, as a click
     // on it does.
     void RunMenu(Command command);
@@ -88,6 +99,7 @@ private:
     void wireLiveUpdate();
     void wireCommands();
     void wireLogsAndTerminal();
+    void wireCalibration();
     // The file and recorder commands (menu entries and their buttons) as the logs
     // and the recorder stand; the file commands stay off while Update runs.
     void showFileCommands();
@@ -127,6 +139,12 @@ private:
     DataLogRecorder recorder_;
     TerminalSession session_;
     PortProperties properties_;
+    // Service access, the memory write panel, the rescale and the scale factor adjustment.
+    std::unique_ptr<StatusLine> statusLine_;
+    std::unique_ptr<MemoryWrite> memWrite_;
+    std::unique_ptr<FullScaleRescale> rescale_;
+    std::unique_ptr<ScaleFactorAdjustment> calibrate_;
+    std::unique_ptr<CommandLock> rescaleLock_;
 
 public:
     QTimer &Timer5 = recorder_.Timer5; // recording interval (the recorder's)
