@@ -23,11 +23,6 @@ bool MemoryWrite::TakesCharacter(QChar character)
     return (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'F');
 }
 
-bool MemoryWrite::TakesText(const QString &text)
-{
-    return std::all_of(text.begin(), text.end(), &MemoryWrite::TakesCharacter);
-}
-
 int MemoryWrite::MaxLength(Box box)
 {
     switch (box) {

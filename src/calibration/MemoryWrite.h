@@ -32,7 +32,6 @@ public:
     // The boxes' key filter: "0" to "9" and "A" to "F" (Backspace and Enter are the
     // view's). Everything else, lower case included, is refused with a beep.
     static bool TakesCharacter(QChar character);
-    static bool TakesText(const QString &text);
     // The boxes' lengths: count 2, address 4, data unlimited (0).
     static int MaxLength(Box box);
     // Enter in a box: where the focus goes when the box is complete, nothing (a beep)

@@ -27,11 +27,6 @@ bool ScaleFactorAdjustment::TakesCharacter(QChar character)
     return character.unicode() >= u'0' && character.unicode() <= u'9';
 }
 
-bool ScaleFactorAdjustment::TakesText(const QString &text)
-{
-    return text.size() <= MaxLength && std::all_of(text.begin(), text.end(), &ScaleFactorAdjustment::TakesCharacter);
-}
-
 QString ScaleFactorAdjustment::Warning()
 {
     return QStringLiteral("WARNING: Proceeding with this may cause loosing of the Calibration Data!\r"

@@ -36,7 +36,6 @@ public:
     // txtScaleFactor: at most 8 characters, the digits only.
     static constexpr int MaxLength = 8;
     static bool TakesCharacter(QChar character);
-    static bool TakesText(const QString &text);
 
     // The Calibrate command, run in the operator's turn.
     void Command();
