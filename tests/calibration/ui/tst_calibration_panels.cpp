@@ -295,6 +295,65 @@ private slots:
         QTRY_VERIFY(!w.State().UpdateActive);
         QVERIFY(w.Ui().fraCalibrate->isHidden());
     }
+
+    // A meter silent during a commit: one message, the box shows the confirmed
+    // factor, and the poll goes on once the meter answers again. A lost device
+    // stops Update, which closes the panel; nothing reopens the port.
+    void calibrateWhenTheMeterFails_data()
+    {
+        QTest::addColumn<bool>("lost");
+        QTest::newRow("silent") << false;
+        QTest::newRow("unplugged") << true;
+    }
+    void calibrateWhenTheMeterFails()
+    {
+        QFETCH(bool, lost);
+        WindowFixture f;
+        frmTerminal &w = f.Start();
+        w.Timer4.setInterval(20);
+        f.dialogs.answers = {Answer::Yes};
+        w.RunMenu(QStringLiteral("mnuOptionsCalibrate"));
+        w.Timer4.setInterval(20);
+        QVERIFY(w.State().UpdateActive);
+        auto *box = Find<FilteredBox>(w, "txtScaleFactor");
+        int polls = 0;
+        QObject::connect(&w.Live(), &LiveUpdate::PollFinished, box, [&polls] { ++polls; });
+        QTRY_VERIFY(polls > 0);
+        f.dialogs.messages.clear();
+        // The write leaves; the meter then says nothing until the read-back has failed.
+        bool failed = false;
+        QObject::connect(&w.Link(), &LinkTransport::TransmittedTextChanged, box, [&](const QString &command) {
+            if (!command.startsWith(QStringLiteral("M3000:040118"))) return;
+            if (lost) f.port.LoseDevice();
+            else f.port.Meter().faults().silentAfter = f.port.Meter().CommandCount() + 1;
+        });
+        QObject::connect(&w.Link(), &LinkTransport::ReadFinished, box, [&](quint64, const LinkTransport::Reply &reply) {
+            if (reply.outcome == LinkTransport::Reply::Outcome::Data) return;
+            failed = true;
+            f.port.Meter().faults().silentAfter = -1;
+        });
+        box->selectAll();
+        QTest::keyClicks(box, QStringLiteral("101000"));
+        QTest::keyClick(box, Qt::Key_Return);
+        if (!lost) QTRY_VERIFY(failed); // with the port gone, no read-back is sent
+        QTRY_COMPARE(box->text(), QStringLiteral("100000"));
+        QCOMPARE(w.State().Device.ScaleFactor, 100000);
+        QCOMPARE(f.Panel(StatusPanel::Status), QStringLiteral("Status: Error during Memory Write Operation"));
+        // The loss, or the write not verified (Update counts the missing reply).
+        QCOMPARE(f.dialogs.messages.size(), 1);
+        if (lost) {
+            QTRY_VERIFY(!w.State().UpdateActive);
+            QVERIFY(w.Ui().fraCalibrate->isHidden());
+            QTest::qWait(100);
+            QVERIFY(!f.port.PortOpen());
+            QVERIFY(!w.Timer4.isActive());
+        } else {
+            const int before = polls;
+            QTRY_VERIFY(polls > before + 1);
+            QVERIFY(w.Ui().fraCalibrate->isVisible());
+            QVERIFY(w.State().UpdateActive);
+        }
+    }
 };
 
 QTEST_MAIN(TestCalibrationPanels)
