@@ -9,6 +9,8 @@
 #include "app/ui/frmTerminalUi.h"
 #include "common/EventWait.h"
 #include "common/Timing.h"
+#include "configfile/ui/frmExportE.h"
+#include "configfile/ui/frmImportE.h"
 #include "properties/ui/frmDProp.h"
 #include "link/SerialComponent.h"
 #include "monitor/IntervalLists.h"
@@ -46,6 +48,7 @@ frmTerminal::frmTerminal(SerialComponent &port, OperatorDialogs &dialogs, Settin
     wireLiveUpdate();
     wireCommands();
     wireLogsAndTerminal();
+    wireConfigFile();
     load();
 }
 
@@ -281,17 +284,32 @@ void frmTerminal::wireCommands()
         // The download dialog opens on Yes once the flow log download is built.
         confirmThen(QStringLiteral("  Do you want to Save Flow Memory Log into the File?  "), [] {});
     });
+    connect(commands_.get(), &CommandSet::ButtonClicked, this, &frmTerminal::RunButton);
+}
+
+void frmTerminal::wireConfigFile()
+{
     on(Command::mnuOptionsMemExport, [this] {
         confirmThen(QStringLiteral("  Do you want to Save Configuration Table into the File?  "), [this] {
-            conversation_.Run(Conversation::Origin::Operator, [this] { sync_.SynchronizeDevice(); });
+            conversation_.Run(Conversation::Origin::Operator, [this] {
+                sync_.SynchronizeDevice();
+                if (ended_) return;
+                frmExportE dialog(state_, dialogs_, this);
+                dialog.exec();
+            });
         });
     });
+    // The dialog runs outside any meter routine: the upload runs each record as one.
     on(Command::mnuOptionsMemImport, [this] {
         confirmThen(QStringLiteral("WARNING: Proceeding with this may cause loosing of the Calibration Data!\r"
                                    "   Do you want to Import Configuration Table into the Unit?   "),
-                    [this] { conversation_.Run(Conversation::Origin::Operator, [this] { sync_.SynchronizeDevice(); }); });
+                    [this] {
+                        frmImportE dialog(state_, conversation_, link_, memory_, dialogs_, this);
+                        dialog.exec();
+                        if (!ended_ && dialog.Import().SynchronizeAfterwards())
+                            conversation_.Run(Conversation::Origin::Operator, [this] { sync_.SynchronizeDevice(); });
+                    });
     });
-    connect(commands_.get(), &CommandSet::ButtonClicked, this, &frmTerminal::RunButton);
 }
 
 void frmTerminal::RunMenu(Command command)

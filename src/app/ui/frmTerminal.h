@@ -88,6 +88,7 @@ private:
     void wireLiveUpdate();
     void wireCommands();
     void wireLogsAndTerminal();
+    void wireConfigFile();
     // The file and recorder commands (menu entries and their buttons) as the logs
     // and the recorder stand; the file commands stay off while Update runs.
     void showFileCommands();
