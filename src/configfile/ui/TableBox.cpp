@@ -13,6 +13,9 @@ TableBox::TableBox(QWidget *parent) : QPlainTextEdit(parent)
     setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     setContextMenuPolicy(Qt::NoContextMenu);
     setTabChangesFocus(true);
+    // Room for the whole table of 26 lines.
+    const QFontMetrics metrics(font());
+    setMinimumSize(metrics.horizontalAdvance(QString(64, u'0')), metrics.lineSpacing() * 27 + 2 * frameWidth() + 8);
 }
 
 void TableBox::ShowText(const QString &text)
@@ -20,7 +23,6 @@ void TableBox::ShowText(const QString &text)
     QString shown = text;
     shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     setPlainText(shown);
-    moveCursor(QTextCursor::End);
 }
 
 void TableBox::keyPressEvent(QKeyEvent *event)

@@ -1,7 +1,7 @@
 #pragma once
 // The read-only box that shows a configuration table: a fixed-pitch font so the
-// columns line up, scroll bars instead of wrapping, and no key typed into it is
-// taken (focus still moves on with Tab).
+// columns line up, room for the whole table, scroll bars instead of wrapping, and no
+// key typed into it is taken (focus still moves on with Tab).
 
 #include <QPlainTextEdit>
 
@@ -11,7 +11,7 @@ class TableBox : public QPlainTextEdit
 public:
     explicit TableBox(QWidget *parent = nullptr);
 
-    // Shows the box's text as the core keeps it (lines ended by CR LF).
+    // Shows the box's text as the core keeps it (lines ended by CR LF), from its top.
     void ShowText(const QString &text);
 
 protected:

@@ -35,10 +35,6 @@ frmExportE::frmExportE(const MeterCopy &meter, OperatorDialogs &dialogs, QWidget
     layout->addLayout(buttons);
 
     Text1->ShowText(export_.TableText());
-    Text1->moveCursor(QTextCursor::Start);
-    const int lineWidth = Text1->fontMetrics().horizontalAdvance(QString(64, u'0'));
-    const int lines = Text1->fontMetrics().lineSpacing() * 16;
-    Text1->setMinimumSize(lineWidth, lines);
 
     connect(cmdSave, &QPushButton::clicked, this, [this] {
         if (export_.Save()) accept();

@@ -35,9 +35,8 @@ frmImportE::frmImportE(AppState &state, Conversation &conversation, LinkTranspor
     Text1->hide();
     auto *frameLayout = new QVBoxLayout(Frame1);
     frameLayout->addWidget(Text1);
-    const int lineWidth = Text1->fontMetrics().horizontalAdvance(QString(60, u'0'));
-    Text1->setMinimumSize(lineWidth, Text1->fontMetrics().lineSpacing() * 16);
-    Frame1->setMinimumSize(lineWidth + 24, Text1->fontMetrics().lineSpacing() * 16 + 32);
+    // The frame keeps the room of the table while the box is hidden.
+    Frame1->setMinimumSize(Text1->minimumSize() + QSize(24, 32));
 
     ProgBar1 = new QProgressBar;
     ProgBar1->setObjectName(QStringLiteral("ProgBar1"));
@@ -57,7 +56,6 @@ frmImportE::frmImportE(AppState &state, Conversation &conversation, LinkTranspor
     connect(&import_, &ConfigImport::TableChanged, this, [this] {
         Text1->show();
         Text1->ShowText(import_.TableText());
-        Text1->moveCursor(QTextCursor::Start);
     });
     ConfigUpload &upload = import_.Upload();
     connect(&upload, &ConfigUpload::Progress, this, [this](int written) {
