@@ -235,7 +235,21 @@ void TestConfigTable::readerStopsBeyondTheLimit()
 void TestConfigTable::readerFuzz()
 {
     QList<QByteArray> files = {GoodFile(), QByteArray(), QByteArray("\""), QByteArray(","), QByteArray("\r"),
-                               QByteArray("\"\"\"\"\"\""), QByteArray(10, '\n'), QByteArray(",,,,,,,,,,,,")};
+                               QByteArray("\"\"\"\"\"\""), QByteArray(10, '\n'), QByteArray(",,,,,,,,,,,,"),
+                               QByteArray("hello, world\r\n"), GoodFile().left(GoodFile().indexOf("\"24 \""))};
+    // The files of the other tests: the lenient forms, the odd meters, a failed
+    // synchronisation's table.
+    for (const char *lenient : {"0,  0100,01, 0F ,15\n", "\"a\"xy,\"b\",c,d,e\r\n", "\"a,b\r\nc", "a,b,\"c"})
+        files.append(QByteArray(lenient));
+    for (const MeterSetUp &setUp : {MeterSetUp([](MeterModel &m) { m.SetValue(0x01FE, 2, 0xFF); }),
+                                    MeterSetUp([](MeterModel &m) { m.SetBytes(0x01E5, QByteArray("\"\n\0", 3)); })}) {
+        SyncedMeter odd(setUp);
+        files.append(odd.Exported());
+    }
+    SyncedMeter failed;
+    failed.SilentAfter(0);
+    failed.f.sync.SynchronizeDevice();
+    files.append(failed.Exported());
     QRandomGenerator random(20261218);
     const QByteArray good = GoodFile();
     const char special[] = {'"', ',', '\r', '\n', ' ', '\t', '\0'};
