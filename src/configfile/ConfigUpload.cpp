@@ -13,9 +13,12 @@ ConfigUpload::ConfigUpload(Conversation &conversation, LinkTransport &link, Memo
 {
     Timer1.setSingleShot(true);
     connect(&Timer1, &QTimer::timeout, this, &ConfigUpload::next);
-    // A record that found the conversation busy goes as soon as it is free.
+    // A record that found the conversation busy goes as soon as it is free: from the
+    // event loop, once the routine that held it has returned.
     connect(&conversation_, &Conversation::Free, this, [this] {
-        if (waiting_) next();
+        if (waiting_) QTimer::singleShot(0, this, [this] {
+            if (waiting_) next();
+        });
     });
     // After a lost device nothing may open the port again on the program's own
     // account: the upload ends (at once, or when the write under way has given up).
