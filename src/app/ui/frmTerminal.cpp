@@ -299,15 +299,22 @@ void frmTerminal::wireConfigFile()
             });
         });
     });
-    // The dialog runs outside any meter routine: the upload runs each record as one.
-    on(Command::mnuOptionsMemImport, [this] {
+    // The import dialog runs outside any meter routine (its upload runs each record as
+    // one), and opens only once none is under way: a routine waiting beneath the dialog
+    // would hold the conversation until the dialog closed.
+    const auto import = [this] {
+        frmImportE dialog(state_, conversation_, link_, memory_, dialogs_, this);
+        dialog.exec();
+        if (!ended_ && dialog.Import().SynchronizeAfterwards())
+            conversation_.Run(Conversation::Origin::Operator, [this] { sync_.SynchronizeDevice(); });
+    };
+    on(Command::mnuOptionsMemImport, [this, import] {
         confirmThen(QStringLiteral("WARNING: Proceeding with this may cause loosing of the Calibration Data!\r"
                                    "   Do you want to Import Configuration Table into the Unit?   "),
-                    [this] {
-                        frmImportE dialog(state_, conversation_, link_, memory_, dialogs_, this);
-                        dialog.exec();
-                        if (!ended_ && dialog.Import().SynchronizeAfterwards())
-                            conversation_.Run(Conversation::Origin::Operator, [this] { sync_.SynchronizeDevice(); });
+                    [this, import] {
+                        if (!conversation_.Busy()) return import();
+                        conversation_.Run(Conversation::Origin::Operator,
+                                          [this, import] { QTimer::singleShot(0, this, import); });
                     });
     });
 }

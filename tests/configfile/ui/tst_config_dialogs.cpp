@@ -98,6 +98,7 @@ private slots:
     void importDeviceLost();
     void importDialogClosedDuringUpload();
     void windowClosedDuringUpload();
+    void importAskedDuringARoutineOpensAfterIt();
 };
 
 void TestConfigDialogs::exportSynchronisesShowsAndSaves()
@@ -287,6 +288,32 @@ void TestConfigDialogs::windowClosedDuringUpload()
     QCOMPARE(f.dialogs.messages.size(), messages);
     QCOMPARE(f.dialogs.Texts(), QStringList{ImportQuestion});
     QVERIFY(QApplication::activeModalWidget() == nullptr);
+}
+
+void TestConfigDialogs::importAskedDuringARoutineOpensAfterIt()
+{
+    // MEM Import chosen while the synchronisation waits for the meter: the dialog opens
+    // once that routine has ended, and its upload is not held up.
+    ConfigWindow f;
+    f.dialogs.answers = {OperatorDialogs::Answer::Yes};
+    f.dialogs.openPaths = {f.tableFile};
+    bool syncRunning = false, openedDuringSync = true;
+    WhenModalShown<frmImportE>([&](frmImportE &dialog) {
+        openedDuringSync = syncRunning;
+        dialog.cmdOpen->click();
+        dialog.cmdUpload->click();
+        QVERIFY(QTest::qWaitFor([&dialog] { return !dialog.isVisible(); }, 20000));
+    });
+    f.window->Talk().Run(Conversation::Origin::Operator, [&] {
+        syncRunning = true;
+        QTimer::singleShot(0, f.window.get(), [&] { f.window->RunMenu(QStringLiteral("mnuOptionsMemImport")); });
+        f.window->Sync().SynchronizeDevice();
+        syncRunning = false;
+    });
+    QVERIFY(QTest::qWaitFor([&] { return f.dialogs.Count(Saved) == 1; }, 20000));
+    QVERIFY(!openedDuringSync);
+    QCOMPARE(f.Writes(), ConfigTable::UploadCount);
+    QCOMPARE(f.dialogs.Texts().mid(0, 2), (QStringList{ImportQuestion, Saved}));
 }
 
 QTEST_MAIN(TestConfigDialogs)
