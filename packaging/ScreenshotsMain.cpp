@@ -12,6 +12,9 @@
 #include "app/ui/frmTerminalUi.h"
 #include "calibration/ui/AccessDialog.h"
 #include "common/EventWait.h"
+#include "configfile/ConfigTable.h"
+#include "configfile/ConfigTableFile.h"
+#include "configfile/ui/frmImportE.h"
 #include "link/QtSerialComponent.h"
 
 #include <QApplication>
@@ -19,6 +22,7 @@
 #include <QElapsedTimer>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QFile>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QPixmap>
@@ -40,6 +44,8 @@ const DialogShot Dialogs[] = {
     {"mnuHelpA", "about.png"},
     {"mnuDProperties", "device-properties.png"},
     {"mnuProperties", "port-properties.png"},
+    {"mnuOptionsMemExport", "export-table.png"},
+    {"mnuOptionsMemImport", "import-table.png"},
 };
 
 const int StartupTimeoutMs = 20000;
@@ -159,6 +165,13 @@ int main(int argc, char *argv[])
     bool saved = save(window.grab(), out, QStringLiteral("main-window.png"));
     // The dialogs that change the meter are closed to live update.
     window.RunMenu(QStringLiteral("mnuAutoS"));
+    // The import dialog shows the table this meter exports.
+    const QString table = scratch.filePath(QStringLiteral("kvn000001.epr"));
+    QFile tableFile(table);
+    if (!tableFile.open(QIODevice::WriteOnly)
+        || tableFile.write(ConfigTableFile::Write(ConfigTable::Build(window.State()))) < 0)
+        return fail("cannot write the configuration table");
+    tableFile.close();
 
     for (const DialogShot &shot : Dialogs) {
         // The dialog is modal: it is pictured and closed from inside its own loop.
@@ -167,6 +180,12 @@ int main(int argc, char *argv[])
         QObject::connect(&watch, &QTimer::timeout, [&] {
             QWidget *dialog = QApplication::activeModalWidget();
             if (!dialog || shown) return;
+            // The confirmation before a dialog is answered Yes.
+            if (auto *box = qobject_cast<QMessageBox *>(dialog); box && box->button(QMessageBox::Yes)) {
+                box->button(QMessageBox::Yes)->click();
+                return;
+            }
+            if (auto *import = qobject_cast<frmImportE *>(dialog)) import->Import().Load(table);
             shown = true;
             watch.stop();
             settle();

@@ -18,6 +18,8 @@
 #include "calibration/ui/RescalePanel.h"
 #include "common/EventWait.h"
 #include "common/Timing.h"
+#include "configfile/ui/frmExportE.h"
+#include "configfile/ui/frmImportE.h"
 #include "properties/ui/frmDProp.h"
 #include "link/SerialComponent.h"
 #include "monitor/IntervalLists.h"
@@ -56,6 +58,7 @@ frmTerminal::frmTerminal(SerialComponent &port, OperatorDialogs &dialogs, Settin
     wireCommands();
     wireLogsAndTerminal();
     wireCalibration();
+    wireConfigFile();
     load();
 }
 
@@ -328,17 +331,39 @@ void frmTerminal::wireCommands()
         // The download dialog opens on Yes once the flow log download is built.
         confirmThen(QStringLiteral("  Do you want to Save Flow Memory Log into the File?  "), [] {});
     });
+    connect(commands_.get(), &CommandSet::ButtonClicked, this, &frmTerminal::RunButton);
+}
+
+void frmTerminal::wireConfigFile()
+{
     on(Command::mnuOptionsMemExport, [this] {
         confirmThen(QStringLiteral("  Do you want to Save Configuration Table into the File?  "), [this] {
-            conversation_.Run(Conversation::Origin::Operator, [this] { sync_.SynchronizeDevice(); });
+            conversation_.Run(Conversation::Origin::Operator, [this] {
+                sync_.SynchronizeDevice();
+                if (ended_) return;
+                frmExportE dialog(state_, dialogs_, this);
+                dialog.exec();
+            });
         });
     });
-    on(Command::mnuOptionsMemImport, [this] {
+    // The import dialog runs outside any meter routine (its upload runs each record as
+    // one), and opens only once none is under way: a routine waiting beneath the dialog
+    // would hold the conversation until the dialog closed.
+    const auto import = [this] {
+        frmImportE dialog(state_, conversation_, link_, memory_, dialogs_, this);
+        dialog.exec();
+        if (!ended_ && dialog.Import().SynchronizeAfterwards())
+            conversation_.Run(Conversation::Origin::Operator, [this] { sync_.SynchronizeDevice(); });
+    };
+    on(Command::mnuOptionsMemImport, [this, import] {
         confirmThen(QStringLiteral("WARNING: Proceeding with this may cause loosing of the Calibration Data!\r"
                                    "   Do you want to Import Configuration Table into the Unit?   "),
-                    [this] { conversation_.Run(Conversation::Origin::Operator, [this] { sync_.SynchronizeDevice(); }); });
+                    [this, import] {
+                        if (!conversation_.Busy()) return import();
+                        conversation_.Run(Conversation::Origin::Operator,
+                                          [this, import] { QTimer::singleShot(0, this, import); });
+                    });
     });
-    connect(commands_.get(), &CommandSet::ButtonClicked, this, &frmTerminal::RunButton);
 }
 
 void frmTerminal::RunMenu(Command command)

@@ -100,6 +100,7 @@ private:
     void wireCommands();
     void wireLogsAndTerminal();
     void wireCalibration();
+    void wireConfigFile();
     // The file and recorder commands (menu entries and their buttons) as the logs
     // and the recorder stand; the file commands stay off while Update runs.
     void showFileCommands();

@@ -1,6 +1,7 @@
 // The main window's two ends: the load with the stored settings, the start-up
 // connection, Exit and the window's own close; and its command set.
 
+#include "WhenShown.h"
 #include "WindowFixture.h"
 
 #include <QFile>
@@ -260,6 +261,7 @@ private slots:
         for (const char *menu : {"mnuOptionsMemExport", "mnuOptionsMemImport"}) {
             f.port.ClearWrites();
             f.dialogs.answers = {OperatorDialogs::Answer::Yes};
+            WhenModalShown<QDialog>([](QDialog &) {}); // the export or import dialog, closed at once
             w.RunMenu(QLatin1String(menu));
             QCOMPARE(f.Commands().size(), 8);
         }

@@ -1,0 +1,320 @@
+// MEM Export and MEM Import from the main window against the in-process simulated
+// meter: the confirmation, the synchronisation, the dialogs as the operator sees
+// them, and how an upload ends (saved, silent meter, lost device, the dialog closed,
+// the window closed) with the synchronisation that follows.
+
+#include "ConfigFixture.h"
+#include "WhenShown.h"
+#include "WindowFixture.h"
+#include "configfile/ui/TableBox.h"
+#include "configfile/ui/frmExportE.h"
+#include "configfile/ui/frmImportE.h"
+
+#include <QGroupBox>
+#include <QProgressBar>
+#include <QPushButton>
+
+namespace {
+
+const QString ExportQuestion = QStringLiteral("  Do you want to Save Configuration Table into the File?  ");
+const QString ImportQuestion = QStringLiteral("WARNING: Proceeding with this may cause loosing of the Calibration Data!\r"
+                                              "   Do you want to Import Configuration Table into the Unit?   ");
+const QString Saved = QStringLiteral("EEPROM Table has been Saved. Click OK.");
+const QString Terminated = QStringLiteral("Communication Error! EEPROM Table Writing is terminated!\r"
+                                          "Check connection and try again!   []");
+const QString NotVerified = QStringLiteral("Communication ERROR. Can not verify\r data in RAM");
+const QString BlockRead = QStringLiteral("M3002:50010000");
+
+void OtherSettings(MeterModel &m)
+{
+    m.SetValue(0x0100, 1, 7);
+    m.SetValue(0x0105, 4, 5000);
+    m.SetValue(0x0118, 4, 123456);
+    m.SetValue(0x012D, 2, 150);
+    m.SetValue(0x0170, 4, 1000000);
+    m.SetBytes(0x01E5, QByteArray("KG\0", 3));
+}
+
+struct ConfigWindow : WindowFixture
+{
+    ConfigWindow()
+    {
+        Start();
+        port.ClearWrites();
+        dialogs.messages.clear();
+        tableFile = dir.filePath(QStringLiteral("other.epr"));
+        QFile file(tableFile);
+        if (file.open(QIODevice::WriteOnly)) file.write(source.Exported());
+    }
+
+    QStringList Wire() const
+    {
+        QStringList commands;
+        for (const QByteArray &command : Commands()) commands.append(QString::fromLatin1(command));
+        return commands;
+    }
+    int Writes() const { return static_cast<int>(Wire().filter(QStringLiteral("M3000:")).size()); }
+
+    // MEM Import answered Yes; `drive` runs in the dialog once the file is open and
+    // Up Load clicked, and the dialog is awaited until it closes.
+    void Import(const std::function<void(frmImportE &)> &whileUploading = {})
+    {
+        dialogs.answers = {OperatorDialogs::Answer::Yes};
+        dialogs.openPaths = {tableFile};
+        WhenModalShown<frmImportE>([this, whileUploading](frmImportE &dialog) {
+            caption = dialog.windowTitle();
+            tableHidden = dialog.Text1->isHidden();
+            progressHidden = dialog.ProgBar1->isHidden();
+            dialog.cmdOpen->click();
+            tableText = dialog.Text1->toPlainText();
+            if (whileUploading) whileUploading(dialog);
+            dialog.cmdUpload->click();
+            if (!QTest::qWaitFor([&dialog] { return !dialog.isVisible(); }, 20000)) qWarning("the upload did not end");
+        });
+        window->RunMenu(QStringLiteral("mnuOptionsMemImport"));
+    }
+
+    SyncedMeter source{OtherSettings};
+    QString tableFile;
+    QString caption;
+    QString tableText;
+    bool tableHidden = false;
+    bool progressHidden = false;
+};
+
+} // namespace
+
+class TestConfigDialogs : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init() { ShortenIntervals(); }
+
+    void exportSynchronisesShowsAndSaves();
+    void exportSaveFailureKeepsTheDialog();
+    void answeringNoDoesNothing();
+    void importWritesAndSynchronisesAfterwards();
+    void importMeterSilentAtRecord5();
+    void importDeviceLost();
+    void importDialogClosedDuringUpload();
+    void windowClosedDuringUpload();
+    void importAskedDuringARoutineOpensAfterIt();
+};
+
+void TestConfigDialogs::exportSynchronisesShowsAndSaves()
+{
+    ConfigWindow f;
+    f.port.Meter().SetValue(0x0100, 1, 5); // changed since the start-up: the export synchronises first
+    const QString path = f.dir.filePath(QStringLiteral("saved.epr"));
+    f.dialogs.answers = {OperatorDialogs::Answer::Yes};
+    f.dialogs.savePaths = {path};
+    QString caption, frame, firstLine, afterKeys;
+    bool readOnly = false;
+    WhenModalShown<frmExportE>([&](frmExportE &dialog) {
+        caption = dialog.windowTitle();
+        frame = dialog.Frame1->title();
+        firstLine = dialog.Text1->toPlainText().section(u'\n', 0, 0);
+        readOnly = dialog.Text1->isReadOnly();
+        dialog.Text1->setFocus();
+        QTest::keyClicks(dialog.Text1, QStringLiteral("abc"));
+        QTest::keyClick(dialog.Text1, Qt::Key_Return);
+        QTest::keyClick(dialog.Text1, Qt::Key_Delete);
+        afterKeys = dialog.Text1->toPlainText();
+        QVERIFY(dialog.isVisible()); // Enter did not press Save
+        QCOMPARE(afterKeys, QString(dialog.Export().TableText()).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+        dialog.cmdSave->click();
+    });
+    f.window->RunMenu(QStringLiteral("mnuOptionsMemExport"));
+
+    QCOMPARE(caption, QStringLiteral("Export  EEPROM to File"));
+    QCOMPARE(frame, QStringLiteral("Table Values"));
+    QVERIFY(readOnly);
+    QCOMPARE(firstLine, QStringLiteral("0      0100    01    05    5"));
+    QCOMPARE(f.Wire().first(), BlockRead);
+    QCOMPARE(f.Writes(), 0);
+    QCOMPARE(f.dialogs.Texts(), (QStringList{ExportQuestion, QStringLiteral("Configuration Table has been Saved. Click OK.")}));
+    QCOMPARE(f.dialogs.fileRequests.size(), 1);
+    QCOMPARE(f.dialogs.fileRequests[0].title, QStringLiteral("Save Configuration Table to the File"));
+    QCOMPARE(f.dialogs.fileRequests[0].filter, QStringLiteral("EEPROM Files (*.EPR)|*.epr|All Files (*.*)|*.*"));
+    QVERIFY(f.dialogs.fileRequests[0].proposedPath.endsWith(QStringLiteral("/kvn000001.epr")));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), ConfigTableFile::Write(ConfigTable::Build(f.window->State())));
+    QVERIFY(QApplication::activeModalWidget() == nullptr);
+}
+
+void TestConfigDialogs::exportSaveFailureKeepsTheDialog()
+{
+    ConfigWindow f;
+    f.dialogs.answers = {OperatorDialogs::Answer::Yes};
+    // Below a plain file: the system cannot create it.
+    f.dialogs.savePaths = {f.tableFile + QStringLiteral("/inside.epr"), QString()};
+    bool openAfterFailure = false, openAfterCancel = false;
+    WhenModalShown<frmExportE>([&](frmExportE &dialog) {
+        dialog.cmdSave->click();
+        openAfterFailure = dialog.isVisible();
+        dialog.cmdSave->click(); // the file dialog cancelled
+        openAfterCancel = dialog.isVisible();
+        dialog.cmdCancel->click();
+    });
+    f.window->RunMenu(QStringLiteral("mnuOptionsMemExport"));
+    QVERIFY(openAfterFailure);
+    QVERIFY(openAfterCancel);
+    QCOMPARE(f.dialogs.messages.size(), 2);
+    QCOMPARE(f.dialogs.messages[1].icon, OperatorDialogs::Icon::Exclamation);
+    QCOMPARE(f.dialogs.messages[1].title, OperatorDialogs::ApplicationTitle());
+    QVERIFY(!QFile::exists(f.tableFile + QStringLiteral("/inside.epr")));
+}
+
+void TestConfigDialogs::answeringNoDoesNothing()
+{
+    ConfigWindow f;
+    f.dialogs.answers = {OperatorDialogs::Answer::No, OperatorDialogs::Answer::No};
+    f.window->RunMenu(QStringLiteral("mnuOptionsMemExport"));
+    f.window->RunMenu(QStringLiteral("mnuOptionsMemImport"));
+    QCOMPARE(f.dialogs.Texts(), (QStringList{ExportQuestion, ImportQuestion}));
+    QCOMPARE(f.dialogs.messages[1].buttons, OperatorDialogs::Buttons::YesNo);
+    QCOMPARE(f.dialogs.messages[1].defaultAnswer, OperatorDialogs::Answer::No);
+    QCOMPARE(f.dialogs.messages[1].icon, OperatorDialogs::Icon::Exclamation);
+    QTest::qWait(50);
+    QVERIFY(f.Wire().isEmpty());
+}
+
+void TestConfigDialogs::importWritesAndSynchronisesAfterwards()
+{
+    ConfigWindow f;
+    QList<int> progress;
+    bool buttonsOff = true, barShown = true;
+    f.Import([&](frmImportE &dialog) {
+        connect(&dialog.Import().Upload(), &ConfigUpload::Progress, &dialog, [&, d = &dialog](int written) {
+            progress.append(d->ProgBar1->value());
+            QCOMPARE(written, d->ProgBar1->value());
+            buttonsOff = buttonsOff && !d->cmdOpen->isEnabled() && !d->cmdUpload->isEnabled() && !d->cmdCancel->isEnabled();
+            barShown = barShown && d->ProgBar1->isVisible();
+        });
+    });
+    QCOMPARE(f.caption, QStringLiteral("Import EEPROM"));
+    QVERIFY(f.tableHidden);
+    QVERIFY(f.progressHidden);
+    QVERIFY(f.tableText.startsWith(QStringLiteral("0     0100   01   07   7\n")));
+    QCOMPARE(progress.size(), ConfigTable::UploadCount + 1);
+    QCOMPARE(progress.last(), ConfigTable::UploadCount);
+    QVERIFY(buttonsOff);
+    QVERIFY(barShown);
+    QCOMPARE(f.dialogs.Texts(), (QStringList{ImportQuestion, Saved}));
+    QCOMPARE(f.window->State().LastOpenedPath, f.tableFile);
+    // The synchronisation after the dialog: the copy shows what was written.
+    QVERIFY(QTest::qWaitFor([&] { return f.window->State().Device.MeasureInterval == 7; }, 5000));
+    const QStringList wire = f.Wire();
+    QCOMPARE(f.Writes(), ConfigTable::UploadCount);
+    QVERIFY(wire.lastIndexOf(BlockRead) > wire.lastIndexOf(QRegularExpression(QStringLiteral("M3000:.*"))));
+    QCOMPARE(f.window->State().Device.ScaleFactor, 123456);
+    QCOMPARE(f.window->State().Device.AFCorrection, 150);
+}
+
+void TestConfigDialogs::importMeterSilentAtRecord5()
+{
+    ConfigWindow f;
+    f.Import([&](frmImportE &) { f.port.Meter().faults().silentAfter = f.port.Meter().CommandCount() + 2 * 5; });
+    for (int k = 0; k < 5; ++k) QCOMPARE(f.port.Meter().Bytes(
+        DeviceParameterMap::Info(ConfigTable::LayoutParam(k)).address,
+        DeviceParameterMap::Info(ConfigTable::LayoutParam(k)).bytes), f.source.Region(k));
+    QCOMPARE(f.Writes(), 6);
+    const QStringList texts = f.dialogs.Texts();
+    const qsizetype terminated = texts.indexOf(Terminated);
+    QVERIFY(terminated > 0);
+    QCOMPARE(texts[terminated - 1], NotVerified);
+    // Then the synchronisation, which finds the meter silent as well.
+    QVERIFY(QTest::qWaitFor([&] {
+        return f.dialogs.Texts().last().endsWith(QStringLiteral(" Can not get device configuration data!"));
+    }, 5000));
+    QCOMPARE(f.Wire().last(), BlockRead);
+    QCOMPARE(f.dialogs.Count(Terminated), 1);
+}
+
+void TestConfigDialogs::importDeviceLost()
+{
+    ConfigWindow f;
+    const int attempts = f.port.OpenAttempts();
+    f.Import([&](frmImportE &dialog) {
+        connect(&dialog.Import().Upload(), &ConfigUpload::Progress, &dialog, [&](int written) {
+            if (written == 3) f.port.LoseDevice();
+        });
+    });
+    QTest::qWait(100);
+    // The loss is told once; the dialog closed and nothing more went out, nor was the
+    // port opened again for the synchronisation.
+    QCOMPARE(f.dialogs.messages.size(), 2);
+    QCOMPARE(f.dialogs.Texts().first(), ImportQuestion);
+    QVERIFY(!f.Wire().contains(BlockRead));
+    QVERIFY(!f.port.PortOpen());
+    QCOMPARE(f.port.OpenAttempts(), attempts);
+}
+
+void TestConfigDialogs::importDialogClosedDuringUpload()
+{
+    ConfigWindow f;
+    f.Import([&](frmImportE &dialog) {
+        connect(&dialog.Import().Upload(), &ConfigUpload::Progress, &dialog, [d = &dialog](int written) {
+            if (written == 2) QTimer::singleShot(0, d, [d] { d->reject(); });
+        });
+    });
+    QCOMPARE(f.Writes(), 2);
+    QCOMPARE(f.dialogs.Count(QStringLiteral("EEPROM Table Writing is cancelled!\r Records written: 2 of 25.")), 1);
+    QVERIFY(QTest::qWaitFor([&] { return f.Wire().last() == QStringLiteral("M3002:0201FE00"); }, 5000));
+    QVERIFY(f.Wire().contains(BlockRead));
+}
+
+void TestConfigDialogs::windowClosedDuringUpload()
+{
+    ConfigWindow f;
+    int writesAtClose = -1;
+    f.Import([&](frmImportE &dialog) {
+        connect(&dialog.Import().Upload(), &ConfigUpload::Progress, &dialog, [&](int written) {
+            if (written != 3) return;
+            QTimer::singleShot(0, f.window.get(), [&] {
+                f.window->close();
+                writesAtClose = f.Writes();
+            });
+        });
+    });
+    QVERIFY(f.window->Ended());
+    QVERIFY(writesAtClose >= 3);
+    const qsizetype messages = f.dialogs.messages.size();
+    const qsizetype commands = f.Wire().size();
+    QTest::qWait(3 * Timing::ReplyTimeoutMs);
+    QCOMPARE(f.Writes(), writesAtClose);
+    QCOMPARE(f.Wire().size(), commands);
+    QCOMPARE(f.dialogs.messages.size(), messages);
+    QCOMPARE(f.dialogs.Texts(), QStringList{ImportQuestion});
+    QVERIFY(QApplication::activeModalWidget() == nullptr);
+}
+
+void TestConfigDialogs::importAskedDuringARoutineOpensAfterIt()
+{
+    // MEM Import chosen while the synchronisation waits for the meter: the dialog opens
+    // once that routine has ended, and its upload is not held up.
+    ConfigWindow f;
+    f.dialogs.answers = {OperatorDialogs::Answer::Yes};
+    f.dialogs.openPaths = {f.tableFile};
+    bool syncRunning = false, openedDuringSync = true;
+    WhenModalShown<frmImportE>([&](frmImportE &dialog) {
+        openedDuringSync = syncRunning;
+        dialog.cmdOpen->click();
+        dialog.cmdUpload->click();
+        QVERIFY(QTest::qWaitFor([&dialog] { return !dialog.isVisible(); }, 20000));
+    });
+    f.window->Talk().Run(Conversation::Origin::Operator, [&] {
+        syncRunning = true;
+        QTimer::singleShot(0, f.window.get(), [&] { f.window->RunMenu(QStringLiteral("mnuOptionsMemImport")); });
+        f.window->Sync().SynchronizeDevice();
+        syncRunning = false;
+    });
+    QVERIFY(QTest::qWaitFor([&] { return f.dialogs.Count(Saved) == 1; }, 20000));
+    QVERIFY(!openedDuringSync);
+    QCOMPARE(f.Writes(), ConfigTable::UploadCount);
+    QCOMPARE(f.dialogs.Texts().mid(0, 2), (QStringList{ImportQuestion, Saved}));
+}
+
+QTEST_MAIN(TestConfigDialogs)
+#include "tst_config_dialogs.moc"
