@@ -118,6 +118,7 @@ void frmTerminal::wireLink()
 {
     connect(&link_, &LinkTransport::PanelText, &panels_, &StatusPanels::SetText);
     connect(&sync_, &DeviceSync::PanelText, &panels_, &StatusPanels::SetText);
+    connect(&sync_, &DeviceSync::StandingText, &panels_, &StatusPanels::SetStanding);
     connect(&live_, &LiveUpdate::PanelText, &panels_, &StatusPanels::SetText);
     connect(&link_, &LinkTransport::PortSwitched, this, &frmTerminal::showPortState);
     connect(&link_, &LinkTransport::TransmittedTextChanged, ui_->lblTr, &QLabel::setText);
