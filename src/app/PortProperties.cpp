@@ -7,6 +7,7 @@
 #include "common/SettingsKeys.h"
 #include "link/LinkTransport.h"
 #include "link/PortBindings.h"
+#include "link/SerialSettings.h"
 
 #include <QFileInfo>
 #include <QTimer>
@@ -144,6 +145,16 @@ bool PortProperties::applyPortAndDevice(const PortSettings &chosen)
 bool PortProperties::Apply(const PortSettings &chosen)
 {
     state_.EchoEnabled = chosen.echo;
+    // The line settings are checked before the port and its binding change: a
+    // refusal stores nothing, a new Com binding included.
+    LineSettings line;
+    for (const SerialResult &valid :
+         {SerialSettings::Parse(chosen.SettingsText(), &line), SerialSettings::CheckHandshaking(chosen.flowControl)}) {
+        if (!valid) {
+            dialogs_.ReportError(valid.description);
+            return false;
+        }
+    }
     if (!applyPortAndDevice(chosen)) return false;
 
     if (const SerialResult set = port_.SetSettings(chosen.SettingsText()); !set) {
