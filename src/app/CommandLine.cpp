@@ -128,6 +128,8 @@ Choice Parse(const QStringList &arguments)
         choice.device = QFileInfo(given).absoluteFilePath();
         if (const SerialResult valid = PortBindings::CheckDevicePath(choice.device); !valid)
             return Refuse(program, valid.description + u'.');
+        if (const QString absent = PortBindings::NotThereNow(choice.device); !absent.isEmpty())
+            choice.notice = program + QStringLiteral(": ") + absent + u'\n';
     }
     return choice;
 }

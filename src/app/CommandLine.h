@@ -27,6 +27,8 @@ struct Choice
     // or the reason and the usage on standard error (Refuse).
     QString text;
     int exitCode = 0;
+    // For a run: what standard error says first (a --device that is not there now).
+    QString notice;
 };
 
 // `arguments` as the program received them, the program itself first.

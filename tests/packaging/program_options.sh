@@ -47,8 +47,9 @@ expect 0 out "--device PATH +Use the serial device PATH as Com1" "terminal --hel
 # Qt's own window-system options are the application object's, never refused.
 run "$terminal" -platform offscreen -style Fusion --version
 expect 0 out "^Kavrin Terminal $version$" "terminal -platform offscreen --version"
-run "$terminal" --device "$work/no-such-device"
-expect 2 err "Not a serial device: $work/no-such-device" "terminal --device to a missing file"
+touch "$work/plain-file"
+run "$terminal" --device "$work/plain-file"
+expect 2 err "Not a serial device: $work/plain-file" "terminal --device to a plain file"
 # kavrin-comport's own usage mistakes are refused the same way, and bind nothing.
 run "$comport" --list 3
 expect 2 err "^Usage: " "comport --list 3"

@@ -36,6 +36,7 @@ private slots:
     void parse();
     void refusalShowsReasonAndUsage();
     void relativeDeviceIsMadeAbsolute();
+    void aDeviceNotThereNowIsTakenAndSaidSo();
     void deviceOpensForTheRunAndStoreStays();
     void withoutDeviceBindingsAreReadAtEachOpen();
     void unitSlotFileGoesBesideTheSettings();
@@ -129,6 +130,21 @@ void TestCommandLine::relativeDeviceIsMadeAbsolute()
     QCOMPARE(choice.action, Action::Run);
     // The link itself, not where it points: the device is found through it at each open.
     QCOMPARE(choice.device, QDir(dir.path()).absoluteFilePath(QStringLiteral("meter")));
+}
+
+// The same rule as for a binding: a device still to be plugged in is taken, and
+// the run says at once that it is not there.
+void TestCommandLine::aDeviceNotThereNowIsTakenAndSaidSo()
+{
+    QTemporaryDir dir;
+    const QString later = dir.filePath(QStringLiteral("adapter"));
+    const CommandLine::Choice choice = CommandLine::Parse({QStringLiteral("kavrin-terminal"),
+                                                           QStringLiteral("--device"), later});
+    QCOMPARE(choice.action, Action::Run);
+    QCOMPARE(choice.device, later);
+    QCOMPARE(choice.notice, QStringLiteral("kavrin-terminal: %1 is not there now; it is opened once it is.\n").arg(later));
+    QVERIFY(CommandLine::Parse({QStringLiteral("kavrin-terminal"), QStringLiteral("--device"), QStringLiteral("/dev/null")})
+                .notice.isEmpty());
 }
 
 void TestCommandLine::deviceOpensForTheRunAndStoreStays()

@@ -28,10 +28,15 @@ int main(int argc, char *argv[])
     QGuiApplication::setDesktopFileName(QStringLiteral("kavrin-terminal"));
     QObject::connect(&app, &QCoreApplication::aboutToQuit, [] { EventWait::AbortAll(); });
 
+    std::fputs(choice.notice.toLocal8Bit().constData(), stderr);
     SettingsStore store;
-    QtSerialComponent port(CommandLine::DeviceResolver(store, choice.device));
+    // --device is Com1 for this run, whatever Com number is stored.
+    if (!choice.device.isEmpty()) store.SetForRun(SettingsKeys::CommPort(), QString::number(CommandLine::DevicePort));
+    const auto devices = CommandLine::DeviceResolver(store, choice.device);
+    QtSerialComponent port(devices);
     WidgetDialogs dialogs;
     frmTerminal window(port, dialogs, store);
+    window.Properties().DeviceInEffect = devices;
     window.SetUnitSlotPath(CommandLine::UnitSlotPath(store));
     dialogs.SetParent(&window);
     window.show();
