@@ -2,6 +2,7 @@
 
 #include "app/CommandLine.h"
 #include "app/SettingsStore.h"
+#include "app/TerminationSignals.h"
 #include "app/ui/WidgetDialogs.h"
 #include "app/ui/frmTerminal.h"
 #include "common/EventWait.h"
@@ -39,6 +40,14 @@ int main(int argc, char *argv[])
     window.Properties().DeviceInEffect = devices;
     window.SetUnitSlotPath(CommandLine::UnitSlotPath(store));
     dialogs.SetParent(&window);
+    // A signal to end ends the program as the window's close does. A box or a dialog
+    // open at that moment ends with it; a close the operator aborts (characters that
+    // cannot be sent) keeps the program running, as it does from the window.
+    TerminationSignals termination;
+    QObject::connect(&termination, &TerminationSignals::Received, &window, [&window] {
+        window.close();
+        if (window.Ended()) QCoreApplication::exit(0);
+    });
     window.show();
     return app.exec();
 }
