@@ -18,11 +18,9 @@ done
 if ((sanitize)); then
   build="${BUILD_DIR:-$root/build-sanitize}"
   BUILD_DIR="$build" "$root/scripts/build.sh" -DKAVRIN_SANITIZE=ON
-  # Leaks count as findings; the suppressions name only leaks of the system's
-  # libraries (fonts, window system), never of this program.
+  # Leaks count as findings too.
   export ASAN_OPTIONS="abort_on_error=1:detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1"
   export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
-  export LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp:print_suppressions=0"
 else
   build="${BUILD_DIR:-$root/build}"
   "$root/scripts/build.sh"
