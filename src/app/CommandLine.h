@@ -35,9 +35,10 @@ struct Choice
 Choice Parse(const QStringList &arguments);
 QStringList Arguments(int argc, char *argv[]);
 
-// Port numbers to device paths for one run: Com1 is `device` when one was given;
-// every other number, and Com1 without one, is read from the stored bindings afresh
-// at each open (kavrin-comport may have changed them). Nothing is written.
+// Port numbers to device paths for one run: Com1 is `device` when one was given,
+// until Com1 is bound anew during the run; every other number, and Com1 without one,
+// is read from the stored bindings afresh at each open (kavrin-comport may have
+// changed them). Nothing is written.
 std::function<QString(int port)> DeviceResolver(SettingsStore &store, const QString &device);
 
 // Where the run writes "setup.dat": beside the settings file, a folder of the

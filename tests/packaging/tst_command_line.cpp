@@ -197,6 +197,10 @@ void TestCommandLine::deviceOpensForTheRunAndStoreStays()
     QCOMPARE(fileBytes(ini), stored);
     QSettings reread(ini, QSettings::IniFormat);
     QCOMPARE(PortBindings(reread).DevicePath(1), QStringLiteral("/dev/ttyS7"));
+
+    // Com1 bound anew during the run (the port dialog's OK): the new binding counts.
+    QVERIFY(bindings.Bind(1, QStringLiteral("/dev/ttyUSB5")));
+    QCOMPARE(resolve(1), QStringLiteral("/dev/ttyUSB5"));
 }
 
 void TestCommandLine::withoutDeviceBindingsAreReadAtEachOpen()
