@@ -1,12 +1,14 @@
 // The main window's two ends: the load with the stored settings, the start-up
 // connection, Exit and the window's own close; and its command set.
 
+#include "Readability.h"
 #include "WindowFixture.h"
 #include "app/CommandLine.h"
 #include "link/PortBindings.h"
 
 #include <QFile>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QSignalSpy>
 
@@ -122,6 +124,34 @@ private slots:
         QCOMPARE(w.Properties().DeviceFor(2), QStringLiteral("/dev/ttyS1"));
         QSettings file(f.store.FileName(), QSettings::IniFormat);
         QCOMPARE(file.value(QStringLiteral("Properties/CommPort")).toString(), QStringLiteral("3"));
+    }
+
+    // The reading panel, the monitor, the status bars and the terminal pane stand
+    // out from what is behind them on a dark desktop, as on a light one.
+    void everyTextReadsOnADarkDesktop_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("light desktop") << false;
+        QTest::newRow("dark desktop") << true;
+    }
+    void everyTextReadsOnADarkDesktop()
+    {
+        QFETCH(bool, dark);
+        const QPalette before = QApplication::palette();
+        if (dark) QApplication::setPalette(DarkPalette());
+        WindowFixture f;
+        f.store.Write(QStringLiteral("Com_monitor"), QStringLiteral("1"));
+        frmTerminal &w = f.Start();
+        w.resize(1200, 800);
+        QTRY_VERIFY(!w.Ui().txtRs->text().isEmpty());
+        QVERIFY2(UnreadableLabels(&w).isEmpty(), qPrintable(UnreadableLabels(&w).join(u'|')));
+        w.RunMenu(QStringLiteral("mnuStart"));
+        w.Terminal().ShowReceivedText(QStringLiteral("MMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMM\r\n"));
+        w.Terminal().Flush();
+        QWidget *pane = w.Ui().txtTerm->viewport();
+        const QRect firstLine(pane->mapTo(&w, QPoint(0, 0)), QSize(pane->width() / 4, pane->fontMetrics().height() + 4));
+        QVERIFY(LightnessSpread(w.grab().toImage(), firstLine) >= 80);
+        QApplication::setPalette(before);
     }
 
     void exitSavesTheCloseSettingsAndEnds()
