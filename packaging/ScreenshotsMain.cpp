@@ -16,6 +16,7 @@
 #include "configfile/ConfigTableFile.h"
 #include "configfile/ui/frmImportE.h"
 #include "link/QtSerialComponent.h"
+#include "monitor/ui/TerminalPane.h"
 
 #include <QApplication>
 #include <QDir>
@@ -25,6 +26,7 @@
 #include <QFile>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QPalette>
 #include <QPixmap>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -126,6 +128,31 @@ int fail(const char *what)
     return 1;
 }
 
+// A desktop's dark palette, as dark themes set it.
+QPalette DarkPalette()
+{
+    QPalette palette;
+    const QColor window(0x35, 0x35, 0x35), base(0x2a, 0x2a, 0x2a), text(0xe8, 0xe8, 0xe8);
+    palette.setColor(QPalette::Window, window);
+    palette.setColor(QPalette::WindowText, text);
+    palette.setColor(QPalette::Base, base);
+    palette.setColor(QPalette::AlternateBase, window);
+    palette.setColor(QPalette::ToolTipBase, base);
+    palette.setColor(QPalette::ToolTipText, text);
+    palette.setColor(QPalette::Text, text);
+    palette.setColor(QPalette::PlaceholderText, QColor(0x9a, 0x9a, 0x9a));
+    palette.setColor(QPalette::Button, window);
+    palette.setColor(QPalette::ButtonText, text);
+    palette.setColor(QPalette::BrightText, Qt::red);
+    palette.setColor(QPalette::Highlight, QColor(0x2a, 0x82, 0xda));
+    palette.setColor(QPalette::HighlightedText, Qt::black);
+    palette.setColor(QPalette::Light, QColor(0x50, 0x50, 0x50));
+    palette.setColor(QPalette::Midlight, QColor(0x42, 0x42, 0x42));
+    palette.setColor(QPalette::Mid, QColor(0x24, 0x24, 0x24));
+    palette.setColor(QPalette::Dark, QColor(0x19, 0x19, 0x19));
+    return palette;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -133,10 +160,17 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(SettingsStore::ApplicationName());
     QApplication::setApplicationVersion(QStringLiteral(KAVRIN_VERSION));
-    const QStringList args = app.arguments().mid(1);
+    QStringList args = app.arguments().mid(1);
+    // --dark: the same pictures on a dark desktop, and the terminal pane, to check
+    // that every text stays readable there.
+    const bool dark = args.removeAll(QStringLiteral("--dark")) > 0;
     if (args.size() != 2) {
-        std::fprintf(stderr, "usage: kavrin-screenshots DEVICE DIR\n");
+        std::fprintf(stderr, "usage: kavrin-screenshots [--dark] DEVICE DIR\n");
         return 2;
+    }
+    if (dark) {
+        QApplication::setStyle(QStringLiteral("Fusion"));
+        QApplication::setPalette(DarkPalette());
     }
     const QDir out(args[1]);
     if (!QDir().mkpath(out.path())) return fail("cannot make the folder for the pictures");
@@ -229,6 +263,13 @@ int main(int argc, char *argv[])
     saved = save(window.grab(), out, QStringLiteral("calibrate.png")) && saved;
     ui.fraCalibrate->findChild<QPushButton *>(QStringLiteral("cmdCancel"))->click();
     waitUntil([&] { return !window.State().UpdateActive; }, DialogTimeoutMs);
+    if (dark) {
+        window.RunMenu(QStringLiteral("mnuStart"));
+        window.Terminal().ShowReceivedText(QStringLiteral("Text received from the meter\r\n"));
+        window.Terminal().Flush();
+        settle();
+        saved = save(window.grab(), out, QStringLiteral("terminal.png")) && saved;
+    }
 
     window.mnuFileExit_Click();
     EventWait::AbortAll();

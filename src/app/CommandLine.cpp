@@ -136,6 +136,8 @@ Choice Parse(const QStringList &arguments)
         choice.device = QFileInfo(given).absoluteFilePath();
         if (const SerialResult valid = PortBindings::CheckDevicePath(choice.device); !valid)
             return Refuse(program, valid.description + u'.');
+        if (const QString absent = PortBindings::NotThereNow(choice.device); !absent.isEmpty())
+            choice.notice = program + QStringLiteral(": ") + absent + u'\n';
     }
     return choice;
 }
@@ -149,10 +151,14 @@ QStringList Arguments(int argc, char *argv[])
 
 std::function<QString(int port)> DeviceResolver(SettingsStore &store, const QString &device)
 {
-    return [&store, device](int port) {
-        if (port == DevicePort && !device.isEmpty()) return device;
+    // A new binding of Com1 made during the run (the port dialog's, kavrin-comport's)
+    // is the operator's later word: it takes over from --device.
+    const QString boundAtStart = PortBindings(store.Settings()).DevicePath(DevicePort);
+    return [&store, device, boundAtStart](int port) {
         store.Settings().sync();
-        return PortBindings(store.Settings()).DevicePath(port);
+        const QString bound = PortBindings(store.Settings()).DevicePath(port);
+        if (port == DevicePort && !device.isEmpty() && bound == boundAtStart) return device;
+        return bound;
     };
 }
 

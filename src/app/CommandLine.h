@@ -29,15 +29,18 @@ struct Choice
     // or the reason and the usage on standard error (Refuse).
     QString text;
     int exitCode = 0;
+    // For a run: what standard error says first (a --device that is not there now).
+    QString notice;
 };
 
 // `arguments` as the program received them, the program itself first.
 Choice Parse(const QStringList &arguments);
 QStringList Arguments(int argc, char *argv[]);
 
-// Port numbers to device paths for one run: Com1 is `device` when one was given;
-// every other number, and Com1 without one, is read from the stored bindings afresh
-// at each open (kavrin-comport may have changed them). Nothing is written.
+// Port numbers to device paths for one run: Com1 is `device` when one was given,
+// until Com1 is bound anew during the run; every other number, and Com1 without one,
+// is read from the stored bindings afresh at each open (kavrin-comport may have
+// changed them). Nothing is written.
 std::function<QString(int port)> DeviceResolver(SettingsStore &store, const QString &device);
 
 // Where the run writes "setup.dat": beside the settings file, a folder of the

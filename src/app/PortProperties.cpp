@@ -7,6 +7,7 @@
 #include "common/SettingsKeys.h"
 #include "link/LinkTransport.h"
 #include "link/PortBindings.h"
+#include "link/SerialSettings.h"
 
 #include <QFileInfo>
 #include <QTimer>
@@ -39,6 +40,7 @@ PortProperties::PortProperties(AppState &state, SerialComponent &port, LinkTrans
 
 QString PortProperties::DeviceFor(int port) const
 {
+    if (DeviceInEffect) return DeviceInEffect(port);
     return PortBindings(store_.Settings()).DevicePath(port);
 }
 
@@ -90,16 +92,16 @@ bool PortProperties::applyPortAndDevice(const PortSettings &chosen)
     const int oldPort = port_.CommPort();
     const QString device = chosen.device.trimmed();
     const bool portChanged = chosen.port != oldPort;
-    const bool deviceChanged = !device.isEmpty() && device != bindings.DevicePath(chosen.port);
+    const bool deviceChanged = !device.isEmpty() && device != DeviceFor(chosen.port);
     if (!portChanged && !deviceChanged) return true;
 
     const bool wasOpen = port_.PortOpen();
-    const QString newDevice = deviceChanged ? device : bindings.DevicePath(chosen.port);
+    const QString newDevice = deviceChanged ? device : DeviceFor(chosen.port);
     // The device is tried before the working port is touched: a typed path that is
     // wrong leaves everything as it was. The open port's own device needs no trial
     // (it is in use by this very port). A closed port only changing its number is
     // not tried: the device may be plugged in later.
-    const bool inUseHere = wasOpen && SameDevice(newDevice, bindings.DevicePath(oldPort));
+    const bool inUseHere = wasOpen && SameDevice(newDevice, DeviceFor(oldPort));
     if ((deviceChanged || wasOpen) && !inUseHere) {
         if (const SerialResult tried = TryDevice(chosen.port, newDevice); !tried) {
             dialogs_.ReportError(tried.description);
@@ -144,6 +146,16 @@ bool PortProperties::applyPortAndDevice(const PortSettings &chosen)
 bool PortProperties::Apply(const PortSettings &chosen)
 {
     state_.EchoEnabled = chosen.echo;
+    // The line settings are checked before the port and its binding change: a
+    // refusal stores nothing, a new Com binding included.
+    LineSettings line;
+    for (const SerialResult &valid :
+         {SerialSettings::Parse(chosen.SettingsText(), &line), SerialSettings::CheckHandshaking(chosen.flowControl)}) {
+        if (!valid) {
+            dialogs_.ReportError(valid.description);
+            return false;
+        }
+    }
     if (!applyPortAndDevice(chosen)) return false;
 
     if (const SerialResult set = port_.SetSettings(chosen.SettingsText()); !set) {

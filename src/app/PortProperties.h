@@ -47,8 +47,10 @@ public:
     // The values the dialog opens with: the state, the component's port number,
     // settings text and flow control, the Com number's device.
     PortSettings Load() const;
-    // The device a Com number stands for now (bound, or the default path).
+    // The device a Com number stands for in this run: DeviceInEffect's answer (the
+    // program's: --device for Com1), otherwise the bound or the default path.
     QString DeviceFor(int port) const;
+    std::function<QString(int port)> DeviceInEffect;
     bool IsBound(int port) const;
     // The serial devices the system reports (replaceable for tests).
     std::function<QList<PortAccess::SerialDevice>()> SystemDevices = &PortAccess::SystemDevices;

@@ -7,24 +7,47 @@
 #include "common/OperatorDialogs.h"
 #include "link/SerialComponent.h"
 
-bool ProgramSettings::ApplyPortSettings(SerialComponent &port, OperatorDialogs &dialogs)
+void ProgramSettings::reportRefused(OperatorDialogs &dialogs, const QString &key, const QString &value,
+                                    const QString &reason, const QString &inEffect) const
 {
-    const QString settings = store_.Read(SettingsKeys::Settings());
-    if (settings.isEmpty()) return true;
-    const SerialResult result = port.SetSettings(settings);
-    if (!result) dialogs.ReportError(result.description);
-    return result.ok;
+    dialogs.ReportError(QStringLiteral("The stored value %1=%2 in %3 was refused: %4.\r"
+                                       "The port uses %5 until the port settings dialog stores another.")
+                            .arg(key, value, store_.FileName(), reason, inEffect));
 }
 
-bool ProgramSettings::ApplyPortNumberAndHandshaking(SerialComponent &port, OperatorDialogs &dialogs)
+void ProgramSettings::ReportUnreadableStore(OperatorDialogs &dialogs) const
+{
+    if (!store_.UnreadableCopy().isEmpty()) {
+        dialogs.ReportError(QStringLiteral("The settings file %1 could not be read.\r"
+                                           "A copy of it is kept as %2. The program starts with its default "
+                                           "settings and Com bindings.")
+                                .arg(store_.FileName(), store_.UnreadableCopy()));
+    } else if (store_.KeptUnwritten()) {
+        dialogs.ReportError(QStringLiteral("The settings file %1 could not be read, and no copy of it could be "
+                                           "made beside it.\rThe program starts with its default settings and "
+                                           "leaves the file as it is.")
+                                .arg(store_.FileName()));
+    }
+}
+
+void ProgramSettings::ApplyPortSettings(SerialComponent &port, OperatorDialogs &dialogs)
+{
+    const QString settings = store_.Read(SettingsKeys::Settings());
+    if (settings.isEmpty()) return;
+    if (const SerialResult result = port.SetSettings(settings); !result)
+        reportRefused(dialogs, SettingsKeys::Settings(), settings, result.description,
+                      QStringLiteral("the line settings ") + port.Settings());
+}
+
+void ProgramSettings::ApplyPortNumberAndHandshaking(SerialComponent &port, OperatorDialogs &dialogs)
 {
     const QString commPort = store_.Read(SettingsKeys::CommPort());
     if (!commPort.isEmpty()) (void)port.SetCommPort(NumberText::ToInt16(commPort));
     const QString handshaking = store_.Read(SettingsKeys::Handshaking());
-    if (handshaking.isEmpty()) return true;
-    const SerialResult result = port.SetHandshaking(NumberText::ToInt16(handshaking));
-    if (!result) dialogs.ReportError(result.description);
-    return result.ok;
+    if (handshaking.isEmpty()) return;
+    if (const SerialResult result = port.SetHandshaking(NumberText::ToInt16(handshaking)); !result)
+        reportRefused(dialogs, SettingsKeys::Handshaking(), handshaking, result.description,
+                      QStringLiteral("the flow control ") + QString::number(port.Handshaking()));
 }
 
 bool ProgramSettings::ReadFlag(const QString &text, bool whenEmpty)

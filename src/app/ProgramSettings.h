@@ -14,12 +14,15 @@ class ProgramSettings
 public:
     ProgramSettings(SettingsStore &store, AppState &state) : store_(store), state_(state) {}
 
-    // "Settings": given to the port when stored. False when the port rejects it (the
-    // rejection has been shown): the rest of the load is skipped.
-    bool ApplyPortSettings(SerialComponent &port, OperatorDialogs &dialogs);
-    // "CommPort" (a rejection is ignored) and "Handshaking" (a rejection stops the
-    // load as above).
-    bool ApplyPortNumberAndHandshaking(SerialComponent &port, OperatorDialogs &dialogs);
+    // A settings file that could not be read: says so, and where its copy is kept
+    // (SettingsStore has set it aside). Nothing when the file was read.
+    void ReportUnreadableStore(OperatorDialogs &dialogs) const;
+    // "Settings": given to the port when stored. A value the port refuses is named,
+    // with the file, in a message; the port keeps its own line settings and the load
+    // goes on (the stored value stays, for the operator to mend).
+    void ApplyPortSettings(SerialComponent &port, OperatorDialogs &dialogs);
+    // "CommPort" (a refusal is ignored) and "Handshaking" (a refusal as above).
+    void ApplyPortNumberAndHandshaking(SerialComponent &port, OperatorDialogs &dialogs);
     void ReadEcho();
     void ReadCountsAndIntervals(); // "Tot_unit", "Time_ss", "Time_sr"
     void ReadInterface();
@@ -35,6 +38,8 @@ public:
     static QString FlagText(bool value) { return value ? QStringLiteral("True") : QStringLiteral("False"); }
 
 private:
+    void reportRefused(OperatorDialogs &dialogs, const QString &key, const QString &value, const QString &reason,
+                       const QString &inEffect) const;
     QString readNumberOr(const QString &key, const QString &fallback) const;
 
     SettingsStore &store_;

@@ -5,6 +5,7 @@
 
 #include "common/SettingsKeys.h"
 
+#include <QHash>
 #include <QSettings>
 #include <QString>
 #include <memory>
@@ -29,9 +30,26 @@ public:
     QString ReadIn(const QString &section, const QString &key) const;
     void WriteIn(const QString &section, const QString &key, const QString &value);
 
+    // A value of "Properties" that stands in for the stored one during this run only
+    // (the Com number of --device); the file keeps its own. Writing the key ends it.
+    void SetForRun(const QString &key, const QString &value) { forRun_.insert(key, value); }
+
     QSettings &Settings() { return *settings_; }
     QString FileName() const { return settings_->fileName(); }
 
+    // A file that could not be read is copied beside itself (the copy's path is
+    // kept here) and the store starts empty: what the operator must be told at
+    // start. Empty when the file was read, or there was none.
+    QString UnreadableCopy() const { return unreadableCopy_; }
+    // True when even that copy could not be made: nothing is written to the file
+    // then, so that it is never replaced unseen.
+    bool KeptUnwritten() const { return keptUnwritten_; }
+
 private:
+    void setAsideUnreadable();
+
     std::unique_ptr<QSettings> settings_;
+    QString unreadableCopy_;
+    bool keptUnwritten_ = false;
+    QHash<QString, QString> forRun_;
 };

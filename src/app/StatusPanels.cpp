@@ -43,8 +43,23 @@ const StatusPanels::Panel &StatusPanels::Of(StatusPanel key)
     qFatal("status panel %d has no place in the status bars", static_cast<int>(key));
 }
 
+bool StatusPanels::captionOnly(StatusPanel key, const QString &text)
+{
+    return text.trimmed() == Of(key).designText.trimmed();
+}
+
 void StatusPanels::SetText(StatusPanel key, const QString &text)
 {
-    texts_[key] = text;
-    emit PanelChanged(key, text);
+    const QString shown = captionOnly(key, text) && !standing_.value(key).isEmpty() ? standing_.value(key) : text;
+    texts_[key] = shown;
+    emit PanelChanged(key, shown);
+}
+
+void StatusPanels::SetStanding(StatusPanel key, const QString &text)
+{
+    const QString before = standing_.value(key);
+    if (text.isEmpty()) standing_.remove(key);
+    else standing_.insert(key, text);
+    const QString now = Text(key);
+    if (captionOnly(key, now) || (!before.isEmpty() && now == before)) SetText(key, Of(key).designText + u' ');
 }

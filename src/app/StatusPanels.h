@@ -35,10 +35,18 @@ public:
 
     QString Text(StatusPanel key) const { return texts_.value(key); }
     void SetText(StatusPanel key, const QString &text);
+    // A text the panel shows whenever it would show only its caption (the "Status"
+    // panel once its message has been cleared), until it is set to empty again: a
+    // state that lasts, such as a meter that has not answered, stays in sight
+    // between the short messages.
+    void SetStanding(StatusPanel key, const QString &text);
 
 signals:
     void PanelChanged(StatusPanel key, const QString &text);
 
 private:
+    static bool captionOnly(StatusPanel key, const QString &text);
+
     QMap<StatusPanel, QString> texts_;
+    QMap<StatusPanel, QString> standing_;
 };

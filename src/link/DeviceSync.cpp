@@ -10,16 +10,30 @@
 #include "link/MemoryAccess.h"
 #include "link/ReplyWait.h"
 
+#include <QScopeGuard>
+
 namespace {
 const ParameterInfo &P(Param id) { return DeviceParameterMap::Info(id); }
 
 const QString TransmissionTerminated = QStringLiteral("Communication ERROR. Transmission is terminated!\r");
+const QString MeterSilent = QStringLiteral("Status: The meter did not answer");
 } // namespace
 
 DeviceSync::DeviceSync(MeterCopy &meter, LinkTransport &link, MemoryAccess &memory, OperatorDialogs &dialogs,
                        QObject *parent)
     : QObject(parent), state_(meter), link_(link), memory_(memory), dialogs_(dialogs)
 {
+    // Another port, or the same one opened again, may have another meter behind it.
+    connect(&link_, &LinkTransport::PortSwitched, this, [this] {
+        configKnown_ = false;
+        emit StandingText(StatusPanel::Status, {});
+    });
+}
+
+void DeviceSync::setConfigKnown(bool known)
+{
+    configKnown_ = known;
+    emit StandingText(StatusPanel::Status, known ? QString() : MeterSilent);
 }
 
 std::optional<QString> DeviceSync::readOnce(const ParameterInfo &parameter)
@@ -34,6 +48,8 @@ void DeviceSync::SynchronizeDevice()
     ReplyWait wait(link_);
     if (!wait.PortReady()) return;
     emit ProgressShown(true);
+    // The progress box goes with the routine, however it ends.
+    const auto hideProgress = qScopeGuard([this] { emit ProgressShown(false); });
     const QString command = memory_.ReadCommand(NumberText::HexCount(DeviceParameterMap::BlockBytes),
                                                 NumberText::HexPad(DeviceParameterMap::BlockAddress, 2));
     emit ProgressChanged(1);
@@ -42,19 +58,19 @@ void DeviceSync::SynchronizeDevice()
     if (!block) {
         // The port is gone; its loss has been reported.
         state_.SyncPending = false;
-        emit ProgressShown(false);
         return;
     }
     if (block->isEmpty()) {
         state_.ConfigBlockCopy.clear();
+        setConfigKnown(false);
         dialogs_.Inform(TransmissionTerminated + QStringLiteral(" Can not get device configuration data!"));
         state_.SyncPending = false;
-        emit ProgressShown(false);
         return;
     }
     state_.SyncPending = false;
     state_.ConfigBlockText = *block;
     state_.ConfigBlockCopy = *block;
+    setConfigKnown(true);
     emit ProgressChanged(5);
     ParseConfigBlock();
     emit ProgressChanged(10);
@@ -69,7 +85,6 @@ void DeviceSync::SynchronizeDevice()
     if (!factor.isEmpty()) state_.Device.UserKFactor = static_cast<qint32>(NumberText::LeadingNumber(factor));
     ReadUserEUAndLog();
     emit ProgressChanged(20);
-    emit ProgressShown(false);
 }
 
 void DeviceSync::ParseConfigBlock()
@@ -116,6 +131,9 @@ void DeviceSync::ReadEngUnit()
     }
     state_.EngUnitCodeHex = reply.left(unit.HexLength());
     state_.Device.EngUnitCode = static_cast<qint16>(DecodeSingleRead(Param::EngUnitCode, reply));
+    // The time base comes only with the configuration block: without it the unit
+    // would be shown per a time base the meter never said.
+    if (!configKnown_) return;
     RefreshUnitNames();
     ShowEngUnit();
 }

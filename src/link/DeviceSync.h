@@ -24,6 +24,10 @@ public:
                QObject *parent = nullptr);
 
     void SynchronizeDevice();
+    // The configuration block has been read since the port was last opened or
+    // closed: the time base, the maximum flow and the rest of the copy are the
+    // meter's own. Until then no unit may be shown as the meter's.
+    bool ConfigKnown() const { return configKnown_; }
     void ParseConfigBlock();
     void ReadEngUnit();
     // The fluid density as decimal text; empty when the read failed.
@@ -46,8 +50,13 @@ signals:
     void ProgressChanged(int value);
     // "SampleTime", "MaxFlow" and "EngUnit" panel texts.
     void PanelText(StatusPanel panel, const QString &text);
+    // A text a panel keeps while it is not showing anything else ("Status" after its
+    // clearing): the meter did not answer a synchronisation; empty once it has.
+    void StandingText(StatusPanel panel, const QString &text);
 
 private:
+    void setConfigKnown(bool known);
+
     // One read through the reply wait: the data part, empty when the read failed;
     // nothing at all when the port is gone (the routine then gives up without a
     // message of its own).
@@ -57,4 +66,5 @@ private:
     LinkTransport &link_;
     MemoryAccess &memory_;
     OperatorDialogs &dialogs_;
+    bool configKnown_ = false;
 };

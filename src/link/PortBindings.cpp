@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <cerrno>
 #include <sys/stat.h>
 
 PortBindings::PortBindings(QSettings &store) : store_(store) {}
@@ -52,14 +53,38 @@ std::unique_ptr<QSettings> PortBindings::OpenUserStore()
                                        SettingsKeys::Application());
 }
 
+bool PortBindings::Unreadable(const QString &iniPath)
+{
+    QFile file(iniPath);
+    if (!file.exists()) return false;
+    if (!file.open(QIODevice::ReadOnly)) return true;
+    const QByteArray bytes = file.readAll();
+    for (const char c : bytes) {
+        const auto byte = static_cast<unsigned char>(c);
+        if ((byte < 0x20 && c != '\t' && c != '\r' && c != '\n') || byte == 0x7F) return true;
+    }
+    return QSettings(iniPath, QSettings::IniFormat).status() != QSettings::NoError;
+}
+
 SerialResult PortBindings::CheckDevicePath(const QString &path)
 {
     const QString fail = QStringLiteral("Not a serial device: ") + path;
     if (!path.startsWith(u'/')) return SerialResult::Failure(fail);
-    if (QDir::cleanPath(path).startsWith(QStringLiteral("/dev/"))) return SerialResult::Success();
-    // stat follows symbolic links, so a link to a terminal passes.
+    // stat follows symbolic links, so a link to a terminal passes. A path that is
+    // not there (an adapter not plugged in yet) is taken: it is tried at each open.
     struct stat info;
-    if (::stat(QFile::encodeName(path).constData(), &info) == 0 && S_ISCHR(info.st_mode))
-        return SerialResult::Success();
-    return SerialResult::Failure(fail);
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+        return errno == ENOENT ? SerialResult::Success() : SerialResult::Failure(fail);
+    return S_ISCHR(info.st_mode) ? SerialResult::Success() : SerialResult::Failure(fail);
+}
+
+bool PortBindings::Present(const QString &path)
+{
+    struct stat info;
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0;
+}
+
+QString PortBindings::NotThereNow(const QString &path)
+{
+    return Present(path) ? QString() : path + QStringLiteral(" is not there now; it is opened once it is.");
 }

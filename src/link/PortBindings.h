@@ -29,10 +29,22 @@ public:
     // QSettings(IniFormat, UserScope, "Kavrin Terminal", "Kavrin Terminal").
     static std::unique_ptr<QSettings> OpenUserStore();
 
+    // The store's file is there but is no settings file: QSettings found it broken,
+    // or it holds bytes no settings text does (control characters other than tab,
+    // carriage return and line feed, as in binary garbage). Read as it is, it would
+    // lose its bindings and the next write would replace it.
+    static bool Unreadable(const QString &iniPath);
+
     static QString DefaultPath(int port);
-    // A binding names a device: a path under /dev/, or an existing character
-    // device (a symbolic link to one included).
+    // A binding names a device: an absolute path that is a character device (a
+    // symbolic link to one included) or that is not there now (an adapter still to
+    // be plugged in). Anything else that is there is refused.
     static SerialResult CheckDevicePath(const QString &path);
+    // The path is there now (followed through links).
+    static bool Present(const QString &path);
+    // What to tell the operator of an accepted path that is not there now; empty
+    // when it is there.
+    static QString NotThereNow(const QString &path);
 
 private:
     static QString key(int port);

@@ -1,5 +1,7 @@
 #include "link/QtSerialComponent.h"
 
+#include "link/PortLock.h"
+
 #include <QMetaObject>
 
 namespace {
@@ -164,7 +166,10 @@ SerialResult QtSerialComponent::open()
     const bool opened = port_device_.open(QIODevice::ReadWrite);
     configuring_ = false;
     if (!opened) {
-        const QString reason = describe(port_device_.errorString());
+        // A lock held elsewhere comes back as a permission error; the lock file
+        // tells by whom.
+        const QString lock = port_device_.error() == QSerialPort::PermissionError ? PortLock::Explain(devicePath_) : QString();
+        const QString reason = describe(lock.isEmpty() ? port_device_.errorString() : lock);
         port_device_.clearError();
         devicePath_.clear();
         return SerialResult::Failure(reason);

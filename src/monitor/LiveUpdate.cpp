@@ -14,6 +14,8 @@
 #include "link/ReplyWait.h"
 #include "monitor/IntervalLists.h"
 
+#include <QScopeGuard>
+
 LiveUpdate::LiveUpdate(AppState &state, LinkTransport &link, Conversation &conversation, MemoryAccess &memory,
                        DeviceSync &sync, OperatorDialogs &dialogs, QTimer &pollTimer, QObject *parent)
     : QObject(parent), state_(state), link_(link), conversation_(conversation), memory_(memory), sync_(sync),
@@ -74,15 +76,31 @@ void LiveUpdate::PollTick()
     conversation_.Run(Conversation::Origin::Program, [this] { poll(); });
 }
 
+bool LiveUpdate::configurationRead()
+{
+    if (!sync_.ConfigKnown()) sync_.SynchronizeDevice();
+    return sync_.ConfigKnown() && !link_.RoutineGivenUp();
+}
+
+QString LiveUpdate::knownUnitLabel() const
+{
+    return sync_.ConfigKnown() ? state_.UnitLabel : QString();
+}
+
 void LiveUpdate::poll()
 {
+    // Readings are shown in the meter's unit, so the poll starts from its
+    // configuration. When the meter does not answer even that, the rest of the poll
+    // would only fail the same way.
+    if (!configurationRead()) return;
     GetDispFlowEU();
-    // A port gone under the poll ends it: the rest would only fail the same way.
-    if (link_.RoutineGivenUp() || !state_.UpdateActive) return;
+    // A port gone under the poll ends it: the rest would only fail the same way. A
+    // poll that Update was stopped under finishes (it was under way).
+    if (link_.RoutineGivenUp()) return;
     setPanel(&ReadingPanel::reading, state_.FlowReading);
     sync_.ReadEngUnit();
     if (link_.RoutineGivenUp()) return;
-    setPanel(&ReadingPanel::unit, state_.UnitLabel);
+    setPanel(&ReadingPanel::unit, knownUnitLabel());
     sync_.ReadTotalizer();
     if (link_.RoutineGivenUp()) return;
     setPanel(&ReadingPanel::total, state_.Device.TotalText);
@@ -131,6 +149,7 @@ void LiveUpdate::stopForLostPort()
 
 void LiveUpdate::FlowCommand()
 {
+    if (!configurationRead()) return;
     const QString reading = GetDispFlowEU();
     if (link_.RoutineGivenUp()) return;
     setPanel(&ReadingPanel::reading, reading);
@@ -159,6 +178,8 @@ void LiveUpdate::showUpdateRate()
 void LiveUpdate::StartupConnect()
 {
     emit ProgressShown(true);
+    // The progress box goes with the routine, however it ends (a refused open too).
+    const auto hideProgress = qScopeGuard([this] { emit ProgressShown(false); });
     emit ProgressChanged(1);
     if (!link_.PortOpen()) {
         link_.mnuOpen_Click();
@@ -173,7 +194,7 @@ void LiveUpdate::StartupConnect()
     showUpdateRate();
     emit ProgressShown(false);
     sync_.SynchronizeDevice();
-    setPanel(&ReadingPanel::unit, state_.UnitLabel);
-    setPanel(&ReadingPanel::totalCaption, state_.EngUnitName);
+    setPanel(&ReadingPanel::unit, knownUnitLabel());
+    setPanel(&ReadingPanel::totalCaption, sync_.ConfigKnown() ? state_.EngUnitName : QString());
     emit ReadingPanelShown();
 }

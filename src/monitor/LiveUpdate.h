@@ -70,6 +70,11 @@ signals:
     void PollFinished(const QString &reading, const QString &unit);
 
 private:
+    // Synchronises first when the configuration has not been read since the port was
+    // opened. False when it still is not known (the failure has been shown).
+    bool configurationRead();
+    // The unit the readings are in, empty while the configuration is not known.
+    QString knownUnitLabel() const;
     void poll();
     void setPanel(QString ReadingPanel::*field, const QString &text);
     void setUpdate(bool active);

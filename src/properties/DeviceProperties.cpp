@@ -67,7 +67,14 @@ const DialogField &DeviceProperties::Field(Param id) const
 
 int DeviceProperties::MaxLength(Param id) const
 {
-    return Field(id).maxLength;
+    return std::max(Field(id).maxLength, boxLength_[static_cast<int>(id)]);
+}
+
+DialogField DeviceProperties::boxField(Param id, bool tenths) const
+{
+    DialogField field = *DeviceParameterMap::Dialog(id, tenths);
+    field.maxLength = std::max(field.maxLength, boxLength_[static_cast<int>(id)]);
+    return field;
 }
 
 void DeviceProperties::ShowValues()
@@ -95,6 +102,7 @@ void DeviceProperties::ShowValues()
         default: text = QString::number(DeviceParameterMap::Value(config, id)); break;
         }
         confirmed_.SetText(id, text);
+        boxLength_[static_cast<int>(id)] = static_cast<int>(text.size());
         showText(id, text);
     }
 
@@ -191,10 +199,13 @@ void DeviceProperties::commitNumber(Param id)
 {
     // The mode is the configuration copy's now: a new AF Correction counts at once.
     const bool tenths = TenthsMode(meter_.Device);
-    const DialogField &field = *DeviceParameterMap::Dialog(id, tenths);
+    const DialogField field = boxField(id, tenths);
     const ParameterInfo &info = DeviceParameterMap::Info(id);
     const QString text = Text(id);
 
+    // A box the operator has not changed holds what the meter holds: nothing to
+    // commit, nothing to check (its value may stand outside what may be typed).
+    if (text == confirmed_.Text(id)) return;
     if (!EntryRules::WellFormed(text, field)) return refuse(field.rangeText);
     const double value = EntryRules::TextValue(text, field.entry);
     double otherBox = 0;
@@ -316,7 +327,8 @@ void DeviceProperties::SelectOption(OutputFlag flag, bool set)
 
 bool DeviceProperties::pending(Param id) const
 {
-    const DialogField &field = *DeviceParameterMap::Dialog(id, TenthsMode(meter_.Device));
+    if (Text(id) == confirmed_.Text(id)) return false; // untouched, whatever the mode now
+    const DialogField field = boxField(id, TenthsMode(meter_.Device));
     // Text the box cannot commit is pending too: OK then says why it is not written.
     return !EntryRules::WellFormed(Text(id), field)
         || EntryRules::TextValue(Text(id), field.entry) != EntryRules::TextValue(confirmed_.Text(id), field.entry);

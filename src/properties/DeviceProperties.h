@@ -53,6 +53,9 @@ public:
     QString Total() const { return total_; }
     QString TotalCaption() const { return totalCaption_; }
     // The box's length limit as set at the opening (Maximum Flow: 9 in TenthsMode).
+    // The characters it holds: its designed length, or the length of the value
+    // the meter held at the opening when that is longer (a Time Out of 200 in a box
+    // of two), so that the box always shows the whole value.
     int MaxLength(Param id) const;
     // The dialog control of a text field as it was at the opening.
     const DialogField &Field(Param id) const;
@@ -96,6 +99,8 @@ private:
     void restore(Param id);
     void refuse(const QString &rangeText);
     bool pending(Param id) const;
+    // The box's field in the mode given, as long as the box is.
+    DialogField boxField(Param id, bool tenths) const;
     void commitNumber(Param id);
     void commitPointer(bool fromOk);
     void commitUserUnit();
@@ -108,6 +113,7 @@ private:
     DisplayReader readDisplay_;
 
     std::array<QString, ParamCount> text_;
+    std::array<int, ParamCount> boxLength_{};
     std::array<int, ParamCount> index_{};
     std::array<bool, 2> option_{};
     QString total_;

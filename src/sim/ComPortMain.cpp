@@ -52,6 +52,12 @@ int main(int argc, char *argv[])
 
     const QStringList args = parser.positionalArguments();
     const std::unique_ptr<QSettings> store = PortBindings::OpenUserStore();
+    // Its bindings cannot be told, and a write would replace it unseen.
+    if (PortBindings::Unreadable(store->fileName())) {
+        std::fprintf(stderr, "kavrin-comport: %s could not be read; it is left as it is.\n",
+                     qPrintable(store->fileName()));
+        return 1;
+    }
     PortBindings bindings(*store);
 
     if (parser.isSet(list)) {
@@ -81,5 +87,7 @@ int main(int argc, char *argv[])
         }
     }
     printBinding(bindings, port);
+    if (const QString absent = PortBindings::NotThereNow(bindings.DevicePath(port)); args.size() == 2 && !absent.isEmpty())
+        std::fprintf(stderr, "kavrin-comport: %s\n", qPrintable(absent));
     return 0;
 }

@@ -244,15 +244,17 @@ int main(int argc, char *argv[])
         }
     }
 
-    std::printf("%s\n", qPrintable(pty.SlavePath()));
-    std::fflush(stdout);
-
     if (::pipe(signalPipe) != 0) return 1;
     QSocketNotifier signalNotifier(signalPipe[0], QSocketNotifier::Read);
     QObject::connect(&signalNotifier, &QSocketNotifier::activated, &app, &QCoreApplication::quit);
     std::signal(SIGTERM, onSignal);
     std::signal(SIGINT, onSignal);
     std::signal(SIGPIPE, SIG_IGN);
+
+    // The path is the sign that the meter is ready: whoever reads it may stop the
+    // simulator at once, so the handlers are in place before it is printed.
+    std::printf("%s\n", qPrintable(pty.SlavePath()));
+    std::fflush(stdout);
 
     MeterServer server(pty, meter, baud, positive(parser, QStringLiteral("stream"), 0));
     const int result = app.exec();

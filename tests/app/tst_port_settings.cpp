@@ -222,6 +222,35 @@ private slots:
         QVERIFY(!f.store.Contains(QStringLiteral("CommPort")));
     }
 
+    // Line settings the component refuses are known before anything changes: the new
+    // Com number and its device are not bound, nothing is stored.
+    void aRefusedLineSettingStoresNoBinding_data()
+    {
+        QTest::addColumn<QString>("dataBits");
+        QTest::addColumn<int>("flowControl");
+        QTest::newRow("settings text") << "9" << 0;
+        QTest::newRow("flow control") << "8" << 4;
+    }
+    void aRefusedLineSettingStoresNoBinding()
+    {
+        QFETCH(QString, dataBits);
+        QFETCH(int, flowControl);
+        PropertiesFixture f;
+        f.link.mnuOpen_Click();
+        PortSettings chosen = f.properties.Load();
+        chosen.port = 2;
+        chosen.device = QStringLiteral("/dev/ttyUSB7");
+        chosen.dataBits = dataBits;
+        chosen.flowControl = flowControl;
+        QVERIFY(!f.properties.Apply(chosen));
+        QCOMPARE(f.dialogs.Texts(), QStringList{QStringLiteral("Invalid property value")});
+        QVERIFY(!f.properties.IsBound(2));
+        QVERIFY(f.tried.isEmpty());
+        QCOMPARE(f.port.CommPort(), 1);
+        QVERIFY(f.port.PortOpen());
+        QVERIFY(f.store.Settings().allKeys().isEmpty());
+    }
+
     // The hint names the group that owns the device, when that group may use it.
     void theAccessHintNamesTheDevicesGroup()
     {

@@ -8,6 +8,7 @@
 #include "ScriptedDialogs.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -28,15 +29,17 @@ private slots:
     void echoFlag_data();
     void echoFlag();
     void storedPortValuesApplied();
-    void rejectedPortValueStopsLoad_data();
-    void rejectedPortValueStopsLoad();
+    void rejectedPortValueIsNamedAndLoadGoesOn_data();
+    void rejectedPortValueIsNamedAndLoadGoesOn();
     void rejectedCommPortIgnored();
     void handWrittenSettingsText();
     void saveAtCloseWritesDecimalText();
+    void anUnreadableFileIsKeptAndSaidSo_data();
+    void anUnreadableFileIsKeptAndSaidSo();
 
 private:
-    // Every read step of the main window's load, in its order; false when it stopped.
-    bool load();
+    // Every read step of the main window's load, in its order.
+    void load();
     QString iniValue(const QString &key) const;
 
     std::unique_ptr<QTemporaryDir> dir_;
@@ -65,17 +68,16 @@ void TestProgramSettings::cleanup()
     dir_.reset();
 }
 
-bool TestProgramSettings::load()
+void TestProgramSettings::load()
 {
     ProgramSettings settings(*store_, *state_);
-    if (!settings.ApplyPortSettings(*port_, dialogs_)) return false;
-    if (!settings.ApplyPortNumberAndHandshaking(*port_, dialogs_)) return false;
+    settings.ApplyPortSettings(*port_, dialogs_);
+    settings.ApplyPortNumberAndHandshaking(*port_, dialogs_);
     settings.ReadEcho();
     settings.ReadCountsAndIntervals();
     settings.ReadInterface();
     settings.ReadMonitor();
     settings.ReadDevInfo();
-    return true;
 }
 
 QString TestProgramSettings::iniValue(const QString &key) const
@@ -89,7 +91,7 @@ void TestProgramSettings::firstRunWithEmptyStore()
     const int portNumber = port_->CommPort();
     const int handshaking = port_->Handshaking();
 
-    QVERIFY(load());
+    load();
 
     QCOMPARE(state_->EchoEnabled, false);
     QCOMPARE(state_->InterfaceRS232, true);
@@ -130,7 +132,7 @@ void TestProgramSettings::numericKeys()
     QFETCH(QString, text);
     QFETCH(int, value);
     store_->Write(key, text);
-    QVERIFY(load());
+    load();
 
     const QHash<QString, int> read = {
         {QStringLiteral("Time_ss"), state_->UpdateRateIndex},
@@ -161,7 +163,7 @@ void TestProgramSettings::interfaceFlag()
     QFETCH(QString, text);
     QFETCH(bool, rs232);
     store_->Write(QStringLiteral("Interface"), text);
-    QVERIFY(load());
+    load();
     QCOMPARE(state_->InterfaceRS232, rs232);
 }
 
@@ -183,7 +185,7 @@ void TestProgramSettings::echoFlag()
     QFETCH(QString, text);
     QFETCH(bool, echo);
     store_->Write(QStringLiteral("Echo"), text);
-    QVERIFY(load());
+    load();
     QCOMPARE(state_->EchoEnabled, echo);
 }
 
@@ -192,14 +194,14 @@ void TestProgramSettings::storedPortValuesApplied()
     store_->Write(QStringLiteral("Settings"), QStringLiteral("19200,E,7,2"));
     store_->Write(QStringLiteral("CommPort"), QStringLiteral("3"));
     store_->Write(QStringLiteral("Handshaking"), QStringLiteral("2"));
-    QVERIFY(load());
+    load();
     QCOMPARE(port_->Settings(), QStringLiteral("19200,e,7,2"));
     QCOMPARE(port_->CommPort(), 3);
     QCOMPARE(port_->Handshaking(), 2);
     QVERIFY(dialogs_.messages.isEmpty());
 }
 
-void TestProgramSettings::rejectedPortValueStopsLoad_data()
+void TestProgramSettings::rejectedPortValueIsNamedAndLoadGoesOn_data()
 {
     QTest::addColumn<QString>("key");
     QTest::addColumn<QString>("text");
@@ -207,7 +209,7 @@ void TestProgramSettings::rejectedPortValueStopsLoad_data()
     QTest::newRow("Handshaking") << "Handshaking" << "7";
 }
 
-void TestProgramSettings::rejectedPortValueStopsLoad()
+void TestProgramSettings::rejectedPortValueIsNamedAndLoadGoesOn()
 {
     QFETCH(QString, key);
     QFETCH(QString, text);
@@ -216,19 +218,21 @@ void TestProgramSettings::rejectedPortValueStopsLoad()
     const QString portSettings = port_->Settings();
     const int handshaking = port_->Handshaking();
 
-    QVERIFY(!load());
+    load();
 
     QCOMPARE(dialogs_.messages.size(), 1);
     const OperatorDialogs::Message &shown = dialogs_.messages.first();
-    QVERIFY(!shown.text.isEmpty());
+    QVERIFY2(shown.text.startsWith(QStringLiteral("The stored value %1=%2 in %3 was refused: Invalid property value.")
+                                       .arg(key, text, store_->FileName())),
+             qPrintable(shown.text));
     QCOMPARE(shown.title, QStringLiteral("Kavrin Terminal"));
     QCOMPARE(shown.icon, OperatorDialogs::Icon::Exclamation);
     QCOMPARE(shown.buttons, OperatorDialogs::Buttons::Ok);
     QCOMPARE(port_->Settings(), portSettings);
     QCOMPARE(port_->Handshaking(), handshaking);
-    // The later steps did not run, and the stored value is left for the next start.
-    QCOMPARE(state_->EchoEnabled, false);
-    QCOMPARE(state_->InterfaceRS232, false);
+    // The later steps ran; the stored value is left for the operator to mend.
+    QCOMPARE(state_->EchoEnabled, true);
+    QCOMPARE(state_->InterfaceRS232, true);
     QCOMPARE(store_->Read(key), text);
     // The close after such a load still saves the unit as 1.
     ProgramSettings(*store_, *state_).SaveAtClose();
@@ -240,7 +244,7 @@ void TestProgramSettings::rejectedCommPortIgnored()
     store_->Write(QStringLiteral("CommPort"), QStringLiteral("99"));
     store_->Write(QStringLiteral("Handshaking"), QStringLiteral("1"));
     const int portNumber = port_->CommPort();
-    QVERIFY(load());
+    load();
     QCOMPARE(port_->CommPort(), portNumber);
     QCOMPARE(port_->Handshaking(), 1);
     QVERIFY(dialogs_.messages.isEmpty());
@@ -258,7 +262,7 @@ void TestProgramSettings::handWrittenSettingsText()
     store_ = std::make_unique<SettingsStore>(iniPath_);
 
     QCOMPARE(store_->Read(QStringLiteral("Settings")), QStringLiteral("4800,O,7,1"));
-    QVERIFY(load());
+    load();
     QCOMPARE(port_->Settings(), QStringLiteral("4800,o,7,1"));
     QCOMPARE(port_->CommPort(), 2);
 }
@@ -288,6 +292,49 @@ void TestProgramSettings::saveAtCloseWritesDecimalText()
     ProgramSettings(*store_, *state_).SaveAtClose();
     QCOMPARE(iniValue(QStringLiteral("Com_monitor")), QStringLiteral("0"));
     QCOMPARE(iniValue(QStringLiteral("Dev_info")), QStringLiteral("0"));
+}
+
+void TestProgramSettings::anUnreadableFileIsKeptAndSaidSo_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("unreadable");
+    QTest::newRow("binary garbage") << QByteArray("\x7f""ELF\x02\x01\x01\x00\x00[Ports]\nCom1=/dev/pts/3\n", 30) << true;
+    QTest::newRow("one control character") << QByteArray("[Ports]\nCom1=/dev/pts/3\x01\n") << true;
+    QTest::newRow("a settings file") << QByteArray("[Ports]\r\nCom1=/dev/pts/3\r\n[Properties]\tCommPort=1\n") << false;
+}
+
+// A file that cannot be read is copied beside itself, the operator is told where,
+// and the copy survives the close's save.
+void TestProgramSettings::anUnreadableFileIsKeptAndSaidSo()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, unreadable);
+    store_.reset();
+    QFile ini(iniPath_);
+    QVERIFY(ini.open(QIODevice::WriteOnly));
+    ini.write(bytes);
+    ini.close();
+    QFile(iniPath_ + QStringLiteral(".unreadable")).open(QIODevice::WriteOnly); // an earlier copy stays
+    store_ = std::make_unique<SettingsStore>(iniPath_);
+    ProgramSettings(*store_, *state_).ReportUnreadableStore(dialogs_);
+    if (!unreadable) {
+        QVERIFY(dialogs_.messages.isEmpty());
+        QVERIFY(store_->UnreadableCopy().isEmpty());
+        return;
+    }
+    const QString copy = iniPath_ + QStringLiteral(".unreadable.2");
+    QCOMPARE(store_->UnreadableCopy(), copy);
+    QCOMPARE(dialogs_.Texts(), QStringList{QStringLiteral("The settings file %1 could not be read.\rA copy of it is kept "
+                                                          "as %2. The program starts with its default settings and "
+                                                          "Com bindings.").arg(iniPath_, copy)});
+    QCOMPARE(dialogs_.messages.first().icon, OperatorDialogs::Icon::Exclamation);
+    QVERIFY(store_->Settings().allKeys().isEmpty());
+    ProgramSettings(*store_, *state_).SaveAtClose();
+    store_.reset();
+    QFile kept(copy);
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QCOMPARE(kept.readAll(), bytes);
+    QCOMPARE(QFileInfo(iniPath_ + QStringLiteral(".unreadable")).size(), 0);
 }
 
 QTEST_GUILESS_MAIN(TestProgramSettings)

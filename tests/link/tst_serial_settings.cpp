@@ -118,7 +118,9 @@ void TestSerialSettings::devicePathCheck_data()
     QTest::newRow("link to a character device") << "link-to-null" << true;
     QTest::newRow("regular file") << "plain-file" << false;
     QTest::newRow("link to a regular file") << "link-to-file" << false;
-    QTest::newRow("missing") << "missing" << false;
+    QTest::newRow("not there now") << "missing" << true;
+    QTest::newRow("not there now, under /dev") << "/dev/kavrin-not-plugged-in" << true;
+    QTest::newRow("a folder") << "." << false;
     QTest::newRow("relative") << "ttyS0" << false;
 }
 
@@ -132,7 +134,7 @@ void TestSerialSettings::devicePathCheck()
     plain.close();
     QVERIFY(QFile::link(QStringLiteral("/dev/null"), dir.filePath(QStringLiteral("link-to-null"))));
     QVERIFY(QFile::link(plain.fileName(), dir.filePath(QStringLiteral("link-to-file"))));
-    const QString path = name.startsWith(u'/') || name == u"ttyS0" ? name : dir.filePath(name);
+    const QString path = name.startsWith(u'/') || name == u"ttyS0" ? name : QDir::cleanPath(dir.filePath(name));
     QCOMPARE(bool(PortBindings::CheckDevicePath(path)), accepted);
 }
 
@@ -162,10 +164,36 @@ void TestSerialSettings::comportTool()
     QCOMPARE(list[2], QStringLiteral("Com3 /dev/pts/7"));
     QCOMPARE(list[15], QStringLiteral("Com16 /dev/ttyS15 (default)"));
 
+    // A device not plugged in yet is bound, and the tool says it is not there now.
+    {
+        QProcess tool;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.path());
+        tool.setProcessEnvironment(env);
+        const QString later = home.filePath(QStringLiteral("adapter-to-come"));
+        tool.start(QStringLiteral(KAVRIN_COMPORT), {QStringLiteral("4"), later});
+        QVERIFY(tool.waitForFinished(10000));
+        QCOMPARE(tool.exitCode(), 0);
+        QCOMPARE(QString::fromLocal8Bit(tool.readAllStandardOutput()), QStringLiteral("Com4 %1\n").arg(later));
+        QCOMPARE(QString::fromLocal8Bit(tool.readAllStandardError()),
+                 QStringLiteral("kavrin-comport: %1 is not there now; it is opened once it is.\n").arg(later));
+    }
+
     // The program reads the same store.
     QSettings store(home.filePath(QStringLiteral("Kavrin Terminal/Kavrin Terminal.ini")),
                     QSettings::IniFormat);
     QCOMPARE(PortBindings(store).DevicePath(3), QStringLiteral("/dev/pts/7"));
+
+    // A store that cannot be read is left as it is.
+    const QString file = home.filePath(QStringLiteral("Kavrin Terminal/Kavrin Terminal.ini"));
+    QFile garbage(file);
+    QVERIFY(garbage.open(QIODevice::WriteOnly));
+    garbage.write(QByteArray("\x00\x13\x37[Ports]\nCom3=/dev/pts/7\n", 26));
+    garbage.close();
+    run({QStringLiteral("5"), QStringLiteral("/dev/pts/8")}, 1);
+    run({QStringLiteral("--list")}, 1);
+    QVERIFY(garbage.open(QIODevice::ReadOnly));
+    QCOMPARE(garbage.readAll(), QByteArray("\x00\x13\x37[Ports]\nCom3=/dev/pts/7\n", 26));
 }
 
 QTEST_GUILESS_MAIN(TestSerialSettings)

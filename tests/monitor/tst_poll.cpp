@@ -19,13 +19,17 @@ struct PollFixture : LinkFixture
         QObject::connect(&live, &LiveUpdate::PanelText, &panels, &StatusPanels::SetText);
         QObject::connect(&live, &LiveUpdate::UpdateSwitched, [this](bool active) { switched.append(active); });
         QObject::connect(&live, &LiveUpdate::UpdateCheckChanged, [this](bool checked) { check = checked; });
+        QObject::connect(&live, &LiveUpdate::PollFinished,
+                         [this](const QString &reading, const QString &unit) { finished.append(reading + u'|' + unit); });
         Open();
+        sync.SynchronizeDevice(); // as the start-up connection does
     }
     void StartStop() { talk.Run(Conversation::Origin::Operator, [this] { live.StartStopUpdate(); }); }
 
     QTimer pollTimer;
     LiveUpdate live{state, link, talk, memory, sync, guarded, pollTimer};
     QList<bool> switched;
+    QStringList finished; // PollFinished: reading|unit
     bool check = false;
 };
 } // namespace
@@ -93,6 +97,26 @@ private slots:
         QCOMPARE(f.port.Writes().size(), written);
         QCOMPARE(f.port.OpenAttempts(), 1);
         QCOMPARE(f.dialogs.messages.size(), 1); // the loss, once
+    }
+
+    // Update stopped while a poll reads (a command between two of its reads): the poll
+    // was under way and finishes, with its unit and total reads and its log line.
+    void aPollStoppedUnderwayFinishesItsReads()
+    {
+        PollFixture f;
+        QStringList sent;
+        QObject::connect(&f.link, &LinkTransport::TransmittedTextChanged, [&](const QString &command) {
+            sent.append(command);
+            if (sent.size() == 2) QTimer::singleShot(0, [&] { f.live.StartStopUpdate(); });
+        });
+        f.StartStop();
+        QTRY_VERIFY(!f.state.UpdateActive);
+        QTRY_COMPARE(f.finished.size(), 1);
+        QCOMPARE(sent, (QStringList{"M3002:01014F00", "M3002:0A012A00", "M3002:0101E400", "M3002:02010900",
+                                    "M3002:08017400"}));
+        QVERIFY(f.finished.first().endsWith(QStringLiteral("|LTR/Min")));
+        QTest::qWait(5 * f.pollTimer.interval());
+        QCOMPARE(sent.size(), 5);
     }
 
     // The poll's five reads in their order each tick, the timer off while they run

@@ -47,8 +47,6 @@ expect 0 out "--device PATH +Use the serial device PATH as Com1" "terminal --hel
 # Qt's own window-system options are the application object's, never refused.
 run "$terminal" -platform offscreen -style Fusion --version
 expect 0 out "^Kavrin Terminal $version$" "terminal -platform offscreen --version"
-run "$terminal" --device "$work/no-such-device"
-expect 2 err "Not a serial device: $work/no-such-device" "terminal --device to a missing file"
 # --set-service-code reads the code from standard input and stores its hash only;
 # it needs no display, and the code shows nowhere.
 ini="$XDG_CONFIG_HOME/Kavrin Terminal/Kavrin Terminal.ini"
@@ -59,6 +57,9 @@ grep -q Kx7qZ "$ini" "$work/out" "$work/err" && fail "--set-service-code let the
 run "$terminal" --set-service-code <<<"Kx7q"
 expect 1 err "exactly 5 characters" "terminal --set-service-code with four characters"
 grep -q Kx7q "$work/out" "$work/err" && fail "a refused code was shown"
+touch "$work/plain-file"
+run "$terminal" --device "$work/plain-file"
+expect 2 err "Not a serial device: $work/plain-file" "terminal --device to a plain file"
 # kavrin-comport's own usage mistakes are refused the same way, and bind nothing.
 run "$comport" --list 3
 expect 2 err "^Usage: " "comport --list 3"

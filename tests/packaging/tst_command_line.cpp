@@ -36,6 +36,7 @@ private slots:
     void parse();
     void refusalShowsReasonAndUsage();
     void relativeDeviceIsMadeAbsolute();
+    void aDeviceNotThereNowIsTakenAndSaidSo();
     void deviceOpensForTheRunAndStoreStays();
     void withoutDeviceBindingsAreReadAtEachOpen();
     void unitSlotFileGoesBesideTheSettings();
@@ -133,6 +134,21 @@ void TestCommandLine::relativeDeviceIsMadeAbsolute()
     QCOMPARE(choice.device, QDir(dir.path()).absoluteFilePath(QStringLiteral("meter")));
 }
 
+// The same rule as for a binding: a device still to be plugged in is taken, and
+// the run says at once that it is not there.
+void TestCommandLine::aDeviceNotThereNowIsTakenAndSaidSo()
+{
+    QTemporaryDir dir;
+    const QString later = dir.filePath(QStringLiteral("adapter"));
+    const CommandLine::Choice choice = CommandLine::Parse({QStringLiteral("kavrin-terminal"),
+                                                           QStringLiteral("--device"), later});
+    QCOMPARE(choice.action, Action::Run);
+    QCOMPARE(choice.device, later);
+    QCOMPARE(choice.notice, QStringLiteral("kavrin-terminal: %1 is not there now; it is opened once it is.\n").arg(later));
+    QVERIFY(CommandLine::Parse({QStringLiteral("kavrin-terminal"), QStringLiteral("--device"), QStringLiteral("/dev/null")})
+                .notice.isEmpty());
+}
+
 void TestCommandLine::deviceOpensForTheRunAndStoreStays()
 {
     QTemporaryDir dir;
@@ -183,6 +199,10 @@ void TestCommandLine::deviceOpensForTheRunAndStoreStays()
     QCOMPARE(fileBytes(ini), stored);
     QSettings reread(ini, QSettings::IniFormat);
     QCOMPARE(PortBindings(reread).DevicePath(1), QStringLiteral("/dev/ttyS7"));
+
+    // Com1 bound anew during the run (the port dialog's OK): the new binding counts.
+    QVERIFY(bindings.Bind(1, QStringLiteral("/dev/ttyUSB5")));
+    QCOMPARE(resolve(1), QStringLiteral("/dev/ttyUSB5"));
 }
 
 void TestCommandLine::withoutDeviceBindingsAreReadAtEachOpen()

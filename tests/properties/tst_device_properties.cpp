@@ -39,6 +39,8 @@ private slots:
     void commitRules();
     void copyNotConfirmed();
     void tenthsMode();
+    void untouchedBoxesCommitNothing_data();
+    void untouchedBoxesCommitNothing();
     void listsWriteTheirIndex();
     void outputFlagOptions();
     void okCommitsInOrderAndCloses();
@@ -330,6 +332,45 @@ void TestDeviceProperties::copyNotConfirmed()
         QCOMPARE(p.confirmed.Text(Param::LogInterval), QStringLiteral("15"));
         QCOMPARE(p.Config().LogInterval, 15);
     }
+}
+
+void TestDeviceProperties::untouchedBoxesCommitNothing_data()
+{
+    QTest::addColumn<bool>("afterAFCorrection");
+    QTest::newRow("Time Out 200 in its box of two") << false;
+    QTest::newRow("Maximum Flow once AF Correction leaves tenths mode") << true;
+}
+
+// A value longer than its box is shown whole, and a box whose text the operator has
+// not changed commits nothing at Enter or OK, whatever the mode has become.
+void TestDeviceProperties::untouchedBoxesCommitNothing()
+{
+    QFETCH(bool, afterAFCorrection);
+    PropertiesFixture p([](MeterModel &meter) {
+        meter.SetValue(0x01E9, 1, 200);
+        meter.SetValue(0x012D, 2, 202); // tenths mode
+        meter.SetValue(0x0105, 4, 12345);
+    });
+    QCOMPARE(p.editor.Text(Param::TimeOut), QStringLiteral("200"));
+    QCOMPARE(p.editor.MaxLength(Param::TimeOut), 3);
+    QCOMPARE(p.editor.Text(Param::MaxFlow), QStringLiteral("1234.5"));
+    if (afterAFCorrection) {
+        p.Enter(Param::AFCorrection, QStringLiteral("150"));
+        QCOMPARE(p.Commands().size(), 2);
+        p.Clear();
+    }
+    p.editor.Enter(Param::TimeOut);
+    p.editor.Enter(Param::MaxFlow);
+    QVERIFY(p.editor.Ok());
+    QVERIFY2(p.Commands().isEmpty(), qPrintable(p.Commands().join(u'|')));
+    QVERIFY2(p.f.dialogs.messages.isEmpty(), qPrintable(p.f.dialogs.Texts().join(u'|')));
+    // Changed, the box is checked as always.
+    p.Enter(Param::TimeOut, QStringLiteral("256"));
+    QCOMPARE(p.f.dialogs.Texts(), QStringList{EntryRules::RangeMessage(QStringLiteral(" permissible range [0-255]"))});
+    p.Clear();
+    p.Enter(Param::TimeOut, QStringLiteral("201"));
+    QCOMPARE(p.Commands().size(), 2);
+    QCOMPARE(p.Config().TimeOut, 201);
 }
 
 void TestDeviceProperties::tenthsMode()

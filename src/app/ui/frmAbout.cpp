@@ -43,7 +43,7 @@ frmAbout::frmAbout(QWidget *parent) : QDialog(parent)
     maker->setFont(makerFont);
     auto *toolkit = new QLabel(QStringLiteral("Built with Qt %1").arg(QString::fromLatin1(qVersion())), this);
     toolkit->setObjectName(QStringLiteral("lblQt"));
-    toolkit->setStyleSheet(QStringLiteral("color: #5a6572;"));
+    toolkit->setForegroundRole(QPalette::PlaceholderText); // dim on any desktop
 
     auto *texts = new QVBoxLayout;
     texts->setSpacing(4);

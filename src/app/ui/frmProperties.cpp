@@ -99,7 +99,7 @@ void frmProperties::build()
     lblDevice = new QLabel(fraSettings[0]);
     lblDevice->setObjectName(QStringLiteral("lblDevice"));
     lblDevice->setWordWrap(true);
-    lblDevice->setStyleSheet(QStringLiteral("color: #5a6470;"));
+    lblDevice->setForegroundRole(QPalette::PlaceholderText); // dim on any desktop
 
     auto *speedBox = Group(QStringLiteral("Maximum Speed"), fraSettings[0]);
     cboSpeed = List(QStringLiteral("cboSpeed"), speedBox);
@@ -181,7 +181,7 @@ void frmProperties::build()
                                            "chosen; OK keeps them for the next start."),
                             fraSettings[1]);
     note->setWordWrap(true);
-    note->setStyleSheet(QStringLiteral("color: #5a6470;"));
+    note->setForegroundRole(QPalette::PlaceholderText);
     auto *page2 = new QVBoxLayout(fraSettings[1]);
     page2->setSpacing(10);
     page2->addWidget(intervals);

@@ -98,10 +98,12 @@ void frmTerminal::load()
     state_.MenuStateDataLogClose = false;
     state_.MenuStateDownloadLog = true;
 
-    // 10-11: the port's settings; a stored value the port rejects ends the load here.
+    // 10-11: the port's settings; a stored value the port rejects is reported and
+    // the port keeps its own.
     ProgramSettings settings(store_, state_);
-    if (!settings.ApplyPortSettings(port_, dialogs_)) return;
-    if (!settings.ApplyPortNumberAndHandshaking(port_, dialogs_)) return;
+    settings.ReportUnreadableStore(dialogs_);
+    settings.ApplyPortSettings(port_, dialogs_);
+    settings.ApplyPortNumberAndHandshaking(port_, dialogs_);
 
     // 12-18.
     settings.ReadEcho();
@@ -120,7 +122,7 @@ void frmTerminal::load()
 
     // 19-23.
     setEnabled(Command::mnuStop, false);
-    panels_.SetText(StatusPanel::Comport, QStringLiteral("COM Port: Com") + store_.Read(SettingsKeys::CommPort()));
+    panels_.SetText(StatusPanel::Comport, QStringLiteral("COM Port: Com") + QString::number(port_.CommPort()));
     TimerM.setSingleShot(true);
     TimerM.start();
     panels_.SetText(StatusPanel::Device, QStringLiteral("Device: M30   "));
@@ -131,6 +133,7 @@ void frmTerminal::wireLink()
 {
     connect(&link_, &LinkTransport::PanelText, &panels_, &StatusPanels::SetText);
     connect(&sync_, &DeviceSync::PanelText, &panels_, &StatusPanels::SetText);
+    connect(&sync_, &DeviceSync::StandingText, &panels_, &StatusPanels::SetStanding);
     connect(&live_, &LiveUpdate::PanelText, &panels_, &StatusPanels::SetText);
     connect(&link_, &LinkTransport::PortSwitched, this, &frmTerminal::showPortState);
     connect(&link_, &LinkTransport::TransmittedTextChanged, ui_->lblTr, &QLabel::setText);

@@ -43,7 +43,11 @@ QGroupBox *Card(const QString &title, const QString &objectName, QWidget *parent
     box->setStyleSheet(QStringLiteral(
         "QGroupBox#%1 { font-weight: bold; color: #2f3742; background: #f3f5f8;"
         " border: 1px solid #c3cbd4; border-radius: 6px; margin-top: 9px; padding-top: 6px; }"
-        " QGroupBox#%1::title { subcontrol-origin: margin; left: 10px; padding: 0 4px; }").arg(objectName));
+        " QGroupBox#%1::title { subcontrol-origin: margin; left: 10px; padding: 0 4px;"
+        " color: #2f3742; background: #f3f5f8; border-radius: 3px; }"
+        // The card (and its caption, drawn above it) keeps its light face on a dark desktop too: its texts take their
+        // colour with it, not the desktop's light text.
+        " QGroupBox#%1 QLabel, QGroupBox#%1 QRadioButton, QGroupBox#%1 QCheckBox { color: #2f3742; }").arg(objectName));
     // An empty panel still shows its whole caption.
     QFont captionFont = box->font();
     captionFont.setBold(true);
@@ -149,7 +153,8 @@ void frmTerminalUi::BuildWorkArea()
     fraMulti = new QFrame(client);
     fraMulti->setObjectName(QStringLiteral("fraMulti"));
     fraMulti->setStyleSheet(QStringLiteral(
-        "#fraMulti { background: #fafbfc; border: 1px solid #d3d9e0; border-radius: 4px; }"));
+        "#fraMulti { background: #fafbfc; border: 1px solid #d3d9e0; border-radius: 4px; }"
+        " #fraMulti QLabel { color: #1f2a36; }"));
 
     fraStart = Card(QStringLiteral("Reading KAVRIN parameters..."), QStringLiteral("fraStart"), fraMulti);
     PrgBar1 = new QProgressBar(fraStart);
@@ -194,8 +199,10 @@ void frmTerminalUi::BuildWorkArea()
     txtTerm = new QPlainTextEdit(client);
     txtTerm->setObjectName(QStringLiteral("txtTerm"));
     txtTerm->setFont(MonospaceFont(14, false));
+    // Blue text on the pane's own white, whatever the desktop's colours.
     QPalette palette = txtTerm->palette();
     palette.setColor(QPalette::Text, Qt::blue);
+    palette.setColor(QPalette::Base, Qt::white);
     txtTerm->setPalette(palette);
     txtTerm->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     txtTerm->hide();

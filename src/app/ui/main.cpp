@@ -3,6 +3,7 @@
 #include "app/CommandLine.h"
 #include "app/ServiceCodeChange.h"
 #include "app/SettingsStore.h"
+#include "app/TerminationSignals.h"
 #include "app/ui/WidgetDialogs.h"
 #include "app/ui/frmTerminal.h"
 #include "common/EventWait.h"
@@ -33,12 +34,25 @@ int main(int argc, char *argv[])
     QGuiApplication::setDesktopFileName(QStringLiteral("kavrin-terminal"));
     QObject::connect(&app, &QCoreApplication::aboutToQuit, [] { EventWait::AbortAll(); });
 
+    std::fputs(choice.notice.toLocal8Bit().constData(), stderr);
     SettingsStore store;
-    QtSerialComponent port(CommandLine::DeviceResolver(store, choice.device));
+    // --device is Com1 for this run, whatever Com number is stored.
+    if (!choice.device.isEmpty()) store.SetForRun(SettingsKeys::CommPort(), QString::number(CommandLine::DevicePort));
+    const auto devices = CommandLine::DeviceResolver(store, choice.device);
+    QtSerialComponent port(devices);
     WidgetDialogs dialogs;
     frmTerminal window(port, dialogs, store);
+    window.Properties().DeviceInEffect = devices;
     window.SetUnitSlotPath(CommandLine::UnitSlotPath(store));
     dialogs.SetParent(&window);
+    // A signal to end ends the program as the window's close does. A box or a dialog
+    // open at that moment ends with it; a close the operator aborts (characters that
+    // cannot be sent) keeps the program running, as it does from the window.
+    TerminationSignals termination;
+    QObject::connect(&termination, &TerminationSignals::Received, &window, [&window] {
+        window.close();
+        if (window.Ended()) QCoreApplication::exit(0);
+    });
     window.show();
     return app.exec();
 }

@@ -35,10 +35,14 @@ constexpr int PlacementTopTwips = 1500;
 const char *const CardStyle =
     "QGroupBox#%1 { font-weight: bold; color: #2f3742; background: #f3f5f8;"
     " border: 1px solid #c3cbd4; border-radius: 6px; margin-top: 9px; padding-top: 8px; }"
-    " QGroupBox#%1::title { subcontrol-origin: margin; left: 10px; padding: 0 4px; }"
-    " QGroupBox#%1 QLabel, QGroupBox#%1 QRadioButton { font-weight: normal; }";
+    // The caption stands above the card: it carries the card's face with it.
+    " QGroupBox#%1::title { subcontrol-origin: margin; left: 10px; padding: 0 4px;"
+    " color: #2f3742; background: #f3f5f8; border-radius: 3px; }"
+    " QGroupBox#%1 QLabel, QGroupBox#%1 QRadioButton { font-weight: normal; color: #2f3742; }";
+// Its texts take their colour with the panel's light face, on a dark desktop too.
 const char *const PanelStyle =
-    "QFrame#%1 { background: #f3f5f8; border: 1px solid #c3cbd4; border-radius: 6px; }";
+    "QFrame#%1 { background: #f3f5f8; border: 1px solid #c3cbd4; border-radius: 6px; }"
+    " QFrame#%1 QLabel, QFrame#%1 QRadioButton { color: #2f3742; }";
 // The totalizer digits as the meter's display shows them.
 const char *const DisplayStyle =
     "QLabel { background: #0f1c16; color: #7dffa8; border: 2px solid #2c3d35;"
@@ -190,7 +194,7 @@ frmDProp::frmDProp(MeterCopy &meter, ConfirmedValues &confirmed, MemoryAccess &m
     programPage->setObjectName(QStringLiteral("fraSettings3"));
     auto *programLayout = new QVBoxLayout(programPage);
     auto *programNote = new QLabel(QStringLiteral("No program parameters are kept in this meter."));
-    programNote->setStyleSheet(QStringLiteral("color: #5a6572;"));
+    programNote->setForegroundRole(QPalette::PlaceholderText); // dim on any desktop
     programNote->setAlignment(Qt::AlignCenter);
     programLayout->addWidget(programNote);
 
@@ -202,7 +206,8 @@ frmDProp::frmDProp(MeterCopy &meter, ConfirmedValues &confirmed, MemoryAccess &m
 
     lblBusy = new QLabel;
     lblBusy->setObjectName(QStringLiteral("lblBusy"));
-    lblBusy->setStyleSheet(QStringLiteral("color: #8a5a00; font-style: italic;"));
+    lblBusy->setStyleSheet(QStringLiteral("font-style: italic;"));
+    lblBusy->setForegroundRole(QPalette::PlaceholderText); // dim on any desktop
     cmdOK = new QPushButton(QStringLiteral("OK"));
     cmdOK->setObjectName(QStringLiteral("cmdOK"));
     cmdCancel = new QPushButton(QStringLiteral("Cancel"));

@@ -5,11 +5,35 @@
 #include "device/DeviceParameterMap.h"
 
 #include <QLabel>
+#include <QProgressBar>
 
 namespace {
 const QList<QByteArray> OnePoll = {"M3002:01014F00", "M3002:0A012A00", "M3002:0101E400", "M3002:02010900",
                                    "M3002:08017400"};
+
+
+// How a start-up connection can fail to reach the meter: the port does not open, or
+// the meter does not answer. Either way the meter answers later.
+enum class StartUp { PortMissing, MeterSilent };
+
+void failingStartUp(WindowFixture &f, StartUp how)
+{
+    if (how == StartUp::PortMissing) f.port.RefuseOpen();
+    else f.port.Meter().faults().silentAfter = 0;
+    f.Load();
+    QTRY_VERIFY(f.port.OpenAttempts() >= 1 && !f.window->Talk().Busy());
+    f.port.AcceptOpen();
+    f.port.Meter().faults().silentAfter = -1;
 }
+
+void startUpCases()
+{
+    QTest::addColumn<StartUp>("how");
+    QTest::newRow("port missing") << StartUp::PortMissing;
+    QTest::newRow("meter silent") << StartUp::MeterSilent;
+}
+} // namespace
+Q_DECLARE_METATYPE(StartUp)
 
 class TestLiveUpdate : public QObject
 {
@@ -141,6 +165,54 @@ private slots:
         const qsizetype after = f.port.Writes().size();
         QTest::qWait(100);
         QCOMPARE(f.port.Writes().size(), after);
+    }
+
+    // The time base comes only from a synchronisation: Update after a start-up that
+    // did not reach the meter synchronises first, and shows no unit it has not read.
+    void aUnitIsShownOnlyOnceTheConfigurationIsRead_data() { startUpCases(); }
+    void aUnitIsShownOnlyOnceTheConfigurationIsRead()
+    {
+        QFETCH(StartUp, how);
+        WindowFixture f;
+        failingStartUp(f, how);
+        frmTerminal &w = *f.window;
+        QStringList units;
+        QObject::connect(&w.Live(), &LiveUpdate::PanelChanged, [&] {
+            if (!w.Live().Panel().unit.isEmpty()) units.append(w.Live().Panel().unit);
+        });
+        w.RunMenu(QStringLiteral("mnuAutoS"));
+        QTRY_VERIFY(!w.Ui().Label7->text().isEmpty());
+        w.RunMenu(QStringLiteral("mnuAutoS"));
+        QCOMPARE(w.Ui().lblMDEU->text(), QStringLiteral("LTR/Min"));
+        QCOMPARE(QSet<QString>(units.begin(), units.end()), QSet<QString>{QStringLiteral("LTR/Min")});
+        QCOMPARE(f.Panel(StatusPanel::EngUnit), QStringLiteral("Enginnering Unit: LTR/Min"));
+    }
+
+    // However the start-up ends, its progress box goes with it.
+    void theProgressBoxGoesWhenTheStartUpEnds_data() { startUpCases(); }
+    void theProgressBoxGoesWhenTheStartUpEnds()
+    {
+        QFETCH(StartUp, how);
+        WindowFixture f;
+        failingStartUp(f, how);
+        QVERIFY(f.window->Ui().fraStart->isHidden());
+        QVERIFY(f.window->Ui().PrgBar1->isHidden());
+    }
+
+    // A meter that did not answer the start-up is said so in the Status panel, between
+    // the short messages, until it answers a synchronisation.
+    void theStatusPanelSaysTheMeterDidNotAnswerUntilItDoes()
+    {
+        WindowFixture f;
+        failingStartUp(f, StartUp::MeterSilent);
+        frmTerminal &w = *f.window;
+        const QString silent = QStringLiteral("Status: The meter did not answer");
+        QCOMPARE(f.Panel(StatusPanel::Status), silent);
+        f.port.InjectEvent(CommEvent::CTS); // a short message, cleared after its time
+        QTRY_COMPARE(f.Panel(StatusPanel::Status), QStringLiteral("Status: Change in CTS Detected"));
+        QTRY_COMPARE(f.Panel(StatusPanel::Status), silent);
+        w.RunMenu(QStringLiteral("mnuDeviceSinhronize"));
+        QTRY_COMPARE(f.Panel(StatusPanel::Status), QStringLiteral("Status: "));
     }
 
     // Nothing could be polled: Update does not claim to run.

@@ -2,10 +2,14 @@
 // connection, Exit and the window's own close; and its command set.
 
 #include "WhenShown.h"
+#include "Readability.h"
 #include "WindowFixture.h"
+#include "app/CommandLine.h"
+#include "link/PortBindings.h"
 
 #include <QFile>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QSignalSpy>
 
@@ -22,7 +26,7 @@ private slots:
         frmTerminal &w = f.Load();
         QCOMPARE(w.windowTitle(), QStringLiteral("KAVRIN Terminal"));
         QCOMPARE(f.Panel(StatusPanel::Interface), QStringLiteral("Interface: RS232"));
-        QCOMPARE(f.Panel(StatusPanel::Comport), QStringLiteral("COM Port: Com"));
+        QCOMPARE(f.Panel(StatusPanel::Comport), QStringLiteral("COM Port: Com1")); // none stored
         QCOMPARE(f.Panel(StatusPanel::Device), QStringLiteral("Device: M30   "));
         QCOMPARE(w.Timer4.interval(), 2000);
         QCOMPARE(w.Timer5.interval(), 5000);
@@ -66,32 +70,89 @@ private slots:
         QVERIFY(!w.Ui().fraSendR->isHidden());
     }
 
-    void aRejectedStoredPortValueEndsTheLoadEarly_data()
+    // A stored line setting the port refuses is named with its key and file; the
+    // port keeps its own settings and the window loads and connects as usual.
+    void aRejectedStoredPortValueIsNamedAndTheDefaultsServe_data()
     {
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("value");
-        QTest::newRow("settings") << "Settings" << "9600,X,8,1";
-        QTest::newRow("handshaking") << "Handshaking" << "7";
+        QTest::addColumn<QString>("inEffect");
+        QTest::newRow("settings") << "Settings" << "9600,X,8,1" << "the line settings 9600,n,8,1";
+        QTest::newRow("handshaking") << "Handshaking" << "7" << "the flow control 0";
     }
-    void aRejectedStoredPortValueEndsTheLoadEarly()
+    void aRejectedStoredPortValueIsNamedAndTheDefaultsServe()
     {
         QFETCH(QString, key);
         QFETCH(QString, value);
+        QFETCH(QString, inEffect);
         WindowFixture f;
         f.store.Write(key, value);
+        f.store.Write(QStringLiteral("Time_ss"), QStringLiteral("40"));
         frmTerminal &w = f.Load();
         QCOMPARE(f.dialogs.messages.size(), 1);
-        QCOMPARE(f.dialogs.messages[0].icon, OperatorDialogs::Icon::Exclamation);
-        QCOMPARE(f.dialogs.messages[0].title, QStringLiteral("Kavrin Terminal"));
-        QCOMPARE(f.Panel(StatusPanel::Interface), QStringLiteral("Interface: "));
-        QCOMPARE(f.Panel(StatusPanel::Comport), QStringLiteral("COM Port:"));
-        QCOMPARE(f.Panel(StatusPanel::Device), QStringLiteral("Device:"));
-        QVERIFY(!w.State().InterfaceRS232);
-        QVERIFY(!w.TimerM.isActive());
-        QCOMPARE(w.Timer4.interval(), Timing::PollDesignMs);
-        QTest::qWait(50);
-        QVERIFY(f.port.Writes().isEmpty());
-        QCOMPARE(f.store.Read(key), value); // kept, so the next start says so again
+        const OperatorDialogs::Message &message = f.dialogs.messages[0];
+        QCOMPARE(message.icon, OperatorDialogs::Icon::Exclamation);
+        QCOMPARE(message.title, QStringLiteral("Kavrin Terminal"));
+        QCOMPARE(message.text, QStringLiteral("The stored value %1=%2 in %3 was refused: Invalid property value.\r"
+                                              "The port uses %4 until the port settings dialog stores another.")
+                                   .arg(key, value, f.store.FileName(), inEffect));
+        QCOMPARE(f.Panel(StatusPanel::Interface), QStringLiteral("Interface: RS232"));
+        QCOMPARE(f.Panel(StatusPanel::Comport), QStringLiteral("COM Port: Com1"));
+        QCOMPARE(w.Timer4.interval(), 30000); // the last interval offered
+        f.Start();
+        QVERIFY(f.port.PortOpen());
+        QCOMPARE(f.Panel(StatusPanel::SampleTime), QStringLiteral("Sample time: 15 x 20 ms"));
+        QCOMPARE(f.dialogs.messages.size(), 1);
+        QCOMPARE(f.store.Read(key), value); // kept, for the operator to mend
+    }
+
+    // --device: its device is Com1 for the run, whatever Com number is stored, and
+    // the window and the port dialog say so.
+    void theRunsDeviceIsShownEverywhere()
+    {
+        WindowFixture f;
+        f.store.Write(QStringLiteral("CommPort"), QStringLiteral("3"));
+        QVERIFY(PortBindings(f.store.Settings()).Bind(1, QStringLiteral("/dev/ttyS7")));
+        const QString device = QStringLiteral("/dev/kavrin-run-device");
+        f.store.SetForRun(QStringLiteral("CommPort"), QStringLiteral("1"));
+        frmTerminal &w = f.Load();
+        w.Properties().DeviceInEffect = CommandLine::DeviceResolver(f.store, device);
+        QCOMPARE(f.port.CommPort(), 1);
+        QCOMPARE(f.Panel(StatusPanel::Comport), QStringLiteral("COM Port: Com1"));
+        const PortSettings shown = w.Properties().Load();
+        QCOMPARE(shown.port, 1);
+        QCOMPARE(shown.device, device);
+        QCOMPARE(w.Properties().DeviceFor(2), QStringLiteral("/dev/ttyS1"));
+        QSettings file(f.store.FileName(), QSettings::IniFormat);
+        QCOMPARE(file.value(QStringLiteral("Properties/CommPort")).toString(), QStringLiteral("3"));
+    }
+
+    // The reading panel, the monitor, the status bars and the terminal pane stand
+    // out from what is behind them on a dark desktop, as on a light one.
+    void everyTextReadsOnADarkDesktop_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("light desktop") << false;
+        QTest::newRow("dark desktop") << true;
+    }
+    void everyTextReadsOnADarkDesktop()
+    {
+        QFETCH(bool, dark);
+        const QPalette before = QApplication::palette();
+        if (dark) QApplication::setPalette(DarkPalette());
+        WindowFixture f;
+        f.store.Write(QStringLiteral("Com_monitor"), QStringLiteral("1"));
+        frmTerminal &w = f.Start();
+        w.resize(1200, 800);
+        QTRY_VERIFY(!w.Ui().txtRs->text().isEmpty());
+        QVERIFY2(UnreadableLabels(&w).isEmpty(), qPrintable(UnreadableLabels(&w).join(u'|')));
+        w.RunMenu(QStringLiteral("mnuStart"));
+        w.Terminal().ShowReceivedText(QStringLiteral("MMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMM\r\n"));
+        w.Terminal().Flush();
+        QWidget *pane = w.Ui().txtTerm->viewport();
+        const QRect firstLine(pane->mapTo(&w, QPoint(0, 0)), QSize(pane->width() / 4, pane->fontMetrics().height() + 4));
+        QVERIFY(LightnessSpread(w.grab().toImage(), firstLine) >= 80);
+        QApplication::setPalette(before);
     }
 
     void exitSavesTheCloseSettingsAndEnds()

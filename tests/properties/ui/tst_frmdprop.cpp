@@ -3,6 +3,7 @@
 // a write still waits for the meter.
 
 #include "PropertiesFixture.h"
+#include "Readability.h"
 #include "WhenShown.h"
 #include "WindowFixture.h"
 #include "properties/EntryRules.h"
@@ -114,6 +115,8 @@ private slots:
     void meterSilentDuringOk();
     void deviceMenuOpensTheDialog();
     void setToZeroReadsTheMetersDisplay();
+    void everyLabelReadsOnADarkDesktop_data();
+    void everyLabelReadsOnADarkDesktop();
 };
 
 void TestFrmDProp::pagesCaptionsAndValues()
@@ -482,6 +485,29 @@ void TestFrmDProp::setToZeroReadsTheMetersDisplay()
     QCOMPARE(commands[4], QByteArray("M3000:020109000000"));
     QCOMPARE(w.port.Meter().Value(0x0109, 2), 0u);
     QCOMPARE(w.dialogs.messages.size(), 1); // the question
+}
+
+void TestFrmDProp::everyLabelReadsOnADarkDesktop_data()
+{
+    QTest::addColumn<bool>("dark");
+    QTest::newRow("light desktop") << false;
+    QTest::newRow("dark desktop") << true;
+}
+
+// Each page's captions and notes stand out from what is behind them, on a light
+// desktop and on a dark one.
+void TestFrmDProp::everyLabelReadsOnADarkDesktop()
+{
+    QFETCH(bool, dark);
+    const QPalette before = QApplication::palette();
+    if (dark) QApplication::setPalette(DarkPalette());
+    DialogFixture d;
+    for (int page = 0; page < d.dialog->tabSettings->count(); ++page) {
+        d.dialog->tabSettings->setCurrentIndex(page);
+        const QStringList unreadable = UnreadableLabels(d.dialog.get());
+        QVERIFY2(unreadable.isEmpty(), qPrintable(QStringLiteral("page %1: ").arg(page + 1) + unreadable.join(u'|')));
+    }
+    QApplication::setPalette(before);
 }
 
 QTEST_MAIN(TestFrmDProp)
