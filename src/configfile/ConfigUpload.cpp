@@ -35,8 +35,22 @@ ConfigUpload::ConfigUpload(Conversation &conversation, LinkTransport &link, Memo
 
 void ConfigUpload::Start(const QList<ConfigTableRecord> &records)
 {
+    begin(records, QList<bool>(ConfigTable::UploadCount, true));
+}
+
+void ConfigUpload::StartSelected(const QList<ConfigTableRecord> &records, const QList<int> &selected)
+{
+    QList<bool> wanted(ConfigTable::UploadCount, false);
+    for (int k : selected)
+        if (k >= 0 && k < ConfigTable::UploadCount) wanted[k] = true;
+    begin(records, wanted);
+}
+
+void ConfigUpload::begin(const QList<ConfigTableRecord> &records, const QList<bool> &wanted)
+{
     if (state_ != State::Idle) return;
     records_ = records;
+    wanted_ = wanted;
     state_ = State::Running;
     emit Progress(0);
     next();
@@ -55,6 +69,7 @@ void ConfigUpload::next()
     if (state_ != State::Running) return;
     if (link_.CurrentState() == LinkTransport::State::Ended) return finish(Outcome::Ended);
     if (cancelled_) return finish(Outcome::Cancelled);
+    while (record_ < ConfigTable::UploadCount && !wanted_[record_]) ++record_;
     // A meter in TenthsMode keeps its AF correction.
     if (record_ == ConfigTable::AFCorrectionRecord && TenthsMode(device_)) ++record_;
     if (record_ >= ConfigTable::UploadCount) return finish(Outcome::Saved);

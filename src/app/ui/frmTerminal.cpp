@@ -19,6 +19,7 @@
 #include "common/EventWait.h"
 #include "common/Timing.h"
 #include "configfile/ui/frmExportE.h"
+#include "configfile/ui/frmCompare.h"
 #include "configfile/ui/frmImportE.h"
 #include "properties/ui/frmDProp.h"
 #include "link/SerialComponent.h"
@@ -59,6 +60,7 @@ frmTerminal::frmTerminal(SerialComponent &port, OperatorDialogs &dialogs, Settin
     wireLogsAndTerminal();
     wireCalibration();
     wireConfigFile();
+    wireCompareAndReport();
     load();
 }
 
@@ -366,6 +368,16 @@ void frmTerminal::wireConfigFile()
                         conversation_.Run(Conversation::Origin::Operator,
                                           [this, import] { QTimer::singleShot(0, this, import); });
                     });
+    });
+}
+
+void frmTerminal::wireCompareAndReport()
+{
+    // The compare dialog, like the import's, runs outside any meter routine.
+    onRoutine(Command::mnuOptionsCompare, [this] {
+        sync_.SynchronizeDevice();
+        if (!ended_)
+            QTimer::singleShot(0, this, [this] { frmCompare::Run(state_, conversation_, link_, memory_, sync_, dialogs_, this); });
     });
 }
 
