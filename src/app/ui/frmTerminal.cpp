@@ -10,6 +10,8 @@
 #include "common/EventWait.h"
 #include "common/Timing.h"
 #include "properties/ui/frmDProp.h"
+#include "flowlog/ui/frmAutoTune.h"
+#include "flowlog/ui/frmMemLog.h"
 #include "link/SerialComponent.h"
 #include "monitor/IntervalLists.h"
 #include "monitor/ui/CommandSet.h"
@@ -46,6 +48,7 @@ frmTerminal::frmTerminal(SerialComponent &port, OperatorDialogs &dialogs, Settin
     wireLiveUpdate();
     wireCommands();
     wireLogsAndTerminal();
+    wireFlowLog();
     load();
 }
 
@@ -277,10 +280,6 @@ void frmTerminal::wireCommands()
         if (dialog.exec() == QDialog::Accepted) live_.Timer8.start();
     });
     on(Command::mnuHelpA, [this] { showAbout(); });
-    on(Command::mnuOALF, [this] {
-        // The download dialog opens on Yes once the flow log download is built.
-        confirmThen(QStringLiteral("  Do you want to Save Flow Memory Log into the File?  "), [] {});
-    });
     on(Command::mnuOptionsMemExport, [this] {
         confirmThen(QStringLiteral("  Do you want to Save Configuration Table into the File?  "), [this] {
             conversation_.Run(Conversation::Origin::Operator, [this] { sync_.SynchronizeDevice(); });
@@ -292,6 +291,22 @@ void frmTerminal::wireCommands()
                     [this] { conversation_.Run(Conversation::Origin::Operator, [this] { sync_.SynchronizeDevice(); }); });
     });
     connect(commands_.get(), &CommandSet::ButtonClicked, this, &frmTerminal::RunButton);
+}
+
+void frmTerminal::wireFlowLog()
+{
+    // Neither dialog is a meter routine: the download hands each Read to the
+    // conversation itself, and the viewer never talks to the meter.
+    on(Command::mnuOALF, [this] {
+        confirmThen(QStringLiteral("  Do you want to Save Flow Memory Log into the File?  "), [this] {
+            frmMemLog dialog(state_.Device, flowLog_, link_, conversation_, memory_, dialogs_, this);
+            dialog.exec();
+        });
+    });
+    on(Command::mnuOptionsView, [this] {
+        frmAutoTune viewer(state_.Device, state_.LastOpenedPath, flowLog_, dialogs_, this);
+        viewer.exec();
+    });
 }
 
 void frmTerminal::RunMenu(Command command)

@@ -8,6 +8,7 @@
 #include "app/PortProperties.h"
 #include "app/StatusPanels.h"
 #include "common/GuardedDialogs.h"
+#include "flowlog/FlowLogTable.h"
 #include "properties/ConfirmedValues.h"
 #include "link/Conversation.h"
 #include "link/DeviceSync.h"
@@ -88,6 +89,7 @@ private:
     void wireLiveUpdate();
     void wireCommands();
     void wireLogsAndTerminal();
+    void wireFlowLog();
     // The file and recorder commands (menu entries and their buttons) as the logs
     // and the recorder stand; the file commands stay off while Update runs.
     void showFileCommands();
@@ -127,6 +129,7 @@ private:
     DataLogRecorder recorder_;
     TerminalSession session_;
     PortProperties properties_;
+    FlowLogTable flowLog_; // the samples of the last download or the file last viewed
 
 public:
     QTimer &Timer5 = recorder_.Timer5; // recording interval (the recorder's)
