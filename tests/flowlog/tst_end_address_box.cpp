@@ -50,14 +50,14 @@ private slots:
         QTest::addColumn<int>("messages");
         QTest::addColumn<QString>("after");
         using K = EndAddressBox::Key;
-        QTest::newRow("digit") << "040" << int(K::Character) << "7" << true << 0 << 0 << "040";
-        QTest::newRow("upper-case letter") << "040" << int(K::Character) << "F" << true << 0 << 0 << "040";
-        QTest::newRow("lower-case letter beeps") << "040" << int(K::Character) << "f" << false << 1 << 0 << "040";
-        QTest::newRow("other character beeps") << "040" << int(K::Character) << "G" << false << 1 << 0 << "040";
+        QTest::newRow("digit") << "7FF" << int(K::Character) << "7" << true << 0 << 0 << "7FF";
+        QTest::newRow("upper-case letter") << "7FF" << int(K::Character) << "F" << true << 0 << 0 << "7FF";
+        QTest::newRow("lower-case letter beeps") << "7FF" << int(K::Character) << "f" << false << 1 << 0 << "7FF";
+        QTest::newRow("other character beeps") << "7FF" << int(K::Character) << "G" << false << 1 << 0 << "7FF";
         QTest::newRow("other key beeps") << "0400" << int(K::Other) << "" << false << 1 << 0 << "0400";
         QTest::newRow("backspace passes") << "0400" << int(K::Backspace) << "" << true << 0 << 0 << "0400";
         QTest::newRow("Enter at four, in range: nothing") << "0400" << int(K::Enter) << "" << false << 0 << 0 << "0400";
-        QTest::newRow("Enter at three beeps") << "040" << int(K::Enter) << "" << false << 1 << 0 << "040";
+        QTest::newRow("Enter at three beeps") << "7FF" << int(K::Enter) << "" << false << 1 << 0 << "7FF";
     }
     void keys()
     {

@@ -2,6 +2,7 @@
 // sample each row holds, how a download ends early and what it keeps, and the save.
 
 #include "DownloadFixture.h"
+#include "common/NumberText.h"
 #include "flowlog/MlgFile.h"
 
 #include <QFile>

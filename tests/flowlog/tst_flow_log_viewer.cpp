@@ -80,7 +80,7 @@ private slots:
         const QString path = v.File(Example, QStringLiteral("a_rather_long_name_of_a_flow_log_file.mlg"));
         v.Open(path);
         QCOMPARE(v.viewer.Shown().caption, QStringLiteral("View Flow Chart ...") + path.right(25));
-        QCOMPARE(v.viewer.Shown().caption, QStringLiteral("View Flow Chart ...g_of_a_flow_log_file.mlg"));
+        QCOMPARE(v.viewer.Shown().caption, QStringLiteral("View Flow Chart ...me_of_a_flow_log_file.mlg"));
     }
 
     void aHeaderOnlyFileShowsAnEmptyChart()
