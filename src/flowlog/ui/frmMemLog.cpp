@@ -1,5 +1,6 @@
 #include "flowlog/ui/frmMemLog.h"
 
+#include "common/Timing.h"
 #include "device/DeviceConfig.h"
 
 #include <QFontDatabase>
@@ -55,6 +56,7 @@ frmMemLog::frmMemLog(const DeviceConfig &device, FlowLogTable &table, LinkTransp
     Text1 = new QPlainTextEdit;
     Text1->setObjectName(QStringLiteral("Text1"));
     Text1->setReadOnly(true); // display only: typed keys go nowhere
+    Text1->setUndoRedoEnabled(false);
     Text1->setLineWrapMode(QPlainTextEdit::NoWrap);
     Text1->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     Text1->setMinimumSize(Text1->fontMetrics().horizontalAdvance(QString(36, u'0')), 260);
@@ -101,14 +103,15 @@ frmMemLog::frmMemLog(const DeviceConfig &device, FlowLogTable &table, LinkTransp
         if (download_.CurrentState() == FlowLogDownload::State::Idle) reject();
         else download_.Cancel();
     });
-    connect(&download_, &FlowLogDownload::ListChanged, this, [this](const QString &text) {
-        Text1->setPlainText(Shown(text));
-        Text1->moveCursor(QTextCursor::End);
-    });
-    connect(&download_, &FlowLogDownload::Progress, this, [this](int read, int asked) {
-        PrgBar1->setRange(0, qMax(1, asked));
-        PrgBar1->setValue(read);
-    });
+    listFrame_.setSingleShot(true);
+    connect(&listFrame_, &QTimer::timeout, this, &frmMemLog::showList);
+    // The list and the progress bar follow the download once a frame.
+    auto follow = [this] {
+        if (download_.CurrentState() != FlowLogDownload::State::Running) showList();
+        else if (!listFrame_.isActive()) listFrame_.start(Timing::DownloadListFrameMs);
+    };
+    connect(&download_, &FlowLogDownload::ListChanged, this, follow);
+    connect(&download_, &FlowLogDownload::Progress, this, follow);
     connect(&download_, &FlowLogDownload::StateChanged, this, &frmMemLog::showState);
 
     // The load: the pointer goes into the box as a change, checked like any.
@@ -118,8 +121,18 @@ frmMemLog::frmMemLog(const DeviceConfig &device, FlowLogTable &table, LinkTransp
     showState();
 }
 
+void frmMemLog::showList()
+{
+    listFrame_.stop();
+    Text1->setPlainText(Shown(download_.ListText()));
+    Text1->moveCursor(QTextCursor::End);
+    PrgBar1->setRange(0, qMax(1, download_.BlocksAsked()));
+    PrgBar1->setValue(download_.BlocksRead());
+}
+
 void frmMemLog::showState()
 {
+    if (download_.CurrentState() == FlowLogDownload::State::Idle && listFrame_.isActive()) showList();
     const bool idle = download_.CurrentState() == FlowLogDownload::State::Idle;
     cmdRead->setEnabled(idle);
     cmdSave->setEnabled(idle);

@@ -8,6 +8,7 @@
 #include "flowlog/FlowLogDownload.h"
 
 #include <QDialog>
+#include <QTimer>
 
 class QGroupBox;
 class QLabel;
@@ -45,8 +46,12 @@ protected:
 
 private:
     void showState();
+    void showList();
 
     const DeviceConfig &device_;
     EndAddressBox endAddress_;
     FlowLogDownload download_;
+    // The list and the progress bar are redrawn at most once a frame while blocks
+    // come in, so drawing them seldom holds up the next block's read.
+    QTimer listFrame_;
 };
