@@ -1,6 +1,7 @@
 // kavrin-screenshots: the README's pictures. Runs the main window against the meter
 // at DEVICE (as Com1, on settings of its own), starts live update and saves the
-// window during it, then opens each dialog in turn and saves it; PNG files in DIR.
+// window during it, then opens each dialog in turn and saves it, and last the flow log
+// download after a Read and the chart viewer on what it read; PNG files in DIR.
 // scripts/screenshots.sh runs it under Xvfb against the simulated meter.
 //   kavrin-screenshots DEVICE DIR
 
@@ -9,11 +10,19 @@
 #include "app/ui/WidgetDialogs.h"
 #include "app/ui/frmTerminal.h"
 #include "common/EventWait.h"
+#include "common/GuardedDialogs.h"
+#include "flowlog/FlowLogTable.h"
+#include "flowlog/MlgFile.h"
+#include "flowlog/ui/frmAutoTune.h"
+#include "flowlog/ui/frmMemLog.h"
+#include "link/MemoryAccess.h"
 #include "link/QtSerialComponent.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QPushButton>
 #include <QPixmap>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -130,6 +139,38 @@ int main(int argc, char *argv[])
         QTimer::singleShot(DialogTimeoutMs, &watch, &QTimer::stop);
         window.RunMenu(QString::fromLatin1(shot.menu));
         if (!waitUntil([&] { return shown; }, DialogTimeoutMs)) return fail("a dialog did not open");
+    }
+
+    // The flow log download after a Read of the meter's log, and the chart of what it read.
+    FlowLogTable table;
+    GuardedDialogs guarded(dialogs);
+    MemoryAccess memory(window.Link(), guarded);
+    {
+        frmMemLog download(window.State().Device, table, window.Link(), window.Talk(), memory, guarded, &window);
+        download.show();
+        download.cmdRead->click();
+        if (!waitUntil([&] { return download.Download().LastOutcome() != FlowLogDownload::Outcome::None
+                                    && download.Download().CurrentState() == FlowLogDownload::State::Idle; },
+                       DialogTimeoutMs))
+            return fail("the flow log download did not end");
+        settle();
+        saved = save(download.grab(), out, QStringLiteral("flow-log-download.png")) && saved;
+    }
+    const QString logPath = scratch.filePath(QStringLiteral("My_Flow1.mlg"));
+    QFile log(logPath);
+    const DeviceConfig &device = window.State().Device;
+    if (!log.open(QIODevice::WriteOnly)
+        || log.write(MlgFile::Write(device.MaxFlow, device.ScaleFactor, device.FluidDensity, table.Rows,
+                                    table.FlowSampleCount)) < 0)
+        return fail("cannot write the flow log file");
+    log.close();
+    {
+        frmAutoTune viewer(device, window.State().LastOpenedPath, table, dialogs, &window);
+        viewer.resize(1000, 600);
+        viewer.show();
+        viewer.Viewer().ShowFile(logPath);
+        settle();
+        saved = save(viewer.grab(), out, QStringLiteral("chart-viewer.png")) && saved;
     }
 
     window.mnuFileExit_Click();

@@ -20,6 +20,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -27,8 +28,19 @@ QGroupBox *Framed(const QString &title, QWidget *content)
 {
     auto *box = new QGroupBox(title);
     auto *layout = new QVBoxLayout(box);
-    layout->addWidget(content);
+    layout->addWidget(content, 0, Qt::AlignTop);
+    layout->addStretch(1);
     return box;
+}
+
+// A round step (1, 2 or 5 times a power of ten) that gives the axis about five ticks.
+qreal TickStep(qsizetype points)
+{
+    const qreal rough = qMax<qreal>(1, points / 5.0);
+    const qreal power = std::pow(10.0, std::floor(std::log10(rough)));
+    for (qreal factor : {1.0, 2.0, 5.0})
+        if (factor * power >= rough) return factor * power;
+    return 10 * power;
 }
 
 QListWidget *List(const QString &name, const QStringList &entries)
@@ -38,13 +50,19 @@ QListWidget *List(const QString &name, const QStringList &entries)
     list->addItems(entries);
     list->setFont(QFont(QStringLiteral("monospace")));
     list->setCurrentRow(0);
-    const int rowHeight = list->sizeHintForRow(0);
-    list->setFixedHeight(rowHeight * qMin(5, static_cast<int>(entries.size())) + 2 * list->frameWidth() + 4);
+    // Every entry in sight: the lists are short.
+    list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    list->setFixedHeight(list->sizeHintForRow(0) * static_cast<int>(entries.size()) + 2 * list->frameWidth() + 4);
     list->setFixedWidth(list->fontMetrics().horizontalAdvance(QStringLiteral(" TONN ")) + 40);
     return list;
 }
 
 } // namespace
+
+QString frmAutoTune::TitleMarkup(const QString &title)
+{
+    return title.toHtmlEscaped().replace(u' ', QStringLiteral("&nbsp;"));
+}
 
 frmAutoTune::frmAutoTune(const DeviceConfig &device, QString &lastOpenedPath, FlowLogTable &table,
                          OperatorDialogs &dialogs, QWidget *parent)
@@ -84,8 +102,12 @@ frmAutoTune::frmAutoTune(const DeviceConfig &device, QString &lastOpenedPath, Fl
     chart_->addSeries(series_);
     axisX_ = new QValueAxis;
     axisX_->setLabelFormat(QStringLiteral("%d"));
+    // Ticks at round point numbers, whatever the count.
+    axisX_->setTickType(QValueAxis::TicksDynamic);
+    axisX_->setTickAnchor(0);
     axisX_->setTitleText(QStringLiteral("Point"));
     axisY_ = new QValueAxis;
+    axisY_->setLabelFormat(QStringLiteral("%g"));
     chart_->addAxis(axisX_, Qt::AlignBottom);
     chart_->addAxis(axisY_, Qt::AlignLeft);
     series_->attachAxis(axisX_);
@@ -161,13 +183,15 @@ void frmAutoTune::showView(const FlowLogViewer::View &view)
     Label1->setText(view.total);
     lblPoint->clear();
     chartArea->setCurrentWidget(view.chartShown ? static_cast<QWidget *>(MSChart1) : chartArea->widget(0));
-    chart_->setTitle(view.chartTitle);
+    // The chart draws its title as rich text: the blanks after the words are kept.
+    chart_->setTitle(TitleMarkup(view.chartTitle));
     series_->setName(view.seriesName);
 
     // The whole series in one call, and the axes from one pass over it.
     series_->replace(view.points);
     const qsizetype n = view.points.size();
     axisX_->setRange(1, qMax<qreal>(2, n));
+    axisX_->setTickInterval(TickStep(n));
     if (n == 0) {
         axisY_->setRange(0, 1);
         return;

@@ -30,6 +30,8 @@ public:
     FlowLogViewer &Viewer() { return viewer_; }
     QLineSeries &Series() { return *series_; }
     QChart &Chart() { return *chart_; }
+    // The chart title as the chart's rich text shows it, every blank kept.
+    static QString TitleMarkup(const QString &title);
     // What the row label shows for the point nearest to x (the hover text).
     QString PointText(qreal x) const;
 

@@ -96,7 +96,9 @@ private slots:
         QCOMPARE(t.window.lblMaxFlow->text(), QStringLiteral("100"));
         QCOMPARE(t.window.lblCorrFactor->text(), QStringLiteral("200000"));
         QCOMPARE(t.window.lblDensity->text(), QStringLiteral("998000"));
-        QCOMPARE(t.window.Chart().title(), QStringLiteral("Flow Rate Data Log       GAL/Hr"));
+        QCOMPARE(t.window.Viewer().Shown().chartTitle, QStringLiteral("Flow Rate Data Log       GAL/Hr"));
+        QCOMPARE(t.window.Chart().title(), QStringLiteral("Flow&nbsp;Rate&nbsp;Data&nbsp;Log")
+                                               + QStringLiteral("&nbsp;").repeated(7) + QStringLiteral("GAL/Hr"));
         QCOMPARE(t.window.Chart().series().size(), 1);
         QCOMPARE(t.window.Series().name(), QStringLiteral("Flow [Hz]"));
         QCOMPARE(t.window.Series().count(), 3);
