@@ -33,10 +33,10 @@ QGroupBox *Framed(const QString &title, QWidget *content)
     return box;
 }
 
-// A round step (1, 2 or 5 times a power of ten) that gives the axis about five ticks.
+// A round step (1, 2 or 5 times a power of ten) that gives the axis at most ten steps.
 qreal TickStep(qsizetype points)
 {
-    const qreal rough = qMax<qreal>(1, points / 5.0);
+    const qreal rough = qMax<qreal>(1, points / 10.0);
     const qreal power = std::pow(10.0, std::floor(std::log10(rough)));
     for (qreal factor : {1.0, 2.0, 5.0})
         if (factor * power >= rough) return factor * power;
@@ -102,9 +102,6 @@ frmAutoTune::frmAutoTune(const DeviceConfig &device, QString &lastOpenedPath, Fl
     chart_->addSeries(series_);
     axisX_ = new QValueAxis;
     axisX_->setLabelFormat(QStringLiteral("%d"));
-    // Ticks at round point numbers, whatever the count.
-    axisX_->setTickType(QValueAxis::TicksDynamic);
-    axisX_->setTickAnchor(0);
     axisX_->setTitleText(QStringLiteral("Point"));
     axisY_ = new QValueAxis;
     axisY_->setLabelFormat(QStringLiteral("%g"));
@@ -190,8 +187,11 @@ void frmAutoTune::showView(const FlowLogViewer::View &view)
     // The whole series in one call, and the axes from one pass over it.
     series_->replace(view.points);
     const qsizetype n = view.points.size();
-    axisX_->setRange(1, qMax<qreal>(2, n));
-    axisX_->setTickInterval(TickStep(n));
+    // Ticks at round point numbers: the axis runs to the next multiple of the step.
+    const qreal step = TickStep(n);
+    const int steps = qMax(1, static_cast<int>(std::ceil(n / step)));
+    axisX_->setRange(0, steps * step);
+    axisX_->setTickCount(steps + 1);
     if (n == 0) {
         axisY_->setRange(0, 1);
         return;
