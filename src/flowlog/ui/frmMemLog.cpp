@@ -167,15 +167,11 @@ bool frmMemLog::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == txtEAddr && event->type() == QEvent::KeyPress) {
         auto *key = static_cast<QKeyEvent *>(event);
-        // Editing and moving keys of the box itself pass as they are.
+        // The clipboard, undo and select-all keys of the box pass as they are.
         if (key->matches(QKeySequence::Paste) || key->matches(QKeySequence::Cut) || key->matches(QKeySequence::Undo)
             || key->matches(QKeySequence::SelectAll) || key->matches(QKeySequence::Copy))
             return false;
         switch (key->key()) {
-        case Qt::Key_Left: case Qt::Key_Right: case Qt::Key_Home: case Qt::Key_End: case Qt::Key_Delete:
-        case Qt::Key_Tab: case Qt::Key_Backtab: case Qt::Key_Escape:
-        case Qt::Key_Shift: case Qt::Key_Control: case Qt::Key_Alt: case Qt::Key_Meta:
-            return false;
         case Qt::Key_Backspace: return !endAddress_.TakeKey(EndAddressBox::Key::Backspace);
         case Qt::Key_Return:
         case Qt::Key_Enter:
@@ -183,7 +179,12 @@ bool frmMemLog::eventFilter(QObject *watched, QEvent *event)
             return true; // Enter never reaches the dialog's default button
         default: break;
         }
+        // Keys that type no character (arrows, Delete, Tab, Escape) are the box's and
+        // the dialog's own; a change they make is checked as any change.
         const QString text = key->text();
+        if (text.isEmpty() || key->key() == Qt::Key_Delete || key->key() == Qt::Key_Escape
+            || key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)
+            return false;
         if (text.size() == 1 && text[0].isPrint())
             return !endAddress_.TakeKey(EndAddressBox::Key::Character, text[0]);
         return !endAddress_.TakeKey(EndAddressBox::Key::Other);
