@@ -1,7 +1,8 @@
 // kavrin-screenshots: the README's pictures. Runs the main window against the meter
 // at DEVICE (as Com1, on settings of its own), starts live update and saves the
-// window during it, then opens each dialog in turn and saves it, and last the flow log
-// download after a Read and the chart viewer on what it read; PNG files in DIR.
+// window during it, then opens each dialog in turn and saves it, then the service
+// panels with their password dialogs, and last the flow log download after a Read
+// and the chart viewer on what it read; PNG files in DIR.
 // scripts/screenshots.sh runs it under Xvfb against the simulated meter.
 //   kavrin-screenshots DEVICE DIR
 
@@ -9,6 +10,8 @@
 #include "app/SettingsStore.h"
 #include "app/ui/WidgetDialogs.h"
 #include "app/ui/frmTerminal.h"
+#include "app/ui/frmTerminalUi.h"
+#include "calibration/ui/AccessDialog.h"
 #include "common/EventWait.h"
 #include "common/GuardedDialogs.h"
 #include "flowlog/FlowLogTable.h"
@@ -22,6 +25,9 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QPixmap>
 #include <QTemporaryDir>
@@ -75,6 +81,46 @@ bool save(const QPixmap &picture, const QDir &dir, const QString &file)
     std::fprintf(stderr, "kavrin-screenshots: cannot write %s\n", qPrintable(path));
     return false;
 }
+
+// While a service panel is opened: message boxes are answered Yes (or OK), and the
+// password dialog is given `entry`, pictured and confirmed.
+class Operator : public QObject
+{
+public:
+    Operator(const QDir &out, bool &saved) : out_(out), saved_(saved)
+    {
+        connect(&watch_, &QTimer::timeout, this, [this] { look(); });
+        watch_.start(50);
+    }
+    void Expect(const QString &entry, const QString &file)
+    {
+        entry_ = entry;
+        file_ = file;
+    }
+
+private:
+    void look()
+    {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (auto *box = qobject_cast<QMessageBox *>(modal)) {
+            QAbstractButton *yes = box->button(QMessageBox::Yes);
+            (yes ? yes : box->button(QMessageBox::Ok))->click();
+        } else if (auto *access = qobject_cast<AccessDialog *>(modal); access && !file_.isEmpty()) {
+            access->txtPassword->setText(entry_);
+            const QString file = file_;
+            file_.clear();
+            settle();
+            saved_ = save(access->grab(), out_, file) && saved_;
+            access->cmdSave->click();
+        }
+    }
+
+    QDir out_;
+    bool &saved_;
+    QTimer watch_;
+    QString entry_;
+    QString file_;
+};
 
 int fail(const char *what)
 {
@@ -141,6 +187,37 @@ int main(int argc, char *argv[])
         if (!waitUntil([&] { return shown; }, DialogTimeoutMs)) return fail("a dialog did not open");
     }
 
+    // The service panels are frames of the main window: each is pictured in it.
+    frmTerminalUi &ui = window.Ui();
+    Operator answering(out, saved);
+    answering.Expect(QStringLiteral("48315"), QStringLiteral("back-door.png"));
+    window.RunMenu(QStringLiteral("mnuOptionsBackDoor"));
+    if (!waitUntil([&] { return ui.FraMemWrite->isVisible(); }, DialogTimeoutMs))
+        return fail("the memory write panel did not open");
+    ui.FraMemWrite->findChild<QLineEdit *>(QStringLiteral("txtNumByte"))->setText(QStringLiteral("02"));
+    ui.FraMemWrite->findChild<QLineEdit *>(QStringLiteral("txtSAddress"))->setText(QStringLiteral("0300"));
+    ui.FraMemWrite->findChild<QLineEdit *>(QStringLiteral("txtWData"))->setText(QStringLiteral("12AB"));
+    settle();
+    saved = save(window.grab(), out, QStringLiteral("memory-write.png")) && saved;
+    ui.FraMemWrite->findChild<QPushButton *>(QStringLiteral("cmdMWCancel"))->click();
+
+    answering.Expect(QStringLiteral("123"), QStringLiteral("rescale-access.png"));
+    window.RunMenu(QStringLiteral("mnuOptionRescale"));
+    if (!waitUntil([&] { return ui.fraRescale->isVisible(); }, DialogTimeoutMs))
+        return fail("the rescale panel did not open");
+    ui.fraRescale->findChild<QLineEdit *>(QStringLiteral("txtMaxFlowNew"))->setText(QStringLiteral("25"));
+    settle();
+    saved = save(window.grab(), out, QStringLiteral("rescale.png")) && saved;
+    ui.fraRescale->findChild<QPushButton *>(QStringLiteral("cmdCancelRescale"))->click();
+
+    polls = 0;
+    window.RunMenu(QStringLiteral("mnuOptionsCalibrate"));
+    if (!waitUntil([&] { return ui.fraCalibrate->isVisible() && polls >= PollsBeforeShot; }, StartupTimeoutMs))
+        return fail("the scale factor adjustment did not open with live update");
+    settle();
+    saved = save(window.grab(), out, QStringLiteral("calibrate.png")) && saved;
+    ui.fraCalibrate->findChild<QPushButton *>(QStringLiteral("cmdCancel"))->click();
+    waitUntil([&] { return !window.State().UpdateActive; }, DialogTimeoutMs);
     // The flow log download after a Read of the meter's log, and the chart of what it read.
     FlowLogTable table;
     GuardedDialogs guarded(dialogs);

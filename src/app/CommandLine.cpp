@@ -13,6 +13,7 @@ namespace {
 const QString Help = QStringLiteral("help");
 const QString Version = QStringLiteral("version");
 const QString Device = QStringLiteral("device");
+const QString SetServiceCode = QStringLiteral("set-service-code");
 
 // The options the operator sees, in the order the help lists them.
 QList<QCommandLineOption> OwnOptions()
@@ -25,6 +26,9 @@ QList<QCommandLineOption> OwnOptions()
                         "the stored Com bindings stay as they are.")
              .arg(CommandLine::DevicePort),
          QStringLiteral("PATH")},
+        {SetServiceCode,
+         QStringLiteral("Read a new service access code (five characters) from\n"
+                        "standard input, without echo at a terminal, store it and exit.")},
     };
 }
 
@@ -120,6 +124,10 @@ Choice Parse(const QStringList &arguments)
     if (parser.isSet(Version)) {
         choice.action = Choice::Action::ShowVersion;
         choice.text = VersionText();
+        return choice;
+    }
+    if (parser.isSet(SetServiceCode)) {
+        choice.action = Choice::Action::SetServiceCode;
         return choice;
     }
     if (parser.isSet(Device)) {

@@ -1,5 +1,6 @@
 #pragma once
-// The terminal's command line: --help, --version and --device PATH. It is read
+// The terminal's command line: --help, --version, --device PATH and
+// --set-service-code. It is read
 // before the window system is reached, so --help, --version and a mistyped option
 // answer on a machine without a display too. Qt's own window-system options
 // (-platform, -style, ...) are let through for the application object to take.
@@ -19,7 +20,8 @@ inline constexpr int UsageStatus = 2;
 
 struct Choice
 {
-    enum class Action { Run, ShowHelp, ShowVersion, Refuse };
+    // SetServiceCode: read a new service access code from standard input and store it.
+    enum class Action { Run, ShowHelp, ShowVersion, SetServiceCode, Refuse };
     Action action = Action::Run;
     // --device as an absolute path; empty when the stored bindings alone apply.
     QString device;

@@ -4,7 +4,7 @@
 #include "common/OperatorDialogs.h"
 #include "device/MeterCopy.h"
 #include "device/Units.h"
-#include "properties/ConfirmedValues.h"
+#include "device/ConfirmedValues.h"
 #include "properties/EntryRules.h"
 #include "properties/TotalizerReset.h"
 #include "link/MemoryAccess.h"

@@ -49,6 +49,16 @@ run "$terminal" -platform offscreen -style Fusion --version
 expect 0 out "^Kavrin Terminal $version$" "terminal -platform offscreen --version"
 run "$terminal" --device "$work/no-such-device"
 expect 2 err "Not a serial device: $work/no-such-device" "terminal --device to a missing file"
+# --set-service-code reads the code from standard input and stores its hash only;
+# it needs no display, and the code shows nowhere.
+ini="$XDG_CONFIG_HOME/Kavrin Terminal/Kavrin Terminal.ini"
+run "$terminal" --set-service-code <<<"Kx7qZ"
+expect 0 err "service access code is changed" "terminal --set-service-code"
+grep -q '^AccessCode=sha256:' "$ini" || fail "--set-service-code stored no hash: $(cat "$ini")"
+grep -q Kx7qZ "$ini" "$work/out" "$work/err" && fail "--set-service-code let the code show"
+run "$terminal" --set-service-code <<<"Kx7q"
+expect 1 err "exactly 5 characters" "terminal --set-service-code with four characters"
+grep -q Kx7q "$work/out" "$work/err" && fail "a refused code was shown"
 # kavrin-comport's own usage mistakes are refused the same way, and bind nothing.
 run "$comport" --list 3
 expect 2 err "^Usage: " "comport --list 3"

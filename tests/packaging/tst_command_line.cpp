@@ -59,6 +59,8 @@ void TestCommandLine::parse_data()
     QTest::newRow("--version") << QStringList{"kavrin-terminal", "--version"} << Action::ShowVersion << QString()
                                << version << 0;
     QTest::newRow("-v") << QStringList{"kavrin-terminal", "-v"} << Action::ShowVersion << QString() << version << 0;
+    QTest::newRow("--set-service-code") << QStringList{"kavrin-terminal", "--set-service-code"}
+                                        << Action::SetServiceCode << QString() << QString() << 0;
     QTest::newRow("--device PATH") << QStringList{"kavrin-terminal", "--device", "/dev/ttyUSB0"} << Action::Run
                                    << "/dev/ttyUSB0" << QString() << 0;
     QTest::newRow("--device=PATH") << QStringList{"kavrin-terminal", "--device=/dev/ttyACM1"} << Action::Run

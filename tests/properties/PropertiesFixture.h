@@ -4,7 +4,7 @@
 // empty. The display reading the totalizer reset asks for is scripted.
 
 #include "LinkFixture.h"
-#include "properties/ConfirmedValues.h"
+#include "device/ConfirmedValues.h"
 #include "properties/DeviceProperties.h"
 
 #include <QStringList>

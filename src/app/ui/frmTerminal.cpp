@@ -7,6 +7,15 @@
 #include "app/ui/frmAbout.h"
 #include "app/ui/frmProperties.h"
 #include "app/ui/frmTerminalUi.h"
+#include "calibration/FullScaleRescale.h"
+#include "calibration/MemoryWrite.h"
+#include "calibration/ScaleFactorAdjustment.h"
+#include "calibration/StatusLine.h"
+#include "calibration/ui/AccessDialog.h"
+#include "calibration/ui/CalibratePanel.h"
+#include "calibration/ui/CommandLock.h"
+#include "calibration/ui/MemWritePanel.h"
+#include "calibration/ui/RescalePanel.h"
 #include "common/EventWait.h"
 #include "common/Timing.h"
 #include "properties/ui/frmDProp.h"
@@ -48,6 +57,7 @@ frmTerminal::frmTerminal(SerialComponent &port, OperatorDialogs &dialogs, Settin
     wireLiveUpdate();
     wireCommands();
     wireLogsAndTerminal();
+    wireCalibration();
     wireFlowLog();
     load();
 }
@@ -239,6 +249,43 @@ void frmTerminal::wireLogsAndTerminal()
         dialog.exec();
     });
     connect(&properties_, &PortProperties::PanelText, &panels_, &StatusPanels::SetText);
+}
+
+void frmTerminal::wireCalibration()
+{
+    statusLine_ = std::make_unique<StatusLine>(panels_, link_.Timer2);
+    const auto synchronise = [this] { sync_.SynchronizeDevice(); };
+    memWrite_ = std::make_unique<MemoryWrite>(memory_, conversation_, dialogs_, frmEthernet::Prompt(this),
+                                              state_.ServiceAccessCodeHash);
+    new MemWritePanel(ui_->FraMemWrite, *memWrite_, dialogs_);
+    on(Command::mnuOptionsBackDoor, [this] { memWrite_->BackDoor(); });
+
+    rescale_ = std::make_unique<FullScaleRescale>(state_, memory_, link_, conversation_, dialogs_, *statusLine_,
+                                                  frmRescale::Prompt(this), synchronise);
+    new RescalePanel(ui_->fraRescale, *rescale_);
+    onRoutine(Command::mnuOptionRescale, [this] { rescale_->Command(); });
+    connect(rescale_.get(), &FullScaleRescale::ConfigChanged, &sync_, &DeviceSync::ShowSampleTimeAndMaxFlow);
+    // The rescale locks the same commands Update does, and keeps them off whatever
+    // Update does meanwhile; closing gives them back as Update has them now.
+    QList<QAction *> locked;
+    for (const Commands::MenuLine &line : Commands::MenuBar())
+        if (!line.separator && line.duringUpdate != DuringUpdate::Stays) locked.append(commands_->Menu(line.id));
+    for (const Commands::ButtonLine &button : Commands::ToolBar())
+        if (!button.separator && button.duringUpdate != DuringUpdate::Stays) locked.append(commands_->Button(button.id));
+    rescaleLock_ = std::make_unique<CommandLock>(locked, QList<QWidget *>{ui_->imgConnected, ui_->imgNotConnected});
+    connect(rescale_.get(), &FullScaleRescale::Shown, this, [this](bool open) {
+        if (open) return rescaleLock_->Lock();
+        rescaleLock_->Unlock();
+        applyUpdateState(state_.UpdateActive);
+    });
+
+    calibrate_ = std::make_unique<ScaleFactorAdjustment>(state_, confirmed_, memory_, link_, conversation_, *statusLine_,
+                                                         dialogs_, [this] { live_.StartStopUpdate(); }, synchronise);
+    new CalibratePanel(ui_->fraCalibrate, *calibrate_);
+    onRoutine(Command::mnuOptionsCalibrate, [this] { calibrate_->Command(); });
+    connect(&live_, &LiveUpdate::UpdateSwitched, calibrate_.get(), [this](bool active) {
+        if (!active) calibrate_->UpdateStopped();
+    });
 }
 
 void frmTerminal::showFileCommands()

@@ -9,7 +9,7 @@
 #include "app/StatusPanels.h"
 #include "common/GuardedDialogs.h"
 #include "flowlog/FlowLogTable.h"
-#include "properties/ConfirmedValues.h"
+#include "device/ConfirmedValues.h"
 #include "link/Conversation.h"
 #include "link/DeviceSync.h"
 #include "link/LinkTransport.h"
@@ -26,7 +26,15 @@
 #include <functional>
 #include <memory>
 
+class CalibratePanel;
+class CommandLock;
 class CommandSet;
+class FullScaleRescale;
+class MemWritePanel;
+class MemoryWrite;
+class RescalePanel;
+class ScaleFactorAdjustment;
+class StatusLine;
 class QAction;
 class SerialComponent;
 class SettingsStore;
@@ -68,6 +76,9 @@ public:
     TerminalSession &Session() { return session_; }
     DataLogRecorder &Recorder() { return recorder_; }
     PortProperties &Properties() { return properties_; }
+    MemoryWrite &MemWrite() { return *memWrite_; }
+    FullScaleRescale &Rescale() { return *rescale_; }
+    ScaleFactorAdjustment &Calibration() { return *calibrate_; }
     // Runs the routine of a menu entry or, by key, of a toolbar button, as a click
     // on it does.
     void RunMenu(Command command);
@@ -89,6 +100,7 @@ private:
     void wireLiveUpdate();
     void wireCommands();
     void wireLogsAndTerminal();
+    void wireCalibration();
     void wireFlowLog();
     // The file and recorder commands (menu entries and their buttons) as the logs
     // and the recorder stand; the file commands stay off while Update runs.
@@ -129,6 +141,12 @@ private:
     DataLogRecorder recorder_;
     TerminalSession session_;
     PortProperties properties_;
+    // Service access, the memory write panel, the rescale and the scale factor adjustment.
+    std::unique_ptr<StatusLine> statusLine_;
+    std::unique_ptr<MemoryWrite> memWrite_;
+    std::unique_ptr<FullScaleRescale> rescale_;
+    std::unique_ptr<ScaleFactorAdjustment> calibrate_;
+    std::unique_ptr<CommandLock> rescaleLock_;
     FlowLogTable flowLog_; // the samples of the last download or the file last viewed
 
 public:

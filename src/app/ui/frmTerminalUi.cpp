@@ -168,6 +168,8 @@ void frmTerminalUi::BuildWorkArea()
     FraMemWrite->hide();
     fraRescale = Card(QStringLiteral("Rescale Full Scale Flow"), QStringLiteral("fraRescale"), fraMulti);
     fraRescale->hide();
+    fraCalibrate = Card(QStringLiteral("Scale Factor Adjustment"), QStringLiteral("fraCalibrate"), fraMulti);
+    fraCalibrate->hide();
 
     auto *readingColumn = new QVBoxLayout;
     readingColumn->setSpacing(12);
@@ -179,6 +181,7 @@ void frmTerminalUi::BuildWorkArea()
     servicePanelColumn->setSpacing(12);
     servicePanelColumn->addWidget(FraMemWrite);
     servicePanelColumn->addWidget(fraRescale);
+    servicePanelColumn->addWidget(fraCalibrate);
     servicePanelColumn->addStretch(1);
 
     auto *columns = new QHBoxLayout(fraMulti);

@@ -73,9 +73,10 @@ public:
     QGroupBox *fraStart;              // "Reading KAVRIN parameters..."
     QProgressBar *PrgBar1;            // 0..20
     // Service panels, empty frames without a layout; their owners fill them. More
-    // panels of this kind (fraCalibrate) go into servicePanelColumn.
+    // panels of this kind go into servicePanelColumn.
     QGroupBox *FraMemWrite;
     QGroupBox *fraRescale;
+    QGroupBox *fraCalibrate;
     QVBoxLayout *servicePanelColumn;
 
     QPlainTextEdit *txtTerm;          // terminal pane, hidden at start

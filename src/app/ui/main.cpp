@@ -1,6 +1,7 @@
 // Kavrin Terminal: one main window in front of one meter on a serial line.
 
 #include "app/CommandLine.h"
+#include "app/ServiceCodeChange.h"
 #include "app/SettingsStore.h"
 #include "app/ui/WidgetDialogs.h"
 #include "app/ui/frmTerminal.h"
@@ -15,6 +16,10 @@ int main(int argc, char *argv[])
 {
     // Before the application object: --help and --version need no display.
     const CommandLine::Choice choice = CommandLine::Parse(CommandLine::Arguments(argc, argv));
+    if (choice.action == CommandLine::Choice::Action::SetServiceCode) {
+        SettingsStore store;
+        return ServiceCodeChange::Run(store, stdin, stderr);
+    }
     if (choice.action != CommandLine::Choice::Action::Run) {
         std::fputs(choice.text.toLocal8Bit().constData(),
                    choice.action == CommandLine::Choice::Action::Refuse ? stderr : stdout);

@@ -1,0 +1,360 @@
+// The three service panels in the main window: keys typed into their boxes, the
+// buttons, the commands that open them, the commands the rescale locks, and the
+// scale factor adjustment with live update.
+
+#include "WhenShown.h"
+#include "WindowFixture.h"
+#include "calibration/FullScaleRescale.h"
+#include "calibration/MemoryWrite.h"
+#include "calibration/ScaleFactorAdjustment.h"
+#include "calibration/ui/AccessDialog.h"
+#include "calibration/ui/FilteredBox.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+using Answer = OperatorDialogs::Answer;
+
+template <typename T = QLineEdit> T *Find(frmTerminal &w, const char *name)
+{
+    T *widget = w.findChild<T *>(QLatin1String(name));
+    if (!widget) qFatal("no %s in the window", name);
+    return widget;
+}
+
+// The window started, with the memory write panel opened through the back door.
+frmTerminal &WithMemoryWrite(WindowFixture &f)
+{
+    frmTerminal &w = f.Start();
+    QApplication::setActiveWindow(&w);
+    WhenModalShown<frmEthernet>([](frmEthernet &dialog) {
+        QTest::keyClicks(dialog.txtPassword, QStringLiteral("48315"));
+        QTest::keyClick(dialog.txtPassword, Qt::Key_Return);
+    });
+    w.RunMenu(QStringLiteral("mnuOptionsBackDoor"));
+    f.port.ClearWrites();
+    f.dialogs.messages.clear();
+    return w;
+}
+
+frmTerminal &WithRescale(WindowFixture &f)
+{
+    frmTerminal &w = f.Start();
+    QApplication::setActiveWindow(&w);
+    f.dialogs.answers = {Answer::Yes};
+    WhenModalShown<frmRescale>([](frmRescale &dialog) {
+        QTest::keyClicks(dialog.txtPassword, QStringLiteral("123"));
+        QTest::mouseClick(dialog.cmdSave, Qt::LeftButton);
+    });
+    w.RunMenu(QStringLiteral("mnuOptionRescale"));
+    f.port.ClearWrites();
+    f.dialogs.messages.clear();
+    return w;
+}
+
+void Paste(QLineEdit *box, const QString &text)
+{
+    QApplication::clipboard()->setText(text);
+    box->paste();
+}
+
+// The commands the rescale panel locks, by design name and toolbar key.
+const QStringList LockedMenus = {"mnuOpen", "mnuMSComm", "mnuProperties", "mnuDeviceSinhronize", "mnuOptionsBackDoor",
+                                 "mnuOptionsMemExport", "mnuOptionsMemImport", "mnuOptionsCalibrate", "mnuOptionsView",
+                                 "mnuOptionRescale", "mnuDProperties", "mnuOpenLog", "mnuCloseLog", "mnuFileALogO",
+                                 "mnuFileALogC", "mnuOALF"};
+const QStringList LockedButtons = {"DialPhoneNumber", "HangUpPhone", "Properties", "OpenLogFile", "CloseLogFile",
+                                   "ALogO", "ALogC"};
+
+QStringList EnabledOf(WindowFixture &f)
+{
+    QStringList enabled;
+    for (const QString &name : LockedMenus)
+        if (f.window->Commands().Menu(name)->isEnabled()) enabled << name;
+    for (const QString &key : LockedButtons)
+        if (f.window->Commands().Button(key)->isEnabled()) enabled << key;
+    if (f.window->Ui().imgConnected->isEnabled()) enabled << "imgConnected";
+    if (f.window->Ui().imgNotConnected->isEnabled()) enabled << "imgNotConnected";
+    return enabled;
+}
+
+} // namespace
+
+class TestCalibrationPanels : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init() { ShortenIntervals(); }
+
+    // Upper-case hexadecimal digits only; anything else beeps and stays out, pasted
+    // text included; Enter moves on only from a complete box.
+    void memoryWriteKeys()
+    {
+        WindowFixture f;
+        frmTerminal &w = WithMemoryWrite(f);
+        auto *count = Find(w, "txtNumByte");
+        auto *address = Find(w, "txtSAddress");
+        auto *data = Find(w, "txtWData");
+        QCOMPARE(w.focusWidget(), count);
+        QTest::keyClick(count, Qt::Key_A); // lower case a
+        QCOMPARE(count->text(), QString());
+        QCOMPARE(f.dialogs.beeps, 1);
+        QTest::keyClicks(count, QStringLiteral(":g"));
+        QCOMPARE(f.dialogs.beeps, 3);
+        QTest::keyClick(count, Qt::Key_Return);
+        QCOMPARE(f.dialogs.beeps, 4); // empty: stays
+        QCOMPARE(w.focusWidget(), count);
+        QTest::keyClicks(count, QStringLiteral("0A"));
+        QCOMPARE(count->text(), QStringLiteral("0A"));
+        QTest::keyClicks(count, QStringLiteral("1"));
+        QCOMPARE(count->text(), QStringLiteral("0A")); // two characters at most
+        QTest::keyClick(count, Qt::Key_Return);
+        QCOMPARE(w.focusWidget(), address);
+        QTest::keyClick(address, Qt::Key_Backspace);
+        Paste(address, QStringLiteral("7ffe"));
+        QCOMPARE(address->text(), QString());
+        Paste(address, QStringLiteral("7FFE"));
+        QCOMPARE(address->text(), QStringLiteral("7FFE"));
+        QTest::keyClick(address, Qt::Key_Return);
+        QCOMPARE(w.focusWidget(), data);
+        QTest::keyClicks(data, QStringLiteral("B"));
+        const int beeps = f.dialogs.beeps;
+        QTest::keyClick(data, Qt::Key_Return);
+        QCOMPARE(f.dialogs.beeps, beeps + 1);
+        QCOMPARE(w.focusWidget(), data);
+        QTest::keyClicks(data, QStringLiteral("E"));
+        QTest::keyClick(data, Qt::Key_Return);
+        QCOMPARE(w.focusWidget(), Find<QPushButton>(w, "cmdMWrite"));
+        QVERIFY(f.Commands().isEmpty());
+    }
+
+    void memoryWriteButtons()
+    {
+        WindowFixture f;
+        frmTerminal &w = WithMemoryWrite(f);
+        auto *count = Find(w, "txtNumByte");
+        auto *address = Find(w, "txtSAddress");
+        auto *data = Find(w, "txtWData");
+        QTest::keyClicks(count, QStringLiteral("01"));
+        QTest::keyClicks(address, QStringLiteral("8000"));
+        QTest::keyClicks(data, QStringLiteral("5A"));
+        QTest::mouseClick(Find<QPushButton>(w, "cmdMWrite"), Qt::LeftButton);
+        QCOMPARE(f.dialogs.Texts(),
+                 QStringList{"The destination address of the data to be sent\r is not correct! Try again!"});
+        QCOMPARE(w.focusWidget(), address);
+        address->clear();
+        QTest::keyClicks(address, QStringLiteral("0300"));
+
+        // A refused read-back keeps the boxes for a retry.
+        f.port.Meter().faults().wrongReadback = true;
+        QTest::mouseClick(Find<QPushButton>(w, "cmdMWrite"), Qt::LeftButton);
+        QCOMPARE(count->text(), QStringLiteral("01"));
+        QCOMPARE(data->text(), QStringLiteral("5A"));
+        f.port.Meter().faults().wrongReadback = false;
+
+        // A confirmed write empties them and the focus goes back to the count.
+        QTest::mouseClick(Find<QPushButton>(w, "cmdMWrite"), Qt::LeftButton);
+        QCOMPARE(f.port.Meter().Value(0x0300, 1), 0x5Au);
+        QVERIFY(count->text().isEmpty() && address->text().isEmpty() && data->text().isEmpty());
+        QCOMPARE(w.focusWidget(), count);
+
+        QTest::keyClicks(count, QStringLiteral("02"));
+        QTest::mouseClick(Find<QPushButton>(w, "cmdMWCancel"), Qt::LeftButton);
+        QVERIFY(w.Ui().FraMemWrite->isHidden());
+        QVERIFY(count->text().isEmpty());
+        QVERIFY(!w.MemWrite().Granted());
+    }
+
+    // The rescale panel's texts and buttons, and the commands it locks while open,
+    // also when Update is started and stopped meanwhile; closing brings them back as
+    // the remembered log states say.
+    void rescalePanelLocksCommands()
+    {
+        WindowFixture f;
+        frmTerminal &w = f.Start();
+        const QStringList before = EnabledOf(f);
+        QVERIFY(before.contains(QStringLiteral("mnuOpenLog")));
+        QVERIFY(!before.contains(QStringLiteral("mnuCloseLog")));
+        WithRescale(f);
+        QVERIFY(w.Ui().fraRescale->isVisible());
+        QCOMPARE(EnabledOf(f), QStringList());
+        QCOMPARE(Find<QLabel>(w, "lblMaxFlowOld")->text(), QStringLiteral("20"));
+        QCOMPARE(Find<QLabel>(w, "lblScaleFactorOld")->text(), QStringLiteral("100000"));
+        QVERIFY(Find<QLabel>(w, "lblSFNew")->isHidden());
+        QCOMPARE(w.focusWidget(), Find(w, "txtMaxFlowNew"));
+        QCOMPARE(Find(w, "txtMaxFlowNew")->maxLength(), 6);
+
+        w.RunMenu(QStringLiteral("mnuAutoS"));
+        QVERIFY(w.State().UpdateActive);
+        QCOMPARE(EnabledOf(f), QStringList());
+        w.RunMenu(QStringLiteral("mnuAutoS"));
+        QVERIFY(!w.State().UpdateActive);
+        QCOMPARE(EnabledOf(f), QStringList());
+        QVERIFY(w.Commands().Menu(QStringLiteral("mnuAutoS"))->isEnabled());
+        QVERIFY(w.Commands().Menu(QStringLiteral("mnuCommandsFlow"))->isEnabled());
+
+        // The remembered log states change meanwhile.
+        w.State().MenuStateOpenLog = false;
+        w.State().MenuStateCloseLog = true;
+        QTest::mouseClick(Find<QPushButton>(w, "cmdCancelRescale"), Qt::LeftButton);
+        QVERIFY(w.Ui().fraRescale->isHidden());
+        QStringList after = before;
+        after.removeAll(QStringLiteral("mnuOpenLog"));
+        after.removeAll(QStringLiteral("OpenLogFile"));
+        after << QStringLiteral("mnuCloseLog") << QStringLiteral("CloseLogFile");
+        QStringList enabled = EnabledOf(f);
+        std::sort(after.begin(), after.end());
+        std::sort(enabled.begin(), enabled.end());
+        QCOMPARE(enabled, after);
+        for (const QByteArray &command : f.Commands()) QVERIFY(!command.startsWith("M3000"));
+    }
+
+    // Typing a new maximum and Rescale: the new factor shows, the confirmation, the
+    // writes, the success, the closed panel with emptied texts.
+    void rescaleThroughThePanel()
+    {
+        WindowFixture f;
+        frmTerminal &w = WithRescale(f);
+        QTest::keyClicks(Find(w, "txtMaxFlowNew"), QStringLiteral("30"));
+        f.dialogs.answers = {Answer::No};
+        QString shownFactor;
+        f.dialogs.onAsk = [&](const OperatorDialogs::Message &) {
+            if (Find<QLabel>(w, "lblSFNew")->isVisible()) shownFactor = Find<QLabel>(w, "lblSFNew")->text();
+        };
+        QTest::mouseClick(Find<QPushButton>(w, "cmdRescale"), Qt::LeftButton);
+        QCOMPARE(shownFactor, QStringLiteral("150000"));
+        QCOMPARE(f.dialogs.Texts().last(), QStringLiteral("WARNING: New Scaling Factor was Not Updated!"));
+        QVERIFY(w.Ui().fraRescale->isHidden());
+
+        WithRescale(f);
+        QVERIFY(Find(w, "txtMaxFlowNew")->text().isEmpty());
+        QTest::keyClicks(Find(w, "txtMaxFlowNew"), QStringLiteral("30"));
+        f.dialogs.answers = {Answer::Yes};
+        QTest::mouseClick(Find<QPushButton>(w, "cmdRescale"), Qt::LeftButton);
+        QCOMPARE(f.dialogs.Texts().last(), QStringLiteral("New Scaling Factor was Successfully Updated!"));
+        QCOMPARE(f.port.Meter().Value(0x0118, 4), 150000u);
+        QCOMPARE(f.port.Meter().Value(0x0105, 4), 30u);
+        QCOMPARE(f.Panel(StatusPanel::MaxFlow), QStringLiteral("Max Flow: 30 L/s"));
+        QCOMPARE(f.Panel(StatusPanel::Status), QStringLiteral("Status: 04 0105 0000001E   30"));
+        QVERIFY(w.Ui().fraRescale->isHidden());
+        QVERIFY(Find<QLabel>(w, "lblMaxFlowOld")->text().isEmpty());
+        QVERIFY(w.Commands().Menu(QStringLiteral("mnuOptionRescale"))->isEnabled());
+    }
+
+    // Calibrate: the panel opens with Update, commits write, stopping Update closes it.
+    void calibrateWithLiveUpdate()
+    {
+        WindowFixture f;
+        frmTerminal &w = f.Start();
+        QApplication::setActiveWindow(&w);
+        f.dialogs.answers = {Answer::Yes};
+        w.RunMenu(QStringLiteral("mnuOptionsCalibrate"));
+        auto *box = Find<FilteredBox>(w, "txtScaleFactor");
+        QVERIFY(w.Ui().fraCalibrate->isVisible());
+        QVERIFY(w.State().UpdateActive);
+        QVERIFY(!w.Commands().Menu(QStringLiteral("mnuOptionsCalibrate"))->isEnabled());
+        QCOMPARE(box->text(), QStringLiteral("100000"));
+        QCOMPARE(w.focusWidget(), box);
+
+        // Letters, a point and a minus change nothing, silently; eight digits at most.
+        box->setCursorPosition(box->text().size());
+        QTest::keyClicks(box, QStringLiteral("a.-"));
+        QCOMPARE(box->text(), QStringLiteral("100000"));
+        QCOMPARE(f.dialogs.beeps, 0);
+        QTest::keyClicks(box, QStringLiteral("123"));
+        QCOMPARE(box->text(), QStringLiteral("10000012"));
+        Paste(box, QStringLiteral("9"));
+        QCOMPARE(box->text(), QStringLiteral("10000012"));
+        box->selectAll();
+        Paste(box, QStringLiteral("12x"));
+        QCOMPARE(box->text(), QStringLiteral("10000012"));
+        box->selectAll();
+        QTest::keyClicks(box, QStringLiteral("101000"));
+        QTest::keyClick(box, Qt::Key_Return);
+        QTRY_COMPARE(f.port.Meter().Value(0x0118, 4), 101000u);
+        QTRY_COMPARE(f.Panel(StatusPanel::Status), QStringLiteral("Status: 04 0118 00018A88   101000"));
+        QCOMPARE(w.State().Device.ScaleFactor, 101000);
+        QCOMPARE(w.Confirmed().Text(Param::ScaleFactor), QStringLiteral("101000"));
+        QVERIFY(w.Ui().fraCalibrate->isVisible());
+
+        w.RunMenu(QStringLiteral("mnuAutoS"));
+        QTRY_VERIFY(!w.State().UpdateActive);
+        QVERIFY(w.Ui().fraCalibrate->isHidden());
+        QVERIFY(w.Commands().Menu(QStringLiteral("mnuOptionsCalibrate"))->isEnabled());
+
+        // Cancel closes the panel and stops Update.
+        f.dialogs.answers = {Answer::Yes};
+        w.RunMenu(QStringLiteral("mnuOptionsCalibrate"));
+        QVERIFY(w.State().UpdateActive);
+        QTest::mouseClick(Find<QPushButton>(w, "cmdCancel"), Qt::LeftButton);
+        QTRY_VERIFY(!w.State().UpdateActive);
+        QVERIFY(w.Ui().fraCalibrate->isHidden());
+    }
+
+    // A meter silent during a commit: one message, the box shows the confirmed
+    // factor, and the poll goes on once the meter answers again. A lost device
+    // stops Update, which closes the panel; nothing reopens the port.
+    void calibrateWhenTheMeterFails_data()
+    {
+        QTest::addColumn<bool>("lost");
+        QTest::newRow("silent") << false;
+        QTest::newRow("unplugged") << true;
+    }
+    void calibrateWhenTheMeterFails()
+    {
+        QFETCH(bool, lost);
+        WindowFixture f;
+        frmTerminal &w = f.Start();
+        w.Timer4.setInterval(20);
+        f.dialogs.answers = {Answer::Yes};
+        w.RunMenu(QStringLiteral("mnuOptionsCalibrate"));
+        w.Timer4.setInterval(20);
+        QVERIFY(w.State().UpdateActive);
+        auto *box = Find<FilteredBox>(w, "txtScaleFactor");
+        int polls = 0;
+        QObject::connect(&w.Live(), &LiveUpdate::PollFinished, box, [&polls] { ++polls; });
+        QTRY_VERIFY(polls > 0);
+        f.dialogs.messages.clear();
+        // The write leaves; the meter then says nothing until the read-back has failed.
+        bool failed = false;
+        QObject::connect(&w.Link(), &LinkTransport::TransmittedTextChanged, box, [&](const QString &command) {
+            if (!command.startsWith(QStringLiteral("M3000:040118"))) return;
+            if (lost) f.port.LoseDevice();
+            else f.port.Meter().faults().silentAfter = f.port.Meter().CommandCount() + 1;
+        });
+        QObject::connect(&w.Link(), &LinkTransport::ReadFinished, box, [&](quint64, const LinkTransport::Reply &reply) {
+            if (reply.outcome == LinkTransport::Reply::Outcome::Data) return;
+            failed = true;
+            f.port.Meter().faults().silentAfter = -1;
+        });
+        box->selectAll();
+        QTest::keyClicks(box, QStringLiteral("101000"));
+        QTest::keyClick(box, Qt::Key_Return);
+        if (!lost) QTRY_VERIFY(failed); // with the port gone, no read-back is sent
+        QTRY_COMPARE(box->text(), QStringLiteral("100000"));
+        QCOMPARE(w.State().Device.ScaleFactor, 100000);
+        QCOMPARE(f.Panel(StatusPanel::Status), QStringLiteral("Status: Error during Memory Write Operation"));
+        // The loss, or the write not verified (Update counts the missing reply).
+        QCOMPARE(f.dialogs.messages.size(), 1);
+        if (lost) {
+            QTRY_VERIFY(!w.State().UpdateActive);
+            QVERIFY(w.Ui().fraCalibrate->isHidden());
+            QTest::qWait(100);
+            QVERIFY(!f.port.PortOpen());
+            QVERIFY(!w.Timer4.isActive());
+        } else {
+            const int before = polls;
+            QTRY_VERIFY(polls > before + 1);
+            QVERIFY(w.Ui().fraCalibrate->isVisible());
+            QVERIFY(w.State().UpdateActive);
+        }
+    }
+};
+
+QTEST_MAIN(TestCalibrationPanels)
+#include "tst_calibration_panels.moc"

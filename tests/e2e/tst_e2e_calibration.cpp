@@ -1,0 +1,137 @@
+// The scale factor adjustment over a real line to the simulated meter process, with
+// live update polling: commits asked for in the middle of a poll wait for it, each
+// write and its read-back stand together, and no command leaves while a read awaits
+// its reply.
+
+#include "RealLine.h"
+#include "ScriptedDialogs.h"
+#include "SimulatedMeterProcess.h"
+#include "app/SettingsStore.h"
+#include "app/ui/frmTerminal.h"
+#include "app/ui/frmTerminalUi.h"
+#include "calibration/ScaleFactorAdjustment.h"
+#include "link/ReplyWait.h"
+
+#include <QFrame>
+#include <QGroupBox>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+const int StartupWaitMs = 20000;
+const int RunWaitMs = 60000;
+const int ShortPollMs = 50;
+const QString PollStart = QStringLiteral("M3002:01014F00");
+const QString FactorWrite = QStringLiteral("M3000:04011800");
+const QString FactorReadBack = QStringLiteral("M3002:04011800");
+
+// The commands of one meter routine, as they left.
+struct Routine
+{
+    QStringList commands;
+};
+
+} // namespace
+
+class TestE2eCalibration : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init() { ShortenIntervalsForRealLine(); }
+    void commitsTakeTheirTurnWithThePoll();
+};
+
+void TestE2eCalibration::commitsTakeTheirTurnWithThePoll()
+{
+    QTemporaryDir dir;
+    SimulatedMeterProcess sim{QStringLiteral(KAVRIN_METER_SIM)};
+    QVERIFY2(sim.Start(dir.filePath(QStringLiteral("meter"))), qPrintable(sim.ErrorText()));
+    SettingsStore store{dir.filePath(QStringLiteral("settings.ini"))};
+    ScriptedDialogs dialogs;
+    const auto port = PortOnLink(sim.LinkPath());
+    frmTerminal window(*port, dialogs, store);
+    window.SetUnitSlotPath(dir.filePath(QStringLiteral("setup.dat")));
+    window.show();
+    QTRY_VERIFY_WITH_TIMEOUT(!window.Ui().fraMD->isHidden(), StartupWaitMs);
+    QCOMPARE(window.State().Device.ScaleFactor, 100000);
+
+    LinkTransport &link = window.Link();
+    QList<Routine> routines;
+    int depth = 0;
+    int overlaps = 0;
+    int nested = 0;
+    quint64 readsSent = 0;
+    quint64 readsEnded = 0;
+    connect(&link, &LinkTransport::RoutineStarted, this, [&] {
+        if (depth++ > 0) ++nested;
+        routines.append(Routine{});
+    });
+    connect(&link, &LinkTransport::RoutineEnded, this, [&] { --depth; });
+    connect(&link, &LinkTransport::ReadFinished, this, [&] { ++readsEnded; });
+
+    // Commits typed at the start of a poll, while it waits for the meter.
+    const QList<qint32> factors = {101000, 102500, 99000, 100250, 100000};
+    qsizetype next = 0;
+    int polls = 0;
+    int commitsInsidePolls = 0;
+    connect(&link, &LinkTransport::TransmittedTextChanged, this, [&](const QString &command) {
+        if (readsSent != readsEnded) ++overlaps;
+        if (!command.startsWith(QStringLiteral("M3000"))) ++readsSent;
+        if (!routines.isEmpty()) routines.last().commands.append(command);
+        if (command != PollStart) return;
+        ++polls;
+        // Every other poll; the one in between shows the new factor's effect.
+        if (next < factors.size() && polls % 2 == 0) {
+            if (link.InRoutine()) ++commitsInsidePolls;
+            window.Calibration().Edit(QString::number(factors[next++]));
+            window.Calibration().Commit();
+        }
+    });
+
+    window.Timer4.setInterval(ShortPollMs);
+    dialogs.answers = {OperatorDialogs::Answer::Yes};
+    window.RunMenu(QStringLiteral("mnuOptionsCalibrate"));
+    QVERIFY(window.Ui().fraCalibrate->isVisible());
+    QVERIFY(window.State().UpdateActive);
+    window.Timer4.setInterval(ShortPollMs);
+
+    QTRY_VERIFY_WITH_TIMEOUT(next == factors.size() && !link.InRoutine() && polls > 2 * factors.size() + 1,
+                             RunWaitMs);
+    QVERIFY2(dialogs.messages.size() == 1, qPrintable(dialogs.Texts().join(u'|'))); // the warning only
+    QCOMPARE(commitsInsidePolls, factors.size());
+    QCOMPARE(overlaps, 0);
+    QCOMPARE(nested, 0);
+
+    // Each routine is a whole poll or a whole commit: a write and its read-back.
+    int commits = 0;
+    for (const Routine &routine : std::as_const(routines)) {
+        const bool writes = std::any_of(routine.commands.begin(), routine.commands.end(),
+                                        [](const QString &c) { return c.startsWith(QStringLiteral("M3000")); });
+        if (!writes) continue;
+        ++commits;
+        QCOMPARE(routine.commands.size(), 2);
+        QVERIFY2(routine.commands[0].startsWith(FactorWrite), qPrintable(routine.commands.join(u' ')));
+        QCOMPARE(routine.commands[1], FactorReadBack);
+    }
+    // The last commit writes 100000 again: the meter's own factor after the first.
+    QCOMPARE(commits, factors.size());
+    QCOMPARE(window.State().Device.ScaleFactor, 100000);
+
+    // The meter holds what the program says it confirmed.
+    window.RunMenu(QStringLiteral("mnuAutoS"));
+    QTRY_VERIFY_WITH_TIMEOUT(!window.State().UpdateActive && !link.InRoutine(), RunWaitMs);
+    QVERIFY(window.Ui().fraCalibrate->isHidden());
+    std::optional<QString> factor;
+    window.Talk().Run(Conversation::Origin::Operator, [&] {
+        ReplyWait wait(link);
+        factor = wait.Read(FactorReadBack);
+    });
+    QCOMPARE(factor, std::optional<QString>(QStringLiteral("000186A0")));
+
+    window.mnuFileExit_Click();
+    QVERIFY(window.Ended());
+}
+
+QTEST_MAIN(TestE2eCalibration)
+#include "tst_e2e_calibration.moc"
