@@ -22,6 +22,7 @@
 #include "configfile/ui/frmCompare.h"
 #include "configfile/ui/frmImportE.h"
 #include "properties/ui/frmDProp.h"
+#include "report/ui/ReportPdf.h"
 #include "flowlog/ui/frmAutoTune.h"
 #include "flowlog/ui/frmMemLog.h"
 #include "link/SerialComponent.h"
@@ -393,6 +394,24 @@ void frmTerminal::wireCompareAndReport()
         sync_.SynchronizeDevice();
         if (!ended_)
             QTimer::singleShot(0, this, [this] { frmCompare::Run(state_, conversation_, link_, memory_, sync_, dialogs_, this); });
+    });
+
+    // Every verified write is journalled with what the copy held before it.
+    memory_.Journal().SetBeforeLookup([this](const QString &count, const QString &address) {
+        return CommissioningReport::KnownValue(state_.Device, count, address);
+    });
+    on(Command::mnuFileReport, [this] {
+        const LiveUpdate::ReadingPanel &panel = live_.Panel();
+        std::optional<ReportContent::Chart> chart;
+        if (!flowLog_.Rows.isEmpty()) {
+            chart = ReportContent::Chart{QStringLiteral("Flow log"), {}};
+            for (qsizetype r = 0; r < flowLog_.Rows.size(); ++r) chart->points.append({r + 1.0, flowLog_.Rows[r].value.toDouble()});
+        }
+        CommissioningReport::Save(CommissioningReport::Build({state_, port_, sync_.ConfigKnown(), memory_.Journal().Entries(),
+                                                              panel.reading + u' ' + panel.unit,
+                                                              panel.total + u' ' + panel.totalCaption, chart,
+                                                              QDateTime::currentDateTime()}),
+                                  ReportPdf::Render, dialogs_);
     });
 }
 
