@@ -38,9 +38,11 @@ frmCompare::frmCompare(AppState &state, Conversation &conversation, LinkTranspor
     tblCompare->setSelectionMode(QAbstractItemView::NoSelection);
     tblCompare->verticalHeader()->hide();
     tblCompare->horizontalHeader()->setStretchLastSection(true);
+    // Compact rows, most of the table in view at once.
     const QFontMetrics metrics(font());
-    tblCompare->setMinimumSize(metrics.horizontalAdvance(QString(90, u'0')),
-                               metrics.lineSpacing() * 22);
+    const int rowHeight = metrics.lineSpacing() + 6;
+    tblCompare->verticalHeader()->setDefaultSectionSize(rowHeight);
+    tblCompare->setMinimumSize(metrics.horizontalAdvance(QString(80, u'0')), rowHeight * 19);
 
     cmdWrite = new QPushButton(QStringLiteral("Write Differences"));
     cmdWrite->setObjectName(QStringLiteral("cmdWrite"));
