@@ -1,5 +1,5 @@
 #pragma once
-// Writing a configuration table into the meter: records 0 to 24 in order, one
+// Writing a configuration table into the meter: records 0 to 24 (or those selected) in order, one
 // verified write each, a pause of Timing::ImportPaceMs after each confirmed one, and
 // a stop at the first write the meter does not confirm. Record 24 (the AF
 // correction) is left alone when the configuration copy is in TenthsMode. Nothing is

@@ -404,7 +404,7 @@ void frmTerminal::wireCompareAndReport()
         const LiveUpdate::ReadingPanel &panel = live_.Panel();
         std::optional<ReportContent::Chart> chart;
         if (!flowLog_.Rows.isEmpty()) {
-            chart = ReportContent::Chart{QStringLiteral("Flow log"), {}};
+            chart = ReportContent::Chart{QStringLiteral("Flow log: %1 samples").arg(flowLog_.Rows.size()), {}};
             for (qsizetype r = 0; r < flowLog_.Rows.size(); ++r) chart->points.append({r + 1.0, flowLog_.Rows[r].value.toDouble()});
         }
         CommissioningReport::Save(CommissioningReport::Build({state_, port_, sync_.ConfigKnown(), memory_.Journal().Entries(),
