@@ -51,6 +51,7 @@ void ConfigUpload::begin(const QList<ConfigTableRecord> &records, const QList<bo
     if (state_ != State::Idle) return;
     records_ = records;
     wanted_ = wanted;
+    total_ = static_cast<int>(wanted.count(true));
     state_ = State::Running;
     emit Progress(0);
     next();
@@ -112,7 +113,7 @@ void ConfigUpload::finish(Outcome outcome, const QString &result)
         break;
     case Outcome::Cancelled:
         dialogs_.Inform(QStringLiteral("EEPROM Table Writing is cancelled!\r Records written: ") + QString::number(written_)
-                        + QStringLiteral(" of ") + QString::number(ConfigTable::UploadCount) + u'.');
+                        + QStringLiteral(" of ") + QString::number(total_) + u'.');
         break;
     case Outcome::None:
     case Outcome::PortLost: // the link has reported the loss

@@ -71,6 +71,7 @@ private:
     OperatorDialogs &dialogs_;
     QList<ConfigTableRecord> records_;
     QList<bool> wanted_; // per record 0 to 24: to be written
+    int total_ = 0;      // records wanted
     State state_ = State::Idle;
     Outcome outcome_ = Outcome::None;
     int record_ = 0;

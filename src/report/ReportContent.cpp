@@ -38,8 +38,10 @@ QString IntegerText(Param id, qint32 value, bool tenths)
     }
 }
 
-QString ValueInCopy(const DeviceConfig &device, const ParameterInfo &info)
+// A write-only copy holds what its parameter holds.
+QString ValueInCopy(const DeviceConfig &device, const ParameterInfo &written)
 {
+    const ParameterInfo &info = written.copyOf ? DeviceParameterMap::Info(*written.copyOf) : written;
     if (info.storage == Storage::Text) return DeviceEncoding::TextBeforeZero(device.UserEUString);
     if (!info.IsInteger()) return {};
     return IntegerText(info.id, DeviceParameterMap::Value(device, info.id), TenthsMode(device));
@@ -47,10 +49,13 @@ QString ValueInCopy(const DeviceConfig &device, const ParameterInfo &info)
 
 QString ValueOfData(const DeviceConfig &device, const ParameterInfo &info, const QString &data)
 {
-    if (info.encoding == Encoding::Character)
-        return DeviceEncoding::TextBeforeZero(DeviceEncoding::DecodeCharacters(data, info.bytes));
-    if (!info.IsInteger()) return data;
-    return IntegerText(info.id, DeviceEncoding::DecodeInteger(data, info.bytes), TenthsMode(device));
+    switch (info.encoding) {
+    case Encoding::Character: return DeviceEncoding::TextBeforeZero(DeviceEncoding::DecodeCharacters(data, info.bytes));
+    case Encoding::Digit: return data;
+    case Encoding::UnsignedInteger:
+    case Encoding::BitField: break;
+    }
+    return IntegerText(info.copyOf.value_or(info.id), DeviceEncoding::DecodeInteger(data, info.bytes), TenthsMode(device));
 }
 
 // The unit beside a parameter's box in Device Properties. Some boxes carry a range

@@ -79,6 +79,7 @@ private slots:
     void writesOnlyTheDifferences_data();
     void writesOnlyTheDifferences();
     void refusedFileComparesNothing();
+    void cancelCountsTheDifferences();
 };
 
 void TestConfigCompare::rowsShowBothValues()
@@ -187,6 +188,23 @@ void TestConfigCompare::refusedFileComparesNothing()
     SyncedMeter source(ThreeChanged);
     QVERIFY(f.Open(source.Exported()));
     QCOMPARE(f.compare.ToWrite(), (QList<int>{1, 8, 9}));
+}
+
+void TestConfigCompare::cancelCountsTheDifferences()
+{
+    // Cancel after the first of three writes: the message counts the records the
+    // compare meant to write, and the table afresh shows the two left.
+    SyncedMeter source(ThreeChanged);
+    CompareFixture f;
+    QVERIFY(f.Open(source.Exported()));
+    connect(&f.compare, &ConfigCompare::Progress, this, [&f](int written) {
+        if (written == 1) QTimer::singleShot(0, &f.compare, [&f] { f.compare.Cancel(); });
+    });
+    f.WriteDifferences();
+    QCOMPARE(f.target.WriteCount(), 1);
+    QCOMPARE(f.target.f.dialogs.Texts(),
+             QStringList{QStringLiteral("EEPROM Table Writing is cancelled!\r Records written: 1 of 3.")});
+    QCOMPARE(f.compare.ToWrite(), (QList<int>{8, 9}));
 }
 
 QTEST_GUILESS_MAIN(TestConfigCompare)

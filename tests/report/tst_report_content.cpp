@@ -46,14 +46,17 @@ void TestReportContent::journalKeepsEachVerifiedWrite()
     // A write to memory that is no parameter's.
     QCOMPARE(r.f.memory.WriteRamData(QStringLiteral("01"), QStringLiteral("0200"), QStringLiteral("5A")),
              QStringLiteral("5A"));
+    // A write-only copy is named and valued as the parameter it copies.
+    QCOMPARE(r.f.memory.WriteRamData(QStringLiteral("01"), QStringLiteral("0008"), QStringLiteral("2D")),
+             QStringLiteral("2D"));
     // The journal puts nothing on the wire: a write and its read-back each.
-    QCOMPARE(r.f.port.Written().count('\x1A'), 6);
+    QCOMPARE(r.f.port.Written().count('\x1A'), 8);
     // A write refused before it reached the wire is no write made.
     QVERIFY(r.f.memory.WriteRamData(QStringLiteral("01"), QStringLiteral("0105"), QStringLiteral("00001388")).isEmpty());
-    QCOMPARE(r.f.port.Written().count('\x1A'), 6);
+    QCOMPARE(r.f.port.Written().count('\x1A'), 8);
 
     const ReportContent content = r.Content();
-    QCOMPARE(content.writes.size(), 3);
+    QCOMPARE(content.writes.size(), 4);
     const ReportContent::Write &first = content.writes[0];
     QCOMPARE(first.parameter, QStringLiteral("MaxFlow"));
     QCOMPARE(first.before, QString::number(before));
@@ -69,6 +72,10 @@ void TestReportContent::journalKeepsEachVerifiedWrite()
     QCOMPARE(third.before, QString());
     QCOMPARE(third.after, QStringLiteral("5A"));
     QVERIFY(third.confirmed);
+    const ReportContent::Write &copy = content.writes[3];
+    QCOMPARE(copy.parameter, QStringLiteral("LogIntervalCopy"));
+    QCOMPARE(copy.before, QString::number(r.f.state.Device.LogInterval));
+    QCOMPARE(copy.after, QStringLiteral("45"));
 }
 
 void TestReportContent::configurationAsNamedParameters()
