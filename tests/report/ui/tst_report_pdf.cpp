@@ -4,6 +4,7 @@
 // one.
 
 #include "../ReportFixture.h"
+#include "WindowFixture.h"
 #include "common/FileSave.h"
 #include "report/ui/ReportPdf.h"
 
@@ -56,6 +57,7 @@ private slots:
     void savedReportShowsConfigurationAndWrites();
     void chartOnlyWhenAFlowLogWasSeen_data();
     void chartOnlyWhenAFlowLogWasSeen();
+    void fromTheWindowsMenu();
 
 private:
     QTemporaryDir dir_;
@@ -143,6 +145,31 @@ void TestReportPdf::chartOnlyWhenAFlowLogWasSeen()
                 if (image.pixelColor(x, y).blue() > 120 && image.pixelColor(x, y).red() < 80) ++line;
         QVERIFY(line > 1000);
     }
+}
+
+void TestReportPdf::fromTheWindowsMenu()
+{
+    // The window journals its writes with the copy's value before them and hands its
+    // port, reading and journal to the report.
+    WindowFixture w;
+    frmTerminal &window = w.Start();
+    const qint32 before = window.State().Device.MaxFlow;
+    QCOMPARE(window.WriteRamData(QStringLiteral("04"), QStringLiteral("0105"), QStringLiteral("00000BB8")),
+             QStringLiteral("00000BB8"));
+    const QString path = dir_.filePath(QStringLiteral("window.pdf"));
+    w.dialogs.savePaths = {path};
+    window.RunMenu(QStringLiteral("mnuFileReport"));
+    QCOMPARE(w.dialogs.Texts().last(), QStringLiteral("Commissioning Report has been Saved. Click OK."));
+    QVERIFY(w.dialogs.fileRequests.last().proposedPath.endsWith(
+        QStringLiteral("commissioning-") + QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(".pdf")));
+
+    const std::optional<QByteArray> text = Poppler(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
+    QVERIFY(text);
+    const QStringList writes = QString::fromUtf8(*text).split(u'\n').filter(QStringLiteral("MaxFlow")).filter(QStringLiteral("confirmed"));
+    QCOMPARE(writes.size(), 1);
+    QVERIFY2(writes[0].contains(QString::number(before)) && writes[0].contains(QStringLiteral("3000")), qPrintable(writes[0]));
+    QVERIFY(text->contains(window.Live().Panel().reading.toUtf8()));
+    QVERIFY(!text->contains("Flow log"));
 }
 
 QTEST_MAIN(TestReportPdf)
