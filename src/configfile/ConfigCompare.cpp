@@ -19,7 +19,9 @@ ConfigCompare::~ConfigCompare() = default;
 
 bool ConfigCompare::OpenFile()
 {
-    if (Writing()) return false;
+    // A meter whose configuration block the synchronisation could not read (it has
+    // said so) has nothing to compare: every row would differ.
+    if (Writing() || state_.ConfigBlockCopy.isEmpty()) return false;
     const QString path = dialogs_.ChooseFileToOpen(ConfigImport::OpenRequest());
     return !path.isEmpty() && Load(path);
 }

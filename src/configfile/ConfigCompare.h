@@ -45,7 +45,8 @@ public:
                   DeviceSync &sync, OperatorDialogs &dialogs, QObject *parent = nullptr);
     ~ConfigCompare() override;
 
-    // The chooser of the import, then Load. False when no table has been read.
+    // The chooser of the import, then Load. False when no table has been read, and
+    // without a chooser when the last synchronisation could not read the meter.
     bool OpenFile();
     // Reads the file and compares. A file that cannot be read or that the import
     // would refuse is reported and changes nothing: false.

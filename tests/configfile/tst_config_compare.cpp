@@ -80,6 +80,7 @@ private slots:
     void writesOnlyTheDifferences();
     void refusedFileComparesNothing();
     void cancelCountsTheDifferences();
+    void unreadMeterIsNotCompared();
 };
 
 void TestConfigCompare::rowsShowBothValues()
@@ -205,6 +206,19 @@ void TestConfigCompare::cancelCountsTheDifferences()
     QCOMPARE(f.target.f.dialogs.Texts(),
              QStringList{QStringLiteral("EEPROM Table Writing is cancelled!\r Records written: 1 of 3.")});
     QCOMPARE(f.compare.ToWrite(), (QList<int>{8, 9}));
+}
+
+void TestConfigCompare::unreadMeterIsNotCompared()
+{
+    // The synchronisation could not read the meter (and has said so): no chooser,
+    // no table where every row would differ.
+    CompareFixture f;
+    f.target.SilentAfter(0);
+    f.target.f.sync.SynchronizeDevice();
+    f.target.f.dialogs.fileRequests.clear();
+    QVERIFY(!f.compare.OpenFile());
+    QVERIFY(f.target.f.dialogs.fileRequests.isEmpty());
+    QVERIFY(f.compare.Rows().isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestConfigCompare)
