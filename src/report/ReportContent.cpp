@@ -81,7 +81,7 @@ ReportContent CommissioningReport::Build(const Sources &sources)
     content.version = QStringLiteral(KAVRIN_VERSION);
     content.port = QStringLiteral("Com") + QString::number(sources.port.CommPort());
     content.settings = sources.port.Settings();
-    content.interface = sources.state.InterfaceRS232 ? QStringLiteral("RS232") : QStringLiteral("RS485");
+    content.interface = sources.interfaceRS232 ? QStringLiteral("RS232") : QStringLiteral("RS485");
     content.configurationRead = sources.configurationRead;
     if (sources.configurationRead) {
         for (const ParameterInfo &info : DeviceParameterMap::All()) {

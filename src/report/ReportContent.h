@@ -60,6 +60,7 @@ struct Sources
 {
     const AppState &state;
     const SerialComponent &port;
+    bool interfaceRS232;                // as the link cuts the replies
     bool configurationRead;             // the configuration block has been read since the port opened
     const QList<VerifiedWrite> &writes; // the journal of MemoryAccess
     QString reading;                    // the last reading with its unit, as the window shows it

@@ -12,7 +12,6 @@ struct ReportFixture
         f.memory.Journal().SetBeforeLookup([this](const QString &count, const QString &address) {
             return CommissioningReport::KnownValue(f.state.Device, count, address);
         });
-        f.state.InterfaceRS232 = true; // as the fixture's link talks
         f.Open();
         f.sync.SynchronizeDevice();
     }
@@ -28,7 +27,7 @@ struct ReportFixture
 
     ReportContent Content(std::optional<ReportContent::Chart> chart = std::nullopt)
     {
-        return CommissioningReport::Build({f.state, f.port, f.sync.ConfigKnown(), f.memory.Journal().Entries(),
+        return CommissioningReport::Build({f.state, f.port, f.link.InterfaceRS232(), f.sync.ConfigKnown(), f.memory.Journal().Entries(),
                                            QStringLiteral("12.5 LB/Sec"), QStringLiteral("00001234 LB"), chart,
                                            QDateTime(QDate(2026, 12, 18), QTime(22, 50))});
     }

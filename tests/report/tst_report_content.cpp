@@ -111,9 +111,10 @@ void TestReportContent::noConfigurationBeforeARead()
 {
     LinkFixture f;
     const ReportContent content = CommissioningReport::Build(
-        {f.state, f.port, false, f.memory.Journal().Entries(), {}, {}, std::nullopt, QDateTime::currentDateTime()});
+        {f.state, f.port, false, false, f.memory.Journal().Entries(), {}, {}, std::nullopt, QDateTime::currentDateTime()});
     QVERIFY(!content.configurationRead);
     QVERIFY(content.configuration.isEmpty());
+    QCOMPARE(content.interface, QStringLiteral("RS485"));
     QVERIFY(content.writes.isEmpty());
 }
 

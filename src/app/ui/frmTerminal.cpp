@@ -407,7 +407,7 @@ void frmTerminal::wireCompareAndReport()
             chart = ReportContent::Chart{QStringLiteral("Flow log: %1 samples").arg(flowLog_.Rows.size()), {}};
             for (qsizetype r = 0; r < flowLog_.Rows.size(); ++r) chart->points.append({r + 1.0, flowLog_.Rows[r].value.toDouble()});
         }
-        CommissioningReport::Save(CommissioningReport::Build({state_, port_, sync_.ConfigKnown(), memory_.Journal().Entries(),
+        CommissioningReport::Save(CommissioningReport::Build({state_, port_, link_.InterfaceRS232(), sync_.ConfigKnown(), memory_.Journal().Entries(),
                                                               panel.reading + u' ' + panel.unit,
                                                               panel.total + u' ' + panel.totalCaption, chart,
                                                               QDateTime::currentDateTime()}),
