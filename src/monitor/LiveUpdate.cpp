@@ -24,7 +24,7 @@ LiveUpdate::LiveUpdate(AppState &state, LinkTransport &link, Conversation &conve
     connect(&pollTimer_, &QTimer::timeout, this, &LiveUpdate::PollTick);
     // The poll waits while any routine talks to the meter and runs a whole interval
     // after the conversation is free again.
-    connect(&link_, &LinkTransport::RoutineStarted, this, [this] {
+    connect(&conversation_, &Conversation::RoutineStarted, this, [this] {
         if (state_.UpdateActive) pollTimer_.stop();
     });
     connect(&conversation_, &Conversation::Free, this, [this] {
@@ -78,13 +78,13 @@ void LiveUpdate::poll()
 {
     GetDispFlowEU();
     // A port gone under the poll ends it: the rest would only fail the same way.
-    if (link_.RoutineGivenUp() || !state_.UpdateActive) return;
+    if (conversation_.RoutineGivenUp() || !state_.UpdateActive) return;
     setPanel(&ReadingPanel::reading, state_.FlowReading);
     sync_.ReadEngUnit();
-    if (link_.RoutineGivenUp()) return;
+    if (conversation_.RoutineGivenUp()) return;
     setPanel(&ReadingPanel::unit, state_.UnitLabel);
     sync_.ReadTotalizer();
-    if (link_.RoutineGivenUp()) return;
+    if (conversation_.RoutineGivenUp()) return;
     setPanel(&ReadingPanel::total, state_.Device.TotalText);
     if (const auto caption = Units::TotalizerCaption(state_.Device.TotalMultiplierCode, state_.EngUnitName))
         setPanel(&ReadingPanel::totalCaption, *caption);
@@ -132,10 +132,10 @@ void LiveUpdate::stopForLostPort()
 void LiveUpdate::FlowCommand()
 {
     const QString reading = GetDispFlowEU();
-    if (link_.RoutineGivenUp()) return;
+    if (conversation_.RoutineGivenUp()) return;
     setPanel(&ReadingPanel::reading, reading);
     sync_.ReadEngUnit();
-    if (link_.RoutineGivenUp()) return;
+    if (conversation_.RoutineGivenUp()) return;
     setPanel(&ReadingPanel::unit, state_.UnitLabel);
     setPanel(&ReadingPanel::totalCaption, state_.EngUnitName);
 }

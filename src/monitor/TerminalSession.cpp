@@ -5,6 +5,7 @@
 #include "common/Latin1.h"
 #include "common/OperatorDialogs.h"
 #include "common/Timing.h"
+#include "link/Conversation.h"
 #include "link/LinkTransport.h"
 #include "link/SerialComponent.h"
 
@@ -16,13 +17,13 @@ namespace {
 constexpr int StreamFrames = 2;
 } // namespace
 
-TerminalSession::TerminalSession(AppState &state, LinkTransport &link, SerialComponent &port,
+TerminalSession::TerminalSession(AppState &state, LinkTransport &link, Conversation &talk, SerialComponent &port,
                                  OperatorDialogs &dialogs, QObject *parent)
-    : QObject(parent), state_(state), link_(link), port_(port), dialogs_(dialogs)
+    : QObject(parent), state_(state), link_(link), talk_(talk), port_(port), dialogs_(dialogs)
 {
     connect(&link_, &LinkTransport::Received, this, &TerminalSession::received);
     // Keys typed while a routine talked to the meter go out once it has ended.
-    connect(&link_, &LinkTransport::RoutineEnded, this, &TerminalSession::sendHeldKeys);
+    connect(&talk_, &Conversation::RoutineEnded, this, &TerminalSession::sendHeldKeys);
     connect(&link_, &LinkTransport::StateChanged, this, &TerminalSession::sendHeldKeys);
     connect(&link_, &LinkTransport::PortSwitched, this, [this](bool open) {
         if (!open) heldKeys_.clear(); // they were for the line that has gone
@@ -88,7 +89,7 @@ void TerminalSession::writeLog(const QByteArray &bytes)
 
 bool TerminalSession::lineFree() const
 {
-    return link_.CurrentState() == LinkTransport::State::Idle && !link_.InRoutine();
+    return link_.LineFree() && !talk_.InRoutine();
 }
 
 bool TerminalSession::KeyTyped(char character)

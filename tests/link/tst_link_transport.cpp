@@ -22,7 +22,9 @@ class TestLinkTransport : public QObject
         SilentRead(LinkFixture &f, const QString &command)
         {
             f.port.Meter().faults().silentAfter = 0;
-            QObject::connect(&f.link, &LinkTransport::ReadFinished, &f.link,
+            // The read's end is taken only while this object lives: later reads on the
+            // same link must not write into it.
+            QObject::connect(&f.link, &LinkTransport::ReadFinished, &watch,
                              [this](quint64, const LinkTransport::Reply &reply) {
                                  ended = true;
                                  end = reply;
@@ -30,6 +32,7 @@ class TestLinkTransport : public QObject
             sent = f.link.SendCommand(command);
             settle();
         }
+        QObject watch;
         bool sent = false;
         bool ended = false;
         LinkTransport::Reply end;
@@ -116,10 +119,14 @@ private slots:
             settle();
         }
         QVERIFY(read.ended);
-        QCOMPARE(f.link.CurrentState(), LinkTransport::State::Idle);
+        // A refused line may have been another read's late reply: the line settles
+        // before the next command.
+        QCOMPARE(f.link.CurrentState(), data.isEmpty() ? LinkTransport::State::Settling : LinkTransport::State::Idle);
+        const QString statusShown = f.panels.Text(StatusPanel::Status);
+        QTRY_COMPARE(f.link.CurrentState(), LinkTransport::State::Idle);
         if (data.isEmpty()) {
             QCOMPARE(read.end.outcome, Outcome::Failed);
-            QCOMPARE(f.panels.Text(StatusPanel::Status), status);
+            QCOMPARE(statusShown, status);
             QCOMPARE(f.dialogs.Count(QStringLiteral("No connection!")), 1);
         } else {
             QCOMPARE(read.end.outcome, Outcome::Data);
@@ -150,6 +157,7 @@ private slots:
             f.port.InjectText(QByteArrayLiteral(":0000"));
             QTRY_VERIFY(first.ended);
             QCOMPARE(first.end.outcome, Outcome::Failed);
+            QTRY_COMPARE(f.link.CurrentState(), LinkTransport::State::Idle); // quiet for the settle interval
         }
         SilentRead second(f, QStringLiteral("M3002:04010500"));
         f.port.InjectText(QByteArrayLiteral("03E8\n:000003E8\n"));
@@ -283,7 +291,7 @@ private slots:
             QCOMPARE(wait.Read(QStringLiteral("M3002:50010000")), std::nullopt);
             // The rest of the routine ends at once, without reopening the port.
             QCOMPARE(wait.Read(QStringLiteral("M3002:0101E400")), std::nullopt);
-            QVERIFY(f.link.RoutineGivenUp());
+            QVERIFY(f.talk.RoutineGivenUp());
         }
         QTRY_COMPARE(f.dialogs.messages.size(), 1);
         settle();

@@ -72,7 +72,7 @@ private slots:
         QVERIFY(f.check);
         QCOMPARE(f.panels.Text(StatusPanel::Update), QStringLiteral("Update: Enabled"));
         QTRY_VERIFY(f.port.Writes().size() > 0);
-        QTRY_VERIFY(f.pollTimer.isActive() || f.link.InRoutine());
+        QTRY_VERIFY(f.pollTimer.isActive() || f.talk.InRoutine());
     }
 
     void aLostDeviceStopsUpdateAndTheReadingIsNoLongerLive()

@@ -31,6 +31,7 @@ inline void ShortenIntervals()
     Timing::TerminalDrainMs = 60;
     Timing::TerminalFrameMs = 20;
     Timing::TerminalStreamFrameMs = 40;
+    Timing::LineSettleMs = 150;
 }
 
 struct LinkFixture

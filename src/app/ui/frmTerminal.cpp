@@ -32,7 +32,7 @@ frmTerminal::frmTerminal(SerialComponent &port, OperatorDialogs &dialogs, Settin
       conversation_(link_, dialogs_), memory_(link_, dialogs_), sync_(state_, link_, memory_, dialogs_),
       live_(state_, link_, conversation_, memory_, sync_, dialogs_, Timer4), clock_(panels_),
       unitSlotPath_(UnitSlotFile::DefaultPath()), recorder_(state_, dialogs_),
-      session_(state_, link_, port_, dialogs_),
+      session_(state_, link_, conversation_, port_, dialogs_),
       properties_(state_, port_, link_, store_, dialogs_, Timer4, recorder_.Timer5,
                   {IntervalLists::UpdateRateList(), IntervalLists::LogIntervalList()})
 {
@@ -274,7 +274,9 @@ void frmTerminal::wireCommands()
         if (ended_) return;
         frmDProp dialog(state_, confirmed_, memory_, dialogs_, [this] { return live_.GetDispFlowEU(); }, this);
         dialog.PlaceBy(ui_->fraMulti);
-        if (dialog.exec() == QDialog::Accepted) live_.Timer8.start();
+        conversation_.WaitForOperator([&] {
+            if (dialog.exec() == QDialog::Accepted) live_.Timer8.start();
+        });
     });
     on(Command::mnuHelpA, [this] { showAbout(); });
     on(Command::mnuOALF, [this] {
@@ -323,11 +325,6 @@ void frmTerminal::showAbout()
 {
     frmAbout about(this);
     about.exec();
-}
-
-QString frmTerminal::WriteRamData(const QString &count, const QString &address, const QString &data)
-{
-    return memory_.WriteRamData(count, address, data);
 }
 
 void frmTerminal::mnuFileExit_Click()

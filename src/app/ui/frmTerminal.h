@@ -42,13 +42,6 @@ public:
                 QWidget *parent = nullptr);
     ~frmTerminal() override;
 
-    // The public operations dialogs borrow.
-    QString WriteRamData(const QString &count, const QString &address, const QString &data);
-    QString GetDispFlowEU() { return live_.GetDispFlowEU(); }
-    QString GetDens() { return sync_.GetDens(); }
-    QString GetUserDefEUFactor() { return sync_.GetUserDefEUFactor(); }
-    void SynchronizeDevice() { sync_.SynchronizeDevice(); }
-
     void mnuFileExit_Click();
 
     // Where Exit writes "setup.dat" (the program's folder unless changed).
@@ -59,6 +52,7 @@ public:
     LinkTransport &Link() { return link_; }
     Conversation &Talk() { return conversation_; }
     DeviceSync &Sync() { return sync_; }
+    MemoryAccess &Memory() { return memory_; }
     LiveUpdate &Live() { return live_; }
     ConfirmedValues &Confirmed() { return confirmed_; }
     frmTerminalUi &Ui() { return *ui_; }
