@@ -230,6 +230,48 @@ private slots:
         QVERIFY(f.dialogs.Count(QStringLiteral("No connection!")) >= 1);
     }
 
+    // Two reads of the same count (the display point code at 014F and the unit code
+    // at 01E4, one byte each) to a meter that answers after 1.5 to 2 time-outs: a late
+    // reply looks exactly like the next read's own. Each read still gets its own data
+    // or fails, the operator is told of each time-out at once, and the line recovers
+    // once the meter is prompt again.
+    void aLateReplyIsNeverTakenByAReadOfTheSameCount_data()
+    {
+        QTest::addColumn<double>("lateness"); // the meter's delay in reply time-outs
+        QTest::newRow("1.5 time-outs") << 1.5;
+        QTest::newRow("1.9 time-outs") << 1.9;
+    }
+    void aLateReplyIsNeverTakenByAReadOfTheSameCount()
+    {
+        QFETCH(double, lateness);
+        LinkFixture f;
+        f.Open();
+        MeterModel &meter = f.port.Meter();
+        meter.SetValue(MeterModel::DisplayPointAddress, 1, 2);
+        meter.SetValue(0x01E4, 1, 5);
+        meter.faults().replyDelayMs = int(lateness * Timing::ReplyTimeoutMs);
+        const QList<QPair<QString, QString>> reads = {{"M3002:01014F00", "02"}, {"M3002:0101E400", "05"}};
+        int failed = 0;
+        for (int round = 0; round < 3; ++round) {
+            for (const auto &[command, own] : reads) {
+                const std::optional<QString> data = f.Read(command);
+                QVERIFY(data.has_value());
+                if (!data->isEmpty()) {
+                    QCOMPARE(*data, own);
+                    continue;
+                }
+                // The time-out was reported as the read ended, not later.
+                QCOMPARE(f.dialogs.Count(QStringLiteral("No connection!")), ++failed);
+            }
+        }
+        QVERIFY(failed > 0);
+
+        meter.faults().replyDelayMs = 0;
+        QTRY_COMPARE(f.link.CurrentState(), LinkTransport::State::Idle);
+        QCOMPARE(f.Read(reads[0].first), std::optional<QString>(reads[0].second));
+        QCOMPARE(f.Read(reads[1].first), std::optional<QString>(reads[1].second));
+    }
+
     void aLineChangeIsShownAndClearedOnce()
     {
         LinkFixture f;
