@@ -8,6 +8,7 @@
 #include "link/Conversation.h"
 #include "link/LinkTransport.h"
 #include "link/SerialComponent.h"
+#include "link/TransmitDrain.h"
 
 #include <QFileInfo>
 
@@ -118,26 +119,10 @@ void TerminalSession::TerminalOpen()
     if (state_.MonitorVisible) emit MonitorFrameShown(false);
 }
 
-bool TerminalSession::drain()
-{
-    for (;;) {
-        const bool drained = EventWait::UntilOrTimeout(
-            &port_, &SerialComponent::OnComm, [this] { return port_.OutBufferCount() == 0; },
-            Timing::UntilRoundedDeadlineMs(Timing::TerminalDrainMs));
-        if (drained || EventWait::Aborted() || !port_.PortOpen()) return !EventWait::Aborted();
-        const OperatorDialogs::Answer answer = dialogs_.Ask(
-            {QStringLiteral("Data cannot be sent"), OperatorDialogs::ApplicationTitle(),
-             OperatorDialogs::Icon::Question, OperatorDialogs::Buttons::AbortRetryIgnore,
-             OperatorDialogs::Answer::Abort});
-        if (answer == OperatorDialogs::Answer::Abort) return false;
-        if (answer == OperatorDialogs::Answer::Ignore) return true;
-    }
-}
-
 void TerminalSession::TerminalClose()
 {
     if (port_.PortOpen()) {
-        if (!drain()) return;
+        if (TransmitDrain::Drain(port_, dialogs_, Timing::TerminalDrainMs) != TransmitDrain::Outcome::Go) return;
         // Port Open's own close: indicator, menu check, "Settings" panel and clock.
         if (port_.PortOpen()) link_.mnuOpen_Click();
         if (port_.PortOpen()) return; // the port refused to close; its reason was shown

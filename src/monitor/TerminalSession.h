@@ -83,7 +83,6 @@ private:
     void writeLog(const QByteArray &bytes);
     void sendHeldKeys();
     bool lineFree() const;
-    bool drain();
 
     AppState &state_;
     LinkTransport &link_;

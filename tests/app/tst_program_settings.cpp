@@ -43,6 +43,7 @@ private:
     QString iniPath_;
     std::unique_ptr<SettingsStore> store_;
     std::unique_ptr<AppState> state_;
+    bool interfaceRS232_ = false; // as the load read it
     std::unique_ptr<FakeSerialComponent> port_;
     ScriptedDialogs dialogs_;
 };
@@ -54,6 +55,7 @@ void TestProgramSettings::init()
     iniPath_ = dir_->filePath(QStringLiteral("settings.ini"));
     store_ = std::make_unique<SettingsStore>(iniPath_);
     state_ = std::make_unique<AppState>();
+    interfaceRS232_ = false;
     port_ = std::make_unique<FakeSerialComponent>();
     dialogs_ = ScriptedDialogs();
 }
@@ -72,7 +74,7 @@ bool TestProgramSettings::load()
     if (!settings.ApplyPortNumberAndHandshaking(*port_, dialogs_)) return false;
     settings.ReadEcho();
     settings.ReadCountsAndIntervals();
-    settings.ReadInterface();
+    interfaceRS232_ = settings.ReadInterface();
     settings.ReadMonitor();
     settings.ReadDevInfo();
     return true;
@@ -92,7 +94,7 @@ void TestProgramSettings::firstRunWithEmptyStore()
     QVERIFY(load());
 
     QCOMPARE(state_->EchoEnabled, false);
-    QCOMPARE(state_->InterfaceRS232, true);
+    QCOMPARE(interfaceRS232_, true);
     QCOMPARE(state_->UpdateRateIndex, qint16(1));
     QCOMPARE(state_->LogIntervalIndex, qint16(4));
     QCOMPARE(state_->UnitCount, qint16(1));
@@ -162,7 +164,7 @@ void TestProgramSettings::interfaceFlag()
     QFETCH(bool, rs232);
     store_->Write(QStringLiteral("Interface"), text);
     QVERIFY(load());
-    QCOMPARE(state_->InterfaceRS232, rs232);
+    QCOMPARE(interfaceRS232_, rs232);
 }
 
 void TestProgramSettings::echoFlag_data()
@@ -228,7 +230,7 @@ void TestProgramSettings::rejectedPortValueStopsLoad()
     QCOMPARE(port_->Handshaking(), handshaking);
     // The later steps did not run, and the stored value is left for the next start.
     QCOMPARE(state_->EchoEnabled, false);
-    QCOMPARE(state_->InterfaceRS232, false);
+    QCOMPARE(interfaceRS232_, false);
     QCOMPARE(store_->Read(key), text);
     // The close after such a load still saves the unit as 1.
     ProgramSettings(*store_, *state_).SaveAtClose();

@@ -11,6 +11,7 @@
 #include "common/Timing.h"
 #include "properties/ui/frmDProp.h"
 #include "link/SerialComponent.h"
+#include "link/TransmitDrain.h"
 #include "monitor/IntervalLists.h"
 #include "monitor/ui/CommandSet.h"
 #include "monitor/ui/TerminalPane.h"
@@ -96,10 +97,9 @@ void frmTerminal::load()
     Timer4.setInterval(IntervalLists::EntryAt(IntervalLists::UpdateRateList(), state_.UpdateRateIndex));
     Timer5.setInterval(IntervalLists::EntryAt(IntervalLists::LogIntervalList(), state_.LogIntervalIndex));
     state_.CurrentUnit = 1;
-    settings.ReadInterface();
-    link_.SetInterfaceRS232(state_.InterfaceRS232);
+    link_.SetInterfaceRS232(settings.ReadInterface());
     panels_.SetText(StatusPanel::Interface,
-                    QStringLiteral("Interface: ") + (state_.InterfaceRS232 ? QStringLiteral("RS232") : QStringLiteral("RS485")));
+                    QStringLiteral("Interface: ") + (link_.InterfaceRS232() ? QStringLiteral("RS232") : QStringLiteral("RS485")));
     settings.ReadMonitor();
     commands_->Menu(Command::mnuMonitor)->setChecked(state_.MonitorVisible);
     ui_->fraSendR->setVisible(state_.MonitorVisible);
@@ -347,28 +347,14 @@ void frmTerminal::mnuFileExit_Click()
     close();
 }
 
-bool frmTerminal::drainBeforeClose()
-{
-    for (;;) {
-        const bool drained = EventWait::UntilOrTimeout(
-            &port_, &SerialComponent::OnComm, [this] { return port_.OutBufferCount() == 0; },
-            Timing::UntilRoundedDeadlineMs(Timing::CloseDrainMs));
-        if (drained || EventWait::Aborted()) return true;
-        const OperatorDialogs::Answer answer = dialogs_.Ask(
-            {QStringLiteral("Data cannot be sent"), OperatorDialogs::ApplicationTitle(), OperatorDialogs::Icon::Question,
-             OperatorDialogs::Buttons::AbortRetryIgnore, OperatorDialogs::Answer::Abort});
-        if (answer == OperatorDialogs::Answer::Abort) return false;
-        if (answer == OperatorDialogs::Answer::Ignore) return true;
-    }
-}
-
 void frmTerminal::closeEvent(QCloseEvent *event)
 {
     if (ended_) {
         event->accept();
         return;
     }
-    if (port_.PortOpen() && !drainBeforeClose()) {
+    if (port_.PortOpen()
+        && TransmitDrain::Drain(port_, dialogs_, Timing::CloseDrainMs) == TransmitDrain::Outcome::Aborted) {
         event->ignore();
         return;
     }

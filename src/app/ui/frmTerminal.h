@@ -96,9 +96,6 @@ private:
     void toggleMonitor();
     void showAbout();
     void confirmThen(const QString &question, const std::function<void()> &then);
-    // Waits while the port still holds characters to send, asking the operator at
-    // each deadline. False when the operator chose Abort.
-    bool drainBeforeClose();
 
     GuardedDialogs dialogs_;
     SettingsStore &store_;

@@ -157,10 +157,12 @@ public:
         f.dialogs.savePaths << dir_.filePath(QStringLiteral("round%1.log").arg(seed_));
 
         // The link's state as each write count was reached: a command may start only
-        // where the line was free.
+        // where the line was free. Keys go out from inside the link's own signal, so
+        // their state is taken at the write itself.
         states_.append({0, link.CurrentState()});
         QObject::connect(&link, &LinkTransport::StateChanged, &link,
                          [&] { states_.append({f.port.Writes().size(), link.CurrentState()}); });
+        f.port.OnWrite = [&](char) { atWrite_.append(link.CurrentState()); };
         QObject::connect(&link, &LinkTransport::ReadFinished, &link,
                          [&](quint64, const LinkTransport::Reply &reply) {
                              if (reply.outcome == LinkTransport::Reply::Outcome::Data) checkOwn(meter, link, reply.data);
@@ -204,7 +206,7 @@ public:
         qsizetype writesAtClose = -1;
         const int actions = pick(6, 14);
         for (int i = 0; i < actions; ++i) {
-            QTimer::singleShot(pick(0, RoundMs), &w, [&, kind = pick(0, 19)] {
+            QTimer::singleShot(pick(0, RoundMs), &w, [&, kind = pick(0, 20)] {
                 if (w.Ended()) return;
                 act(kind, f, w, writesAtClose);
             });
@@ -295,6 +297,9 @@ private:
         case 17: menu("mnuFileALogO"); break;
         case 18: menu("mnuDRecStart"); break;
         case 19: meter.faults().crlf = !meter.faults().crlf; break;
+        case 20: // a meter that answers after 1.2 to 1.9 time-outs
+            meter.faults().replyDelayMs = Timing::ReplyTimeoutMs * pick(12, 19) / 10;
+            break;
         }
     }
 
@@ -343,10 +348,12 @@ private:
         for (const Sent &s : sent) {
             if (s.command && !CommandForm.match(QString::fromLatin1(s.text)).hasMatch())
                 fail(QStringLiteral("a command went out mixed with other characters: ") + QString::fromLatin1(s.text));
-            LinkTransport::State before = LinkTransport::State::Closed;
-            for (const auto &[at, state] : states_) {
-                if (at > s.start) break;
-                before = state;
+            LinkTransport::State before = atWrite_.value(s.start, LinkTransport::State::Closed);
+            if (s.command) {
+                for (const auto &[at, state] : states_) {
+                    if (at > s.start) break;
+                    before = state;
+                }
             }
             if (before == LinkTransport::State::AwaitingReply || before == LinkTransport::State::Settling) {
                 fail(QStringLiteral("%1 left while %2").arg(QString::fromLatin1(s.text),
@@ -362,6 +369,7 @@ private:
     QTemporaryDir &dir_;
     QStringList failures_;
     QList<QPair<qsizetype, LinkTransport::State>> states_;
+    QList<LinkTransport::State> atWrite_; // the link's state at each write, in order
     bool lossPending_ = false; // a device was lost and no operator command came since
 };
 

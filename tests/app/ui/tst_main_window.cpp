@@ -85,7 +85,7 @@ private slots:
         QCOMPARE(f.Panel(StatusPanel::Interface), QStringLiteral("Interface: "));
         QCOMPARE(f.Panel(StatusPanel::Comport), QStringLiteral("COM Port:"));
         QCOMPARE(f.Panel(StatusPanel::Device), QStringLiteral("Device:"));
-        QVERIFY(!w.State().InterfaceRS232);
+        QVERIFY(!w.Link().InterfaceRS232());
         QVERIFY(!w.TimerM.isActive());
         QCOMPARE(w.Timer4.interval(), Timing::PollDesignMs);
         QTest::qWait(50);
