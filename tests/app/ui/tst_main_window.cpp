@@ -78,6 +78,7 @@ private slots:
         QFETCH(QString, value);
         WindowFixture f;
         f.store.Write(key, value);
+        f.store.Write(QStringLiteral("Interface"), QStringLiteral("False"));
         frmTerminal &w = f.Load();
         QCOMPARE(f.dialogs.messages.size(), 1);
         QCOMPARE(f.dialogs.messages[0].icon, OperatorDialogs::Icon::Exclamation);
@@ -85,7 +86,7 @@ private slots:
         QCOMPARE(f.Panel(StatusPanel::Interface), QStringLiteral("Interface: "));
         QCOMPARE(f.Panel(StatusPanel::Comport), QStringLiteral("COM Port:"));
         QCOMPARE(f.Panel(StatusPanel::Device), QStringLiteral("Device:"));
-        QVERIFY(!w.Link().InterfaceRS232());
+        QVERIFY(w.Link().InterfaceRS232()); // not read: the link's own RS-232
         QVERIFY(!w.TimerM.isActive());
         QCOMPARE(w.Timer4.interval(), Timing::PollDesignMs);
         QTest::qWait(50);
