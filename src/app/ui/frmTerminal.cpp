@@ -3,15 +3,12 @@
 #include "app/ProgramSettings.h"
 #include "app/ServiceAccessCode.h"
 #include "app/SettingsStore.h"
-#include "app/UnitSlotFile.h"
 #include "app/ui/frmAbout.h"
 #include "app/ui/frmProperties.h"
 #include "app/ui/frmTerminalUi.h"
-#include "common/EventWait.h"
 #include "common/Timing.h"
 #include "properties/ui/frmDProp.h"
 #include "link/SerialComponent.h"
-#include "link/TransmitDrain.h"
 #include "monitor/IntervalLists.h"
 #include "monitor/ui/CommandSet.h"
 #include "monitor/ui/TerminalPane.h"
@@ -32,10 +29,14 @@ frmTerminal::frmTerminal(SerialComponent &port, OperatorDialogs &dialogs, Settin
     : QMainWindow(parent), dialogs_(dialogs), store_(store), port_(port), link_(port_, dialogs_),
       conversation_(link_, dialogs_), memory_(link_, dialogs_), sync_(state_, link_, memory_, dialogs_),
       live_(state_, link_, conversation_, memory_, sync_, dialogs_, Timer4), clock_(panels_),
-      unitSlotPath_(UnitSlotFile::DefaultPath()), recorder_(state_, dialogs_),
+      recorder_(state_, dialogs_),
       session_(state_, link_, conversation_, port_, dialogs_),
       properties_(state_, port_, link_, store_, dialogs_, Timer4, recorder_.Timer5,
-                  {IntervalLists::UpdateRateList(), IntervalLists::LogIntervalList()})
+                  {IntervalLists::UpdateRateList(), IntervalLists::LogIntervalList()}),
+      shutdown_(state_, store_, port_, link_, dialogs_, [this] {
+          if (session_.LogOpen()) session_.CloseLogFile();
+          if (recorder_.DataLogOpen()) recorder_.CloseDataLogFile();
+      })
 {
     setWindowTitle(DesignCaption);
     Timer4.setInterval(Timing::PollDesignMs);
@@ -53,9 +54,7 @@ frmTerminal::frmTerminal(SerialComponent &port, OperatorDialogs &dialogs, Settin
 frmTerminal::~frmTerminal()
 {
     // Routines still waiting for the meter unwind without touching this window.
-    link_.End();
-    dialogs_.End();
-    EventWait::AbortAll();
+    shutdown_.Abandon();
 }
 
 void frmTerminal::load()
@@ -271,7 +270,7 @@ void frmTerminal::wireCommands()
     onRoutine(Command::mnuDProperties, [this] {
         state_.CurrentUnit = 1;
         sync_.SynchronizeDevice();
-        if (ended_) return;
+        if (shutdown_.Ended()) return;
         frmDProp dialog(state_, confirmed_, memory_, dialogs_, [this] { return live_.GetDispFlowEU(); }, this);
         dialog.PlaceBy(ui_->fraMulti);
         conversation_.WaitForOperator([&] {
@@ -329,46 +328,13 @@ void frmTerminal::showAbout()
 
 void frmTerminal::mnuFileExit_Click()
 {
-    if (session_.LogOpen()) session_.CloseLogFile();
-    if (recorder_.DataLogOpen()) recorder_.CloseDataLogFile();
-    if (state_.UpdateActive) {
-        state_.UpdateActive = false;
-        state_.DevInfoFlag = 1;
-    }
-    if (port_.PortOpen()) {
-        // A reply still on its way can arrive meanwhile.
-        if (!EventWait::For(Timing::UntilRoundedDeadlineMs(Timing::SettlePauseMs))) return;
-        // The operator may have closed the port meanwhile: Exit never opens it.
-        if (port_.PortOpen()) link_.mnuOpen_Click();
-        if (port_.PortOpen()) return;
-    }
-    if (state_.UnitCount > 0) UnitSlotFile::Write(unitSlotPath_, state_.UnitCount);
-    ProgramSettings(store_, state_).SaveAtClose();
-    close();
+    if (shutdown_.Exit()) close();
 }
 
 void frmTerminal::closeEvent(QCloseEvent *event)
 {
-    if (ended_) {
-        event->accept();
-        return;
-    }
-    if (port_.PortOpen()
-        && TransmitDrain::Drain(port_, dialogs_, Timing::CloseDrainMs) == TransmitDrain::Outcome::Aborted) {
-        event->ignore();
-        return;
-    }
-    // From here on nothing more goes on the wire and no box is shown: routines still
-    // waiting unwind quietly.
-    ended_ = true;
-    link_.End();
-    link_.ClosePortOnly();
-    if (session_.LogOpen()) session_.CloseLogFile();
-    if (recorder_.DataLogOpen()) recorder_.CloseDataLogFile();
-    ProgramSettings(store_, state_).SaveAtClose();
-    dialogs_.End();
-    EventWait::AbortAll();
-    event->accept();
+    if (shutdown_.Close()) event->accept();
+    else event->ignore();
 }
 
 void frmTerminal::resizeEvent(QResizeEvent *event)

@@ -6,6 +6,7 @@
 
 #include "app/AppState.h"
 #include "app/PortProperties.h"
+#include "app/Shutdown.h"
 #include "app/StatusPanels.h"
 #include "common/GuardedDialogs.h"
 #include "properties/ConfirmedValues.h"
@@ -45,7 +46,7 @@ public:
     void mnuFileExit_Click();
 
     // Where Exit writes "setup.dat" (the program's folder unless changed).
-    void SetUnitSlotPath(const QString &path) { unitSlotPath_ = path; }
+    void SetUnitSlotPath(const QString &path) { shutdown_.SetUnitSlotPath(path); }
 
     AppState &State() { return state_; }
     StatusPanels &Panels() { return panels_; }
@@ -67,7 +68,7 @@ public:
     void RunMenu(const QString &name) { RunMenu(::Commands::ByName(name)); }
     void RunButton(const QString &key);
     // True once the window has closed for good (the program ends).
-    bool Ended() const { return ended_; }
+    bool Ended() const { return shutdown_.Ended(); }
 
     QTimer Timer4; // live-update poll
     QTimer TimerM; // start-up connection
@@ -113,11 +114,10 @@ private:
     std::unique_ptr<CommandSet> commands_;
     std::unique_ptr<TerminalPane> terminal_;
     QHash<Command, std::function<void()>> routines_;
-    QString unitSlotPath_;
-    bool ended_ = false;
     DataLogRecorder recorder_;
     TerminalSession session_;
     PortProperties properties_;
+    Shutdown shutdown_;
 
 public:
     QTimer &Timer5 = recorder_.Timer5; // recording interval (the recorder's)

@@ -14,7 +14,8 @@
 // - after a loss nothing opens the port until the operator gives a command;
 // - no routine starts and nothing is sent while a box is open; never two boxes.
 // Each round prints its seed first; KAVRIN_SEED=<n> repeats a storm, KAVRIN_ROUNDS=<n>
-// sets the number of rounds (each round has a seed of its own).
+// sets the number of rounds (each round has a seed of its own), KAVRIN_ROUND_SEED=<n>
+// repeats one round.
 
 #include "WindowFixture.h"
 #include "app/ui/frmProperties.h"
@@ -389,8 +390,11 @@ private slots:
         if (!counted || rounds <= 0) rounds = DefaultRounds;
         QTemporaryDir dir;
         Watchdog watchdog;
+        bool single = false;
+        const quint64 onlyRound = qEnvironmentVariable("KAVRIN_ROUND_SEED").toULongLong(&single);
+        if (single) rounds = 1;
         for (int r = 0; r < rounds; ++r) {
-            const quint64 roundSeed = seed * 1000003ULL + quint64(r);
+            const quint64 roundSeed = single ? onlyRound : seed * 1000003ULL + quint64(r);
             const QByteArray where = QStringLiteral("KAVRIN_SEED=%1 round %2 (round seed %3)")
                                          .arg(seed)
                                          .arg(r)
