@@ -163,36 +163,20 @@ void frmTerminal::wireLiveUpdate()
 
 void frmTerminal::applyUpdateState(bool active)
 {
-    // The file commands come back to the states remembered for them.
-    const QHash<Command, bool> remembered = {
-        {Command::mnuOpenLog, state_.MenuStateOpenLog},       {Command::mnuCloseLog, state_.MenuStateCloseLog},
-        {Command::mnuFileALogO, state_.MenuStateDataLogOpen}, {Command::mnuFileALogC, state_.MenuStateDataLogClose},
-        {Command::mnuOALF, state_.MenuStateDownloadLog},
-    };
-    for (const Commands::MenuLine &line : Commands::MenuBar()) {
-        if (line.separator || line.duringUpdate == DuringUpdate::Stays) continue;
-        const bool restored = line.duringUpdate == DuringUpdate::Off || remembered.value(line.id);
-        setEnabled(line.id, !active && restored);
-    }
-    for (const Commands::ButtonLine &button : Commands::ToolBar()) {
-        if (button.separator || button.duringUpdate == DuringUpdate::Stays) continue;
-        const bool restored = button.duringUpdate == DuringUpdate::Off || remembered.value(button.command);
-        commands_->Button(button.id)->setEnabled(!active && restored);
-    }
+    showCommandStates(CommandStates::ForUpdate(active, state_));
     ui_->Frame1->setEnabled(!active);
+}
+
+void frmTerminal::showCommandStates(const CommandStates::States &states)
+{
+    for (auto menu = states.menus.begin(); menu != states.menus.end(); ++menu) setEnabled(menu.key(), menu.value());
+    for (auto button = states.buttons.begin(); button != states.buttons.end(); ++button)
+        commands_->Button(button.key())->setEnabled(button.value());
 }
 
 void frmTerminal::setEnabled(Command command, bool enabled)
 {
     commands_->Menu(command)->setEnabled(enabled);
-}
-
-void frmTerminal::setCommandEnabled(Command command, bool enabled)
-{
-    setEnabled(command, enabled);
-    for (const Commands::ButtonLine &button : Commands::ToolBar()) {
-        if (!button.separator && button.command == command) commands_->Button(button.id)->setEnabled(enabled);
-    }
 }
 
 void frmTerminal::wireLogsAndTerminal()
@@ -239,13 +223,7 @@ void frmTerminal::wireLogsAndTerminal()
 
 void frmTerminal::showFileCommands()
 {
-    const bool update = state_.UpdateActive;
-    setCommandEnabled(Command::mnuOpenLog, state_.MenuStateOpenLog && !update);
-    setCommandEnabled(Command::mnuCloseLog, state_.MenuStateCloseLog && !update);
-    setCommandEnabled(Command::mnuFileALogO, state_.MenuStateDataLogOpen && !update);
-    setCommandEnabled(Command::mnuFileALogC, state_.MenuStateDataLogClose && !update);
-    setCommandEnabled(Command::mnuDRecStart, recorder_.DataLogOpen() && !recorder_.RecorderOn());
-    setCommandEnabled(Command::mnuDRecStop, recorder_.DataLogOpen() && recorder_.RecorderOn());
+    showCommandStates(CommandStates::ForFiles(state_, recorder_.DataLogOpen(), recorder_.RecorderOn()));
 }
 
 void frmTerminal::on(Command command, std::function<void()> routine)

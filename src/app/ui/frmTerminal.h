@@ -14,7 +14,7 @@
 #include "link/DeviceSync.h"
 #include "link/LinkTransport.h"
 #include "link/MemoryAccess.h"
-#include "monitor/Commands.h"
+#include "monitor/CommandStates.h"
 #include "monitor/ConnectClock.h"
 #include "monitor/DataLogRecorder.h"
 #include "monitor/LiveUpdate.h"
@@ -83,10 +83,8 @@ private:
     void wireLiveUpdate();
     void wireCommands();
     void wireLogsAndTerminal();
-    // The file and recorder commands (menu entries and their buttons) as the logs
-    // and the recorder stand; the file commands stay off while Update runs.
     void showFileCommands();
-    void setCommandEnabled(Command command, bool enabled);
+    void showCommandStates(const CommandStates::States &states);
     // Binds a command that runs at once (it does not talk to the meter).
     void on(Command command, std::function<void()> routine);
     // Binds a meter routine: it runs when the conversation with the meter is free.
