@@ -203,6 +203,14 @@ public:
         w.Live().Timer8.setInterval(5);
         w.Timer4.setInterval(pick(15, 60));
         if (pick(0, 5) == 0) w.Properties().ChooseInterface(false); // an RS-232 meter on an RS-485 setting
+        if (pick(0, 3) == 0) {
+            // Live update against a meter that answers after 1.2 to 1.9 time-outs: each
+            // late reply comes while a later read of the poll could wait for its own
+            // (the operator answers the messages at once).
+            meter.faults().replyDelayMs = Timing::ReplyTimeoutMs * pick(12, 19) / 10;
+            f.dialogs.holdMs = 0;
+            w.RunMenu(Command::mnuAutoS);
+        }
 
         qsizetype writesAtClose = -1;
         const int actions = pick(6, 14);
