@@ -56,6 +56,8 @@ public:
     State CurrentState() const;
     bool PortOpen() const;
 
+    // The interface the replies are cut for (RS-232 or RS-485). It is kept here only:
+    // the settings, the port dialog and the panel read and set it through the link.
     void SetInterfaceRS232(bool rs232) { assembler_.SetInterfaceRS232(rs232); }
     bool InterfaceRS232() const { return assembler_.InterfaceRS232(); }
 
@@ -67,7 +69,7 @@ public:
     // Puts one command on the line: every character in a write of its own, then 0x1A,
     // and a carriage return after write commands. A command whose fifth character is
     // not "0" is a read that expects a reply. Sends nothing and returns false while the
-    // port is closed, a read awaits its reply or the link has ended.
+    // port is closed, a read awaits its reply, the line settles or the link has ended.
     bool SendCommand(const QString &command);
 
     // Waits until the line is free (no read awaits its reply, the line has settled),
