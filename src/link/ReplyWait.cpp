@@ -4,6 +4,12 @@
 
 ReplyWait::ReplyWait(LinkTransport &link) : link_(link), talk_(link.Talk())
 {
+    // No routine starts while a box waits for the operator: a reader outside any
+    // routine then gives up at once, as one whose port is gone.
+    if (talk_ && !talk_->InRoutine() && talk_->Busy()) {
+        refused_ = true;
+        return;
+    }
     if (talk_) talk_->begin(Conversation::Origin::Operator);
     portReady_ = portReady();
 }
@@ -12,11 +18,12 @@ ReplyWait::ReplyWait(Conversation &talk) : ReplyWait(talk.link_) {}
 
 ReplyWait::~ReplyWait()
 {
-    if (talk_) talk_->end();
+    if (talk_ && !refused_) talk_->end();
 }
 
 bool ReplyWait::portReady()
 {
+    if (refused_) return false;
     if (talk_) return talk_->portReady();
     // A link on its own (tools, benchmarks): no routine to give up, only the port.
     if (link_.CurrentState() == LinkTransport::State::Ended) return false;

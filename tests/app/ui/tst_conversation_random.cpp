@@ -1,6 +1,7 @@
 // The conversation with the meter under a random storm: poll ticks, operator commands
 // (Flow, Synchronize, Update, Port Open, verified writes, Device Properties with an
-// edit, the port dialog's OK, typed terminal keys, the recorder), lost devices, refused
+// edit, the port dialog's OK, typed terminal keys, the recorder, a reader started
+// inside another's wait), lost devices, refused
 // reopens, line errors, late, chunked, CR LF and missing replies, a meter on the other
 // interface, boxes left open and window closes at random moments. Every round checks each rule of
 // the conversation:
@@ -215,7 +216,7 @@ public:
         qsizetype writesAtClose = -1;
         const int actions = pick(6, 14);
         for (int i = 0; i < actions; ++i) {
-            QTimer::singleShot(pick(0, RoundMs), &w, [&, kind = pick(0, 21)] {
+            QTimer::singleShot(pick(0, RoundMs), &w, [&, kind = pick(0, 22)] {
                 if (w.Ended()) return;
                 act(kind, f, w, writesAtClose);
             });
@@ -309,6 +310,12 @@ private:
         case 20: // a meter that answers after 1.2 to 1.9 time-outs
             meter.faults().replyDelayMs = Timing::ReplyTimeoutMs * pick(12, 19) / 10;
             break;
+        case 22: { // a reader started from the event loop, inside whatever wait runs now
+            operatorAsks();
+            ReplyWait wait(w.Link());
+            (void)wait.Read(QStringLiteral("M3002:0101E400"));
+            break;
+        }
         case 21: // a line error: its box comes from no routine, and keeps the conversation too
             f.port.InjectEvent(pick(0, 1) ? CommEvent::Overrun : CommEvent::CTS);
             break;
