@@ -29,7 +29,7 @@ QString FullScaleRescale::Warning()
 
 bool FullScaleRescale::portGone() const
 {
-    return link_.RoutineGivenUp();
+    return conversation_.RoutineGivenUp();
 }
 
 QString FullScaleRescale::maxFlowText(qint32 count) const

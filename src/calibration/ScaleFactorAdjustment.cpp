@@ -42,7 +42,7 @@ void ScaleFactorAdjustment::showText(const QString &text)
 void ScaleFactorAdjustment::Command()
 {
     if (!dialogs_.Confirm(Warning())) return;
-    if (!MeterKnown::Ensure(state_, synchronise_, [this] { return link_.RoutineGivenUp(); }, dialogs_,
+    if (!MeterKnown::Ensure(state_, synchronise_, [this] { return conversation_.RoutineGivenUp(); }, dialogs_,
                             QStringLiteral("Calibrate")))
         return;
     const QString factor = QString::number(state_.Device.ScaleFactor);
