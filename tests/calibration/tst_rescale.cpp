@@ -69,7 +69,7 @@ struct Rescale
     quint32 MeterValue(int address) { return c.f.port.Meter().Value(address, 4); }
 
     CalibrationFixture c;
-    FullScaleRescale core{c.f.state, c.f.memory, c.f.link, c.f.talk, c.f.guarded, c.status, c.Prompt(), c.synchronise};
+    FullScaleRescale core{c.f.state, c.f.memory, c.f.talk, c.f.guarded, c.status, c.Prompt(), c.synchronise};
 };
 
 } // namespace

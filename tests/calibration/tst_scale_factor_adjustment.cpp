@@ -37,7 +37,7 @@ struct Adjustment
     CalibrationFixture c;
     ConfirmedValues confirmed;
     int startStops = 0;
-    ScaleFactorAdjustment core{c.f.state, confirmed, c.f.memory, c.f.link, c.f.talk, c.status, c.f.guarded,
+    ScaleFactorAdjustment core{c.f.state, confirmed, c.f.memory, c.f.talk, c.status, c.f.guarded,
                                [this] {
                                    ++startStops;
                                    c.f.state.UpdateActive = !c.f.state.UpdateActive;
@@ -212,7 +212,7 @@ private slots:
     {
         CalibrationFixture c({}, false);
         ConfirmedValues confirmed;
-        ScaleFactorAdjustment core{c.f.state, confirmed, c.f.memory, c.f.link, c.f.talk, c.status, c.f.guarded, [] {},
+        ScaleFactorAdjustment core{c.f.state, confirmed, c.f.memory, c.f.talk, c.status, c.f.guarded, [] {},
                                    c.synchronise};
         c.f.dialogs.answers = {Answer::Yes};
         core.Command();

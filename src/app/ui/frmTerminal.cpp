@@ -249,7 +249,7 @@ void frmTerminal::wireCalibration()
     new MemWritePanel(ui_->FraMemWrite, *memWrite_, dialogs_);
     on(Command::mnuOptionsBackDoor, [this] { memWrite_->BackDoor(); });
 
-    rescale_ = std::make_unique<FullScaleRescale>(state_, memory_, link_, conversation_, dialogs_, *statusLine_,
+    rescale_ = std::make_unique<FullScaleRescale>(state_, memory_, conversation_, dialogs_, *statusLine_,
                                                   frmRescale::Prompt(this), synchronise);
     new RescalePanel(ui_->fraRescale, *rescale_);
     onRoutine(Command::mnuOptionRescale, [this] { rescale_->Command(); });
@@ -268,7 +268,7 @@ void frmTerminal::wireCalibration()
         applyUpdateState(state_.UpdateActive);
     });
 
-    calibrate_ = std::make_unique<ScaleFactorAdjustment>(state_, confirmed_, memory_, link_, conversation_, *statusLine_,
+    calibrate_ = std::make_unique<ScaleFactorAdjustment>(state_, confirmed_, memory_, conversation_, *statusLine_,
                                                          dialogs_, [this] { live_.StartStopUpdate(); }, synchronise);
     new CalibratePanel(ui_->fraCalibrate, *calibrate_);
     onRoutine(Command::mnuOptionsCalibrate, [this] { calibrate_->Command(); });
