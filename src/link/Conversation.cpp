@@ -25,6 +25,11 @@ bool Conversation::Busy() const
     return InRoutine() || dialogs_.BoxOpen();
 }
 
+bool Conversation::BoxShown() const
+{
+    return dialogs_.BoxShown();
+}
+
 bool Conversation::Run(Origin origin, const std::function<void()> &routine)
 {
     if (link_.CurrentState() == LinkTransport::State::Ended) return false;

@@ -47,6 +47,8 @@ public:
     bool Busy() const;
     // A routine is under way.
     bool InRoutine() const { return depth_ > 0; }
+    // A box is in front of the operator right now.
+    bool BoxShown() const;
     // The routine under way has lost its port: its remaining steps end quietly.
     bool RoutineGivenUp() const { return InRoutine() && givenUp_; }
     // Operator routines waiting their turn.

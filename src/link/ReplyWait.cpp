@@ -4,9 +4,10 @@
 
 ReplyWait::ReplyWait(LinkTransport &link) : link_(link), talk_(link.Talk())
 {
-    // No routine starts while a box waits for the operator: a reader outside any
-    // routine then gives up at once, as one whose port is gone.
-    if (talk_ && !talk_->InRoutine() && talk_->Busy()) {
+    // Nothing talks to the meter while a box waits for the operator: a reader
+    // started meanwhile (from a timer inside the box's wait) gives up at once, as one
+    // whose port is gone.
+    if (talk_ && talk_->BoxShown()) {
         refused_ = true;
         return;
     }

@@ -1,8 +1,8 @@
 #pragma once
 // One meter routine's side of the conversation. Constructing it joins the routine
-// under way (or, outside any routine, begins an operator routine of its own, unless a
-// box waits for the operator: then it gives up at once) and opens the port when it
-// is closed; each Read and Write waits for the line to be
+// under way (or, outside any routine, begins an operator routine of its own) and
+// opens the port when it is closed; made while a box waits for the operator, it gives
+// up at once; each Read and Write waits for the line to be
 // free, sends one command and, for a read, waits for its own reply; destruction ends
 // what it began.
 
@@ -41,5 +41,5 @@ private:
     LinkTransport &link_;
     Conversation *talk_;
     bool portReady_ = false;
-    bool refused_ = false; // made outside any routine while a box was open
+    bool refused_ = false; // made while a box was open
 };
