@@ -154,8 +154,12 @@ void TestReportPdf::fromTheWindowsMenu()
     WindowFixture w;
     frmTerminal &window = w.Start();
     const qint32 before = window.State().Device.MaxFlow;
-    QCOMPARE(window.WriteRamData(QStringLiteral("04"), QStringLiteral("0105"), QStringLiteral("00000BB8")),
-             QStringLiteral("00000BB8"));
+    QString written;
+    window.Talk().Run(Conversation::Origin::Operator, [&] {
+        written = window.Memory().WriteRamData(QStringLiteral("04"), QStringLiteral("0105"), QStringLiteral("00000BB8"));
+    });
+    QVERIFY(QTest::qWaitFor([&] { return !window.Talk().Busy(); }, 5000));
+    QCOMPARE(written, QStringLiteral("00000BB8"));
     const QString path = dir_.filePath(QStringLiteral("window.pdf"));
     w.dialogs.savePaths = {path};
     window.RunMenu(QStringLiteral("mnuFileReport"));
