@@ -26,6 +26,11 @@
 #include <memory>
 
 class CalibratePanel;
+class CsvReadingLog;
+class DesktopManners;
+class PollWatch;
+class TerminalOptionsView;
+class TrendPane;
 class CommandLock;
 class CommandSet;
 class FullScaleRescale;
@@ -78,6 +83,10 @@ public:
     MemoryWrite &MemWrite() { return *memWrite_; }
     FullScaleRescale &Rescale() { return *rescale_; }
     ScaleFactorAdjustment &Calibration() { return *calibrate_; }
+    CsvReadingLog &CsvLog() { return *csvLog_; }
+    TrendPane &Trend() { return *trend_; }
+    TerminalOptionsView &TerminalOptions() { return *terminalOptions_; }
+    DesktopManners &Manners() { return *manners_; }
     // Runs the routine of a menu entry or, by key, of a toolbar button, as a click
     // on it does.
     void RunMenu(Command command);
@@ -101,6 +110,8 @@ private:
     void wireLogsAndTerminal();
     void wireCalibration();
     void wireConfigFile();
+    // The CSV reading log, the trend, the terminal's display options, desktop manners.
+    void wireComfort();
     // The file and recorder commands (menu entries and their buttons) as the logs
     // and the recorder stand; the file commands stay off while Update runs.
     void showFileCommands();
@@ -146,6 +157,11 @@ private:
     std::unique_ptr<FullScaleRescale> rescale_;
     std::unique_ptr<ScaleFactorAdjustment> calibrate_;
     std::unique_ptr<CommandLock> rescaleLock_;
+    std::unique_ptr<PollWatch> pollWatch_;
+    std::unique_ptr<CsvReadingLog> csvLog_;
+    std::unique_ptr<TerminalOptionsView> terminalOptions_;
+    TrendPane *trend_ = nullptr;          // a dock of the window
+    DesktopManners *manners_ = nullptr;   // the window's
 
 public:
     QTimer &Timer5 = recorder_.Timer5; // recording interval (the recorder's)
