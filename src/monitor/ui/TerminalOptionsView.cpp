@@ -24,7 +24,8 @@ QTextCharFormat Format(const QPalette &palette, TerminalDisplay::Piece::Kind kin
         format.setForeground(palette.color(QPalette::Text));
         break;
     case TerminalDisplay::Piece::Kind::Sent:
-        format.setForeground(dark ? QColor(0x7f, 0xd7, 0xff) : QColor(0x00, 0x40, 0xa0));
+        // Warm, against the pane's blue received text.
+        format.setForeground(dark ? QColor(0xff, 0xb8, 0x6c) : QColor(0xa0, 0x40, 0x00));
         break;
     case TerminalDisplay::Piece::Kind::Stamp:
         format.setForeground(dark ? QColor(0x9a, 0xa4, 0xae) : QColor(0x5a, 0x63, 0x6d));

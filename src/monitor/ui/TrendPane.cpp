@@ -27,7 +27,6 @@ TrendPane::TrendPane(QWidget *parent) : QDockWidget(QStringLiteral("Trend"), par
     window_ = new QComboBox(body);
     window_->setObjectName(QStringLiteral("cboTrendWindow"));
     for (int minutes : TrendBuffer::WindowChoices()) window_->addItem(QStringLiteral("%1 min").arg(minutes), minutes);
-    window_->setCurrentIndex(int(TrendBuffer::WindowChoices().indexOf(TrendBuffer::DefaultWindowMinutes)));
     row->addWidget(window_);
     row->addStretch();
     column->addLayout(row);
@@ -39,14 +38,13 @@ TrendPane::TrendPane(QWidget *parent) : QDockWidget(QStringLiteral("Trend"), par
     chart_->setAnimationOptions(QChart::NoAnimation);
     chart_->legend()->setAlignment(Qt::AlignBottom);
     timeAxis_ = new QDateTimeAxis(chart_);
-    timeAxis_->setFormat(QStringLiteral("HH:mm:ss"));
-    timeAxis_->setTickCount(6);
+    timeAxis_->setTickCount(5);
     valueAxis_ = new QValueAxis(chart_);
     chart_->addAxis(timeAxis_, Qt::AlignBottom);
     chart_->addAxis(valueAxis_, Qt::AlignLeft);
     view_ = new QChartView(chart_, body);
     view_->setRenderHint(QPainter::Antialiasing, false);
-    view_->setMinimumSize(360, 240);
+    view_->setMinimumSize(480, 280);
     column->addWidget(view_, 1);
     note_ = new QLabel(body);
     note_->setObjectName(QStringLiteral("lblTrendNote"));
@@ -56,12 +54,14 @@ TrendPane::TrendPane(QWidget *parent) : QDockWidget(QStringLiteral("Trend"), par
 
     connect(window_, &QComboBox::currentIndexChanged, this,
             [this](int index) { SetWindowMinutes(window_->itemData(index).toInt()); });
-    Redraw();
+    SetWindowMinutes(TrendBuffer::DefaultWindowMinutes);
 }
 
 void TrendPane::SetWindowMinutes(int minutes)
 {
     buffer_.SetWindowMinutes(minutes);
+    // Seconds matter only on the shortest window.
+    timeAxis_->setFormat(minutes > 1 ? QStringLiteral("HH:mm") : QStringLiteral("HH:mm:ss"));
     const int index = window_->findData(minutes);
     if (index >= 0 && index != window_->currentIndex()) window_->setCurrentIndex(index);
     Redraw();

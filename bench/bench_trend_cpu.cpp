@@ -1,0 +1,92 @@
+// The main window with Update on at the 1000 ms interval and the trend pane shown on
+// its longest window (60 minutes). An hour of polling is compressed: the trend starts
+// with an hour of readings at 1 s behind it, so from the first poll on every redraw
+// draws a full hour, as it would after an hour of live update; then the window runs
+// for a minute of real polls (KAVRIN_TREND_SECONDS=600 for ten). The figure is the
+// program's average processor use over that time, as a percentage of one core.
+
+#include "BenchSupport.h"
+#include "app/SettingsStore.h"
+#include "app/ui/frmTerminal.h"
+#include "app/ui/frmTerminalUi.h"
+#include "common/EventWait.h"
+#include "monitor/PollRecord.h"
+#include "monitor/ui/TrendPane.h"
+
+#include <QApplication>
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QFrame>
+#include <cmath>
+#include <sys/resource.h>
+
+namespace {
+const int Baud = 9600;
+const int StartupWaitMs = 30000;
+const int HourPolls = 3600;
+
+double CpuSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    auto seconds = [](const timeval &t) { return t.tv_sec + t.tv_usec / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const int measureMs = qEnvironmentVariableIntValue("KAVRIN_TREND_SECONDS") > 0
+                              ? qEnvironmentVariableIntValue("KAVRIN_TREND_SECONDS") * 1000
+                              : 60000;
+    Bench::Simulator sim(Baud);
+    SettingsStore store(sim.dir.filePath(QStringLiteral("settings.ini")));
+    store.Write(QStringLiteral("Time_ss"), QStringLiteral("0")); // 1000 ms
+    ScriptedDialogs dialogs;
+    const QString link = sim.process.LinkPath();
+    QtSerialComponent port([link](int) { return link; });
+    frmTerminal window(port, dialogs, store);
+    window.SetUnitSlotPath(sim.dir.filePath(QStringLiteral("setup.dat")));
+    window.show();
+
+    if (!EventWait::UntilOrTimeout(&window.Live(), &LiveUpdate::ReadingPanelShown,
+                                   [&] { return !window.Ui().fraMD->isHidden(); }, StartupWaitMs))
+        Bench::Fail(QStringLiteral("the start-up connection did not finish"));
+    window.RunMenu(QStringLiteral("mnuTrend"));
+    TrendPane &trend = window.Trend();
+    if (!trend.isVisible()) Bench::Fail(QStringLiteral("the trend pane is not shown"));
+    trend.SetWindowMinutes(60);
+
+    // The hour behind: a reading a second, in the unit the meter shows.
+    const QDateTime now = QDateTime::currentDateTime();
+    PollRecord past;
+    past.unit = window.Ui().lblMDEU->text();
+    for (int s = HourPolls; s > 0; --s) {
+        past.time = now.addSecs(-s);
+        past.reading = QString::number(20.0 + 5.0 * std::sin(s / 300.0), 'f', 2);
+        trend.Add(past);
+    }
+
+    window.RunMenu(QStringLiteral("mnuAutoS"));
+    if (!window.State().UpdateActive || !window.Timer4.isActive()) Bench::Fail(QStringLiteral("Update did not start"));
+    int polls = 0;
+    QObject::connect(&window.Timer4, &QTimer::timeout, &window, [&] { ++polls; });
+
+    const double cpuBefore = CpuSeconds();
+    QElapsedTimer clock;
+    clock.start();
+    EventWait::For(measureMs);
+    const double wallSeconds = clock.nsecsElapsed() / 1e9;
+    const double cpuSeconds = CpuSeconds() - cpuBefore;
+    if (!dialogs.messages.isEmpty()) Bench::Fail(QStringLiteral("messages: ") + dialogs.Texts().join(u'|'));
+    if (trend.Buffer().Size() < HourPolls) Bench::Fail(QStringLiteral("the trend does not hold an hour"));
+    if (trend.TracesDrawn() < 1) Bench::Fail(QStringLiteral("the trend draws nothing"));
+
+    window.mnuFileExit_Click();
+    std::printf("%d polls in %.1f s, %lld points in the trend, %.3f s of processor time\n", polls, wallSeconds,
+                static_cast<long long>(trend.Buffer().Size()), cpuSeconds);
+    std::printf("%.2f\n", 100.0 * cpuSeconds / wallSeconds);
+    return 0;
+}
