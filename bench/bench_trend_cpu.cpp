@@ -62,7 +62,7 @@ int main(int argc, char *argv[])
     // The hour behind: a reading a second, in the unit the meter shows.
     const QDateTime now = QDateTime::currentDateTime();
     PollRecord past;
-    past.unit = window.Ui().lblMDEU->text();
+    past.unit = window.Live().Panel().unit;
     for (int s = HourPolls; s > 0; --s) {
         past.time = now.addSecs(-s);
         past.reading = QString::number(20.0 + 5.0 * std::sin(s / 300.0), 'f', 2);

@@ -8,6 +8,7 @@
 #include "app/PortProperties.h"
 #include "app/StatusPanels.h"
 #include "common/GuardedDialogs.h"
+#include "flowlog/FlowLogTable.h"
 #include "device/ConfirmedValues.h"
 #include "link/Conversation.h"
 #include "link/DeviceSync.h"
@@ -110,6 +111,7 @@ private:
     void wireLogsAndTerminal();
     void wireCalibration();
     void wireConfigFile();
+    void wireFlowLog();
     // The CSV reading log, the trend, the terminal's display options, desktop manners.
     void wireComfort();
     // The file and recorder commands (menu entries and their buttons) as the logs
@@ -157,6 +159,7 @@ private:
     std::unique_ptr<FullScaleRescale> rescale_;
     std::unique_ptr<ScaleFactorAdjustment> calibrate_;
     std::unique_ptr<CommandLock> rescaleLock_;
+    FlowLogTable flowLog_; // the samples of the last download or the file last viewed
     std::unique_ptr<PollWatch> pollWatch_;
     std::unique_ptr<CsvReadingLog> csvLog_;
     std::unique_ptr<TerminalOptionsView> terminalOptions_;
