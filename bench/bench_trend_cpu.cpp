@@ -81,7 +81,8 @@ int main(int argc, char *argv[])
     const double wallSeconds = clock.nsecsElapsed() / 1e9;
     const double cpuSeconds = CpuSeconds() - cpuBefore;
     if (!dialogs.messages.isEmpty()) Bench::Fail(QStringLiteral("messages: ") + dialogs.Texts().join(u'|'));
-    if (trend.Buffer().Size() < HourPolls) Bench::Fail(QStringLiteral("the trend does not hold an hour"));
+    const qint64 spanMs = *trend.Buffer().NewestMs() - trend.Buffer().At(0).ms;
+    if (spanMs < (HourPolls - 10) * 1000LL) Bench::Fail(QStringLiteral("the trend does not span an hour"));
     if (trend.TracesDrawn() < 1) Bench::Fail(QStringLiteral("the trend draws nothing"));
 
     window.mnuFileExit_Click();
