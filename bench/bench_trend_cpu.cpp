@@ -1,9 +1,10 @@
-// The main window with Update on at the 1000 ms interval and the trend pane shown on
-// its longest window (60 minutes). An hour of polling is compressed: the trend starts
-// with an hour of readings at 1 s behind it, so from the first poll on every redraw
-// draws a full hour, as it would after an hour of live update; then the window runs
-// for a minute of real polls (KAVRIN_TREND_SECONDS=600 for ten). The figure is the
-// program's average processor use over that time, as a percentage of one core.
+// The main window with Update on at the 1000 ms interval, first with the trend pane
+// hidden, then shown on its longest window (60 minutes). An hour of polling is
+// compressed: the trend starts with an hour of readings at 1 s behind it, so from the
+// first poll on every redraw draws a full hour, as it would after an hour of live
+// update. Each half runs for a minute of real polls (KAVRIN_TREND_SECONDS=600 for
+// ten). The figure is what the shown trend costs: the program's average processor
+// use with it shown less that with it hidden, as a percentage of one core.
 
 #include "BenchSupport.h"
 #include "app/SettingsStore.h"
@@ -54,11 +55,8 @@ int main(int argc, char *argv[])
     if (!EventWait::UntilOrTimeout(&window.Live(), &LiveUpdate::ReadingPanelShown,
                                    [&] { return !window.Ui().fraMD->isHidden(); }, StartupWaitMs))
         Bench::Fail(QStringLiteral("the start-up connection did not finish"));
-    window.RunMenu(QStringLiteral("mnuTrend"));
     TrendPane &trend = window.Trend();
-    if (!trend.isVisible()) Bench::Fail(QStringLiteral("the trend pane is not shown"));
     trend.SetWindowMinutes(60);
-
     // The hour behind: a reading a second, in the unit the meter shows.
     const QDateTime now = QDateTime::currentDateTime();
     PollRecord past;
@@ -73,21 +71,28 @@ int main(int argc, char *argv[])
     if (!window.State().UpdateActive || !window.Timer4.isActive()) Bench::Fail(QStringLiteral("Update did not start"));
     int polls = 0;
     QObject::connect(&window.Timer4, &QTimer::timeout, &window, [&] { ++polls; });
+    // Percent of one core over a stretch of live update.
+    const auto measure = [&] {
+        const double cpuBefore = CpuSeconds();
+        QElapsedTimer clock;
+        clock.start();
+        EventWait::For(measureMs);
+        return 100.0 * (CpuSeconds() - cpuBefore) / (clock.nsecsElapsed() / 1e9);
+    };
+    const double hidden = measure();
+    const int pollsHidden = std::exchange(polls, 0);
+    window.RunMenu(QStringLiteral("mnuTrend"));
+    if (!trend.isVisible()) Bench::Fail(QStringLiteral("the trend pane is not shown"));
+    const double shown = measure();
 
-    const double cpuBefore = CpuSeconds();
-    QElapsedTimer clock;
-    clock.start();
-    EventWait::For(measureMs);
-    const double wallSeconds = clock.nsecsElapsed() / 1e9;
-    const double cpuSeconds = CpuSeconds() - cpuBefore;
     if (!dialogs.messages.isEmpty()) Bench::Fail(QStringLiteral("messages: ") + dialogs.Texts().join(u'|'));
     const qint64 spanMs = *trend.Buffer().NewestMs() - trend.Buffer().At(0).ms;
     if (spanMs < (HourPolls - 10) * 1000LL) Bench::Fail(QStringLiteral("the trend does not span an hour"));
     if (trend.TracesDrawn() < 1) Bench::Fail(QStringLiteral("the trend draws nothing"));
 
+    std::printf("trend hidden: %d polls, %.2f %% of a core; shown: %d polls, %lld points over %.0f min, %.2f %%\n",
+                pollsHidden, hidden, polls, static_cast<long long>(trend.Buffer().Size()), spanMs / 60000.0, shown);
     window.mnuFileExit_Click();
-    std::printf("%d polls in %.1f s, %lld points in the trend, %.3f s of processor time\n", polls, wallSeconds,
-                static_cast<long long>(trend.Buffer().Size()), cpuSeconds);
-    std::printf("%.2f\n", 100.0 * cpuSeconds / wallSeconds);
+    std::printf("%.2f\n", shown - hidden);
     return 0;
 }

@@ -1,6 +1,7 @@
 #include "monitor/TrendBuffer.h"
 
 #include <algorithm>
+#include <cmath>
 
 const QList<int> &TrendBuffer::WindowChoices()
 {
@@ -77,4 +78,33 @@ QList<TrendBuffer::Trace> TrendBuffer::Traces() const
         lastUnit = point.unit;
     }
     return traces;
+}
+
+QList<QPointF> TrendBuffer::Thinned(const QList<QPointF> &points, double fromX, double toX, int columns)
+{
+    if (columns <= 0 || toX <= fromX || points.size() <= 4 * qsizetype(columns)) return points;
+    const double width = (toX - fromX) / columns;
+    QList<QPointF> kept;
+    kept.reserve(4 * columns);
+    qsizetype first = 0;
+    while (first < points.size()) {
+        const qint64 column = qint64(std::floor((points[first].x() - fromX) / width));
+        qsizetype last = first;
+        qsizetype low = first, high = first;
+        while (last + 1 < points.size() && qint64(std::floor((points[last + 1].x() - fromX) / width)) == column) {
+            ++last;
+            if (points[last].y() < points[low].y()) low = last;
+            if (points[last].y() > points[high].y()) high = last;
+        }
+        // In time order, each point once.
+        qsizetype picks[4] = {first, std::min(low, high), std::max(low, high), last};
+        qsizetype previous = -1;
+        for (qsizetype pick : picks) {
+            if (pick == previous) continue;
+            kept.append(points[pick]);
+            previous = pick;
+        }
+        first = last + 1;
+    }
+    return kept;
 }

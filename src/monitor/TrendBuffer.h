@@ -54,6 +54,11 @@ public:
     std::optional<qint64> NewestMs() const;
     QList<Trace> Traces() const;
 
+    // A trace's points as a chart `columns` pixels wide needs them: in each column
+    // only its first, lowest, highest and last point (in time order), so the line
+    // looks the same and an hour costs no more to draw than the pixels it covers.
+    static QList<QPointF> Thinned(const QList<QPointF> &points, double fromX, double toX, int columns);
+
 private:
     void dropOutOfWindow();
 

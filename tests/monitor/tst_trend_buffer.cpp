@@ -100,6 +100,22 @@ private slots:
             for (const QPointF &point : trace.points) QVERIFY(point.y() != 0);
     }
 
+    // Thinning for the chart keeps each column's first, lowest, highest and last point
+    // in time order: the extremes of an hour stay on the line.
+    void thinningKeepsEachColumnsExtremes()
+    {
+        QList<QPointF> points;
+        for (int s = 0; s < 3600; ++s) points.append({double(s), s == 1234 ? 99.0 : s == 2345 ? -99.0 : double(s % 10)});
+        const QList<QPointF> thin = TrendBuffer::Thinned(points, 0, 3600, 100);
+        QVERIFY(thin.size() <= 400);
+        QVERIFY(thin.contains(QPointF(1234, 99)));
+        QVERIFY(thin.contains(QPointF(2345, -99)));
+        QCOMPARE(thin.front(), points.front());
+        QCOMPARE(thin.back(), points.back());
+        for (qsizetype i = 1; i < thin.size(); ++i) QVERIFY(thin[i].x() > thin[i - 1].x());
+        QCOMPARE(TrendBuffer::Thinned(points.mid(0, 300), 0, 3600, 100), points.mid(0, 300)); // few enough
+    }
+
     void onlyGapsDrawNothing()
     {
         TrendBuffer buffer;

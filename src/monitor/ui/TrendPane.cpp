@@ -104,7 +104,8 @@ void TrendPane::Redraw()
     for (int i = 0; i < traces.size(); ++i) {
         const TrendBuffer::Trace &trace = traces[i];
         QLineSeries *line = series(i);
-        line->replace(trace.points);
+        line->replace(TrendBuffer::Thinned(trace.points, double(newest - buffer_.WindowMs()), double(newest),
+                                           int(chart_->plotArea().width())));
         const QString from = QDateTime::fromMSecsSinceEpoch(qint64(trace.points.front().x())).toString(QStringLiteral("HH:mm:ss"));
         line->setName(trace.unit + QStringLiteral(" from ") + from);
         line->setVisible(true);
