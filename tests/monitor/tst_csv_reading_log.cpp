@@ -199,6 +199,21 @@ private slots:
         QCOMPARE(rows[4][1], QString()); // the silent meter gave no reading
     }
 
+    // A port lost in the middle of a poll: the panel still holds the last poll's
+    // values, but this poll read nothing, and its row says so.
+    void aPollCutShortByALostPortShowsNoReading()
+    {
+        PollLogFixture f;
+        f.OnePoll();
+        QVERIFY(!f.records.back().reading.trimmed().isEmpty());
+        f.port.LoseDeviceMidReply();
+        f.OnePoll();
+        QCOMPARE(f.records.back().status, Status::NoReply);
+        QCOMPARE(f.records.back().reading, QString());
+        QCOMPARE(f.records.back().total, QString());
+        QCOMPARE(CsvReadingLog::Fields(f.records.back()).value(1), QString());
+    }
+
     // A full disk (the header cannot be written) and a folder removed under an open
     // log: one message each, the log closed, later polls write nothing.
     void aFileThatCannotBeWrittenIsToldOnceAndClosed_data()
