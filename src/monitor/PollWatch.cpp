@@ -6,8 +6,7 @@ namespace {
 const QString StatusPrefix = QStringLiteral("Status: ");
 } // namespace
 
-PollWatch::PollWatch(LinkTransport &link, LiveUpdate &live, Clock clock, QObject *parent)
-    : QObject(parent), live_(live), clock_(clock ? std::move(clock) : Clock([] { return QDateTime::currentDateTime(); }))
+PollWatch::PollWatch(LinkTransport &link, LiveUpdate &live, QObject *parent) : QObject(parent), live_(live)
 {
     connect(&live_, &LiveUpdate::PollStarted, this, &PollWatch::started);
     connect(&live_, &LiveUpdate::PollFinished, this, [this] { complete_ = true; });
@@ -48,7 +47,7 @@ void PollWatch::ended()
     watching_ = false;
     const LiveUpdate::ReadingPanel &panel = live_.Panel();
     PollRecord record;
-    record.time = clock_();
+    record.time = QDateTime::currentDateTime();
     record.unit = panel.unit;
     record.totalUnit = panel.totalCaption;
     if (complete_) {

@@ -10,7 +10,6 @@
 #include "monitor/PollRecord.h"
 
 #include <QObject>
-#include <functional>
 
 class LiveUpdate;
 
@@ -18,9 +17,8 @@ class PollWatch : public QObject
 {
     Q_OBJECT
 public:
-    using Clock = std::function<QDateTime()>;
-    // `clock` gives the time stamped on each record (local time by default).
-    PollWatch(LinkTransport &link, LiveUpdate &live, Clock clock = {}, QObject *parent = nullptr);
+    // Each record is stamped with the local time its poll ended.
+    PollWatch(LinkTransport &link, LiveUpdate &live, QObject *parent = nullptr);
 
 signals:
     void Polled(const PollRecord &record);
@@ -31,7 +29,6 @@ private:
     void readFinished(const LinkTransport::Reply &reply);
 
     LiveUpdate &live_;
-    Clock clock_;
     bool watching_ = false;
     bool complete_ = false;
     bool noReply_ = false;
