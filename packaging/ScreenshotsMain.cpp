@@ -327,6 +327,25 @@ int main(int argc, char *argv[])
         saved = save(viewer.grab(), out, QStringLiteral("chart-viewer.png")) && saved;
     }
 
+    // The trend pane beside the window during live update, then the terminal pane with
+    // its time stamps and the sent commands shown, while a synchronisation talks.
+    if (ui.fraMulti->isHidden()) window.RunMenu(QStringLiteral("mnuStop"));
+    window.RunMenu(QStringLiteral("mnuTrend"));
+    polls = 0;
+    window.RunMenu(QStringLiteral("mnuAutoS"));
+    if (!waitUntil([&] { return polls >= 4 * PollsBeforeShot; }, StartupTimeoutMs)) return fail("no trend to show");
+    settle();
+    saved = save(window.grab(), out, QStringLiteral("trend.png")) && saved;
+    window.RunMenu(QStringLiteral("mnuAutoS"));
+    waitUntil([&] { return !window.State().UpdateActive; }, DialogTimeoutMs);
+    window.RunMenu(QStringLiteral("mnuTrend"));
+    window.RunMenu(QStringLiteral("mnuStart"));
+    window.RunMenu(QStringLiteral("mnuTermStamps"));
+    window.RunMenu(QStringLiteral("mnuTermSent"));
+    window.RunMenu(QStringLiteral("mnuDeviceSinhronize"));
+    settle();
+    saved = save(window.grab(), out, QStringLiteral("terminal-options.png")) && saved;
+
     window.mnuFileExit_Click();
     EventWait::AbortAll();
     return saved ? 0 : 1;

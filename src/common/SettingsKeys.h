@@ -31,4 +31,8 @@ inline QString ComBinding(int port) { return QStringLiteral("Com%1").arg(port); 
 inline QString Service() { return QStringLiteral("Service"); }
 inline QString AccessCode() { return QStringLiteral("AccessCode"); }
 
+// Section "Window": the main window's size and position at its last close.
+inline QString Window() { return QStringLiteral("Window"); }
+inline QString WindowGeometry() { return QStringLiteral("Geometry"); }
+
 } // namespace SettingsKeys

@@ -31,6 +31,8 @@ QList<MenuLine> BuildMenuBar()
         Separator(1),
         KAVRIN_LINE(mnuFileALogO, 1, "Open D&ataLog File", "F3", true, U::OffRemembered),
         KAVRIN_LINE(mnuFileALogC, 1, "Close Da&taLog File", "Ctrl+F3", false, U::OffRemembered),
+        KAVRIN_LINE(mnuCsvLogO, 1, "Open CS&V Reading Log...", "", true),
+        KAVRIN_LINE(mnuCsvLogC, 1, "Close CSV Readin&g Log", "", false),
         Separator(1),
         KAVRIN_LINE(mnuOALF, 1, "Download Flow Log", "F4", true, U::OffRemembered),
         KAVRIN_LINE(mnuFileReport, 1, "Commissioning Report...", "", true),
@@ -41,6 +43,7 @@ QList<MenuLine> BuildMenuBar()
         KAVRIN_LINE(mnuCommandsFlow, 1, "&Flow", "Ctrl+F", true),
         Separator(1),
         KAVRIN_LINE(mnuAutoS, 1, "&Update", "Ctrl+U", true, U::Stays, true),
+        KAVRIN_LINE(mnuTrend, 1, "&Trend", "Ctrl+T", true, U::Stays, true),
 
         KAVRIN_LINE(mnuPort, 0, "Comm&Port", "", true),
         KAVRIN_LINE(mnuOpen, 1, "Port &Open", "Ctrl+M", true, U::Off, true),
@@ -50,6 +53,9 @@ QList<MenuLine> BuildMenuBar()
         KAVRIN_LINE(mnuMSComm, 1, "&Terminal", "", true, U::Off, false, true),
         KAVRIN_LINE(mnuStart, 2, "&Open", "F1", true),
         KAVRIN_LINE(mnuStop, 2, "&Close", "Ctrl+F1", false),
+        KAVRIN_LINE(mnuTermStamps, 2, "Time &Stamps", "", true, U::Stays, true),
+        KAVRIN_LINE(mnuTermSent, 2, "Sent in Co&lour", "", true, U::Stays, true),
+        KAVRIN_LINE(mnuTermHex, 2, "&Hex View", "", true, U::Stays, true),
         Separator(1),
         KAVRIN_LINE(mnuProperties, 1, "Properties...", "Ctrl+P", true, U::Off),
 

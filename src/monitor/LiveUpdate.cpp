@@ -89,6 +89,8 @@ QString LiveUpdate::knownUnitLabel() const
 
 void LiveUpdate::poll()
 {
+    emit PollStarted();
+    const auto ended = qScopeGuard([this] { emit PollEnded(); });
     // Readings are shown in the meter's unit, so the poll starts from its
     // configuration. When the meter does not answer even that, the rest of the poll
     // would only fail the same way.

@@ -68,6 +68,10 @@ signals:
     // A poll has read all it reads (not when its port was lost): the reading and
     // unit it showed, for the data log recorder. Emitted inside the poll's routine.
     void PollFinished(const QString &reading, const QString &unit);
+    // A poll began, and ended however it ended (PollFinished or not): the reading
+    // logs and the trend take one record per poll.
+    void PollStarted();
+    void PollEnded();
 
 private:
     // Synchronises first when the configuration has not been read since the port was

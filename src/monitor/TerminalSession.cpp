@@ -106,6 +106,7 @@ void TerminalSession::sendHeldKeys()
     if (heldKeys_.isEmpty() || !lineFree() || !port_.PortOpen()) return;
     const QByteArray keys = std::exchange(heldKeys_, {});
     for (char c : keys) port_.Output(c);
+    emit KeysSent(keys);
 }
 
 void TerminalSession::TerminalOpen()

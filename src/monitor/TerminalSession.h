@@ -76,6 +76,8 @@ signals:
     // The communications log was opened or closed.
     void LogStateChanged();
     void CaptionChanged(const QString &caption);
+    // Typed characters have gone out on the line, in order.
+    void KeysSent(const QByteArray &keys);
 
 private:
     void received(const QString &chunk);

@@ -21,7 +21,10 @@ contents=$(dpkg-deb -c "$deb" | awk '{print $6}')
 for path in ./usr/bin/kavrin-terminal ./usr/bin/kavrin-meter-sim ./usr/bin/kavrin-comport \
             ./usr/share/applications/kavrin-terminal.desktop \
             ./usr/share/icons/hicolor/16x16/apps/kavrin-terminal.png \
-            ./usr/share/icons/hicolor/256x256/apps/kavrin-terminal.png; do
+            ./usr/share/icons/hicolor/256x256/apps/kavrin-terminal.png \
+            ./usr/share/man/man1/kavrin-terminal.1.gz ./usr/share/man/man1/kavrin-comport.1.gz \
+            ./usr/share/man/man1/kavrin-meter-sim.1.gz \
+            ./usr/share/doc/kavrin-terminal/copyright; do
   grep -qxF "$path" <<<"$contents" || fail "$path is not in the package:
 $contents"
 done
@@ -33,4 +36,21 @@ for library in libqt6core6 libqt6widgets6 libqt6serialport6; do
   grep -q "$library" <<<"$depends" || fail "Depends lacks $library: $depends"
 done
 dpkg-deb -f "$deb" Description | grep -q dialout || fail "the description says nothing of the dialout group"
+# The copyright file is machine-readable (DEP-5): its format line, then a Files
+# paragraph with its copyright and licence.
+unpacked="$out/root"
+dpkg-deb -x "$deb" "$unpacked" || fail "dpkg-deb -x"
+copyright="$unpacked/usr/share/doc/kavrin-terminal/copyright"
+head -n1 "$copyright" | grep -qxF "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/" \
+  || fail "the copyright file does not start with its DEP-5 format line"
+for field in Files Copyright License; do
+  grep -q "^$field: " "$copyright" || fail "the copyright file has no $field field"
+done
+# Every manual page reads without a warning from man.
+for page in kavrin-terminal kavrin-comport kavrin-meter-sim; do
+  warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$unpacked/usr/share/man/man1/$page.1.gz" 2>&1 >/dev/null)
+  [ -z "$warnings" ] || fail "man $page: $warnings"
+  LC_ALL=C.UTF-8 MANWIDTH=80 man -l "$unpacked/usr/share/man/man1/$page.1.gz" 2>/dev/null | grep -q "^NAME" \
+    || fail "man $page shows no NAME section"
+done
 echo "package holds: $(basename "$deb")"

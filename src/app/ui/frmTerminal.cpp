@@ -3,6 +3,7 @@
 #include "app/ProgramSettings.h"
 #include "app/ServiceAccessCode.h"
 #include "app/SettingsStore.h"
+#include "app/ui/DesktopManners.h"
 #include "app/ui/frmAbout.h"
 #include "app/ui/frmProperties.h"
 #include "app/ui/frmTerminalUi.h"
@@ -24,9 +25,14 @@
 #include "flowlog/ui/frmAutoTune.h"
 #include "flowlog/ui/frmMemLog.h"
 #include "link/SerialComponent.h"
+#include "monitor/CsvReadingLog.h"
 #include "monitor/IntervalLists.h"
+#include "monitor/PollWatch.h"
 #include "monitor/ui/CommandSet.h"
+#include "monitor/ui/CsvLogIndicator.h"
+#include "monitor/ui/TerminalOptionsView.h"
 #include "monitor/ui/TerminalPane.h"
+#include "monitor/ui/TrendPane.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -35,6 +41,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProgressBar>
+#include <QStatusBar>
 
 namespace {
 const QString DesignCaption = QStringLiteral("KAVRIN Terminal");
@@ -67,6 +74,7 @@ frmTerminal::frmTerminal(SerialComponent &port, OperatorDialogs &dialogs, Settin
     wireConfigFile();
     wireFlowLog();
     wireCompareAndReport();
+    wireComfort();
     load();
 }
 
@@ -392,6 +400,59 @@ void frmTerminal::wireCompareAndReport()
                                                               QDateTime::currentDateTime()}),
                                   ReportPdf::Render, dialogs_);
     });
+}
+
+void frmTerminal::wireComfort()
+{
+    pollWatch_ = std::make_unique<PollWatch>(link_, live_);
+    csvLog_ = std::make_unique<CsvReadingLog>(dialogs_);
+    connect(pollWatch_.get(), &PollWatch::Polled, csvLog_.get(), &CsvReadingLog::Write);
+    on(Command::mnuCsvLogO, [this] { csvLog_->OpenCsvLog(); });
+    on(Command::mnuCsvLogC, [this] { csvLog_->Close(); });
+    connect(csvLog_.get(), &CsvReadingLog::StateChanged, this, [this] {
+        setEnabled(Command::mnuCsvLogO, !csvLog_->Recording());
+        setEnabled(Command::mnuCsvLogC, csvLog_->Recording());
+    });
+    ui_->sbrStatus1->addPermanentWidget(new CsvLogIndicator(*csvLog_, ui_->sbrStatus1));
+
+    trend_ = new TrendPane(this);
+    addDockWidget(Qt::RightDockWidgetArea, trend_);
+    trend_->hide();
+    connect(pollWatch_.get(), &PollWatch::Polled, trend_, &TrendPane::Add);
+    on(Command::mnuTrend, [this] { trend_->setVisible(!trend_->isVisible()); });
+    connect(trend_, &QDockWidget::visibilityChanged, commands_->Menu(Command::mnuTrend), [this] {
+        commands_->Menu(Command::mnuTrend)->setChecked(!trend_->isHidden());
+    });
+
+    terminalOptions_ = std::make_unique<TerminalOptionsView>(ui_->txtTerm);
+    const auto option = [this](Command command, bool TerminalDisplay::Options::*field) {
+        on(command, [this, command, field] {
+            TerminalDisplay::Options options = terminalOptions_->Options();
+            options.*field = !(options.*field);
+            terminalOptions_->SetOptions(options);
+            commands_->Menu(command)->setChecked(options.*field);
+        });
+    };
+    option(Command::mnuTermStamps, &TerminalDisplay::Options::timeStamps);
+    option(Command::mnuTermSent, &TerminalDisplay::Options::sentShown);
+    option(Command::mnuTermHex, &TerminalDisplay::Options::hex);
+    // The pane shows the line's traffic only while Update is off.
+    connect(&link_, &LinkTransport::Received, this, [this](const QString &chunk) {
+        if (!state_.UpdateActive) terminalOptions_->Received(chunk);
+    });
+    connect(&link_, &LinkTransport::TransmittedTextChanged, this, [this](const QString &command) {
+        if (!state_.UpdateActive) terminalOptions_->SentCommand(command);
+    });
+    connect(&session_, &TerminalSession::KeysSent, terminalOptions_.get(), &TerminalOptionsView::Typed);
+
+    manners_ = new DesktopManners(*this, store_, dialogs_, [this] {
+        QStringList running;
+        if (csvLog_->Recording()) running << QStringLiteral("the CSV reading log");
+        if (recorder_.RecorderOn()) running << QStringLiteral("the recorder");
+        if (session_.LogOpen()) running << QStringLiteral("the communications log");
+        if (conversation_.Busy()) running << QStringLiteral("a job with the meter");
+        return running;
+    }, [this] { RunMenu(Command::mnuFileExit); });
 }
 
 void frmTerminal::RunMenu(Command command)

@@ -28,6 +28,11 @@
 #include <memory>
 
 class CalibratePanel;
+class CsvReadingLog;
+class DesktopManners;
+class PollWatch;
+class TerminalOptionsView;
+class TrendPane;
 class CommandLock;
 class CommandSet;
 class FullScaleRescale;
@@ -74,6 +79,10 @@ public:
     MemoryWrite &MemWrite() { return *memWrite_; }
     FullScaleRescale &Rescale() { return *rescale_; }
     ScaleFactorAdjustment &Calibration() { return *calibrate_; }
+    CsvReadingLog &CsvLog() { return *csvLog_; }
+    TrendPane &Trend() { return *trend_; }
+    TerminalOptionsView &TerminalOptions() { return *terminalOptions_; }
+    DesktopManners &Manners() { return *manners_; }
     // Runs the routine of a menu entry or, by key, of a toolbar button, as a click
     // on it does.
     void RunMenu(Command command);
@@ -99,6 +108,8 @@ private:
     void wireConfigFile();
     void wireFlowLog();
     void wireCompareAndReport();
+    // The CSV reading log, the trend, the terminal's display options, desktop manners.
+    void wireComfort();
     void showFileCommands();
     void showCommandStates(const CommandStates::States &states);
     // Binds a command that runs at once (it does not talk to the meter).
@@ -139,6 +150,11 @@ private:
     std::unique_ptr<CommandLock> rescaleLock_;
     FlowLogTable flowLog_; // the samples of the last download or the file last viewed
     Shutdown shutdown_;
+    std::unique_ptr<PollWatch> pollWatch_;
+    std::unique_ptr<CsvReadingLog> csvLog_;
+    std::unique_ptr<TerminalOptionsView> terminalOptions_;
+    TrendPane *trend_ = nullptr;          // a dock of the window
+    DesktopManners *manners_ = nullptr;   // the window's
 
 public:
     QTimer &Timer5 = recorder_.Timer5; // recording interval (the recorder's)

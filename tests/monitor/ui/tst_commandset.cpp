@@ -81,12 +81,14 @@ void TestCommandSet::menuBarOrderAndSeparators()
     const QStringList expected = {
         "mnuFile",
         "mnuFile/mnuOpenLog", "mnuFile/mnuCloseLog", "mnuFile/-", "mnuFile/mnuFileALogO",
-        "mnuFile/mnuFileALogC", "mnuFile/-", "mnuFile/mnuOALF", "mnuFile/mnuFileReport", "mnuFile/-", "mnuFile/mnuFileExit",
+        "mnuFile/mnuFileALogC", "mnuFile/mnuCsvLogO", "mnuFile/mnuCsvLogC", "mnuFile/-", "mnuFile/mnuOALF", "mnuFile/mnuFileReport",
+        "mnuFile/-", "mnuFile/mnuFileExit",
         "mnuCommands",
-        "mnuCommands/mnuCommandsFlow", "mnuCommands/-", "mnuCommands/mnuAutoS",
+        "mnuCommands/mnuCommandsFlow", "mnuCommands/-", "mnuCommands/mnuAutoS", "mnuCommands/mnuTrend",
         "mnuPort",
         "mnuPort/mnuOpen", "mnuPort/-", "mnuPort/mnuMonitor", "mnuPort/-", "mnuPort/mnuMSComm",
-        "mnuPort/mnuMSComm/mnuStart", "mnuPort/mnuMSComm/mnuStop", "mnuPort/-", "mnuPort/mnuProperties",
+        "mnuPort/mnuMSComm/mnuStart", "mnuPort/mnuMSComm/mnuStop",
+        "mnuPort/mnuMSComm/mnuTermStamps", "mnuPort/mnuMSComm/mnuTermSent", "mnuPort/mnuMSComm/mnuTermHex", "mnuPort/-", "mnuPort/mnuProperties",
         "Device",
         "Device/mnuDeviceSinhronize", "Device/mnuDRec", "Device/mnuDRec/mnuDRecStart",
         "Device/mnuDRec/mnuDRecStop", "Device/-", "Device/mnuDProperties",
@@ -146,6 +148,12 @@ void TestCommandSet::menuEntries_data()
     row("mnuOptionsCompare", "Compare with Table File...", "", true, false);
     row("mnuHelp", "&Help", "", true, false);
     row("mnuHelpA", "&About", "Ctrl+L", true, false);
+    row("mnuCsvLogO", "Open CS&V Reading Log...", "", true, false);
+    row("mnuCsvLogC", "Close CSV Readin&g Log", "", false, false);
+    row("mnuTrend", "&Trend", "Ctrl+T", true, true);
+    row("mnuTermStamps", "Time &Stamps", "", true, true);
+    row("mnuTermSent", "Sent in Co&lour", "", true, true);
+    row("mnuTermHex", "&Hex View", "", true, true);
 }
 
 void TestCommandSet::menuEntries()

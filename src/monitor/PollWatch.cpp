@@ -1,0 +1,64 @@
+#include "monitor/PollWatch.h"
+
+#include "monitor/LiveUpdate.h"
+
+namespace {
+const QString StatusPrefix = QStringLiteral("Status: ");
+} // namespace
+
+PollWatch::PollWatch(LinkTransport &link, LiveUpdate &live, QObject *parent) : QObject(parent), live_(live)
+{
+    connect(&live_, &LiveUpdate::PollStarted, this, &PollWatch::started);
+    connect(&live_, &LiveUpdate::PollFinished, this, [this] { complete_ = true; });
+    connect(&live_, &LiveUpdate::PollEnded, this, &PollWatch::ended);
+    // The link shows why it rejected a line just before that read ends as failed.
+    connect(&link, &LinkTransport::PanelText, this, [this](StatusPanel panel, const QString &text) {
+        if (watching_ && panel == StatusPanel::Status && text.startsWith(StatusPrefix))
+            lastStatus_ = text.mid(StatusPrefix.size());
+    });
+    connect(&link, &LinkTransport::ReadFinished, this,
+            [this](quint64, const LinkTransport::Reply &reply) { readFinished(reply); });
+}
+
+void PollWatch::started()
+{
+    watching_ = true;
+    complete_ = false;
+    noReply_ = false;
+    refusal_.clear();
+    lastStatus_.clear();
+}
+
+void PollWatch::readFinished(const LinkTransport::Reply &reply)
+{
+    if (!watching_) return;
+    if (reply.outcome == LinkTransport::Reply::Outcome::Failed) {
+        if (lastStatus_.isEmpty()) noReply_ = true;
+        else if (refusal_.isEmpty()) refusal_ = lastStatus_;
+    } else if (reply.outcome == LinkTransport::Reply::Outcome::Gone) {
+        noReply_ = true;
+    }
+    lastStatus_.clear();
+}
+
+void PollWatch::ended()
+{
+    if (!watching_) return;
+    watching_ = false;
+    const LiveUpdate::ReadingPanel &panel = live_.Panel();
+    PollRecord record;
+    record.time = QDateTime::currentDateTime();
+    record.unit = panel.unit;
+    record.totalUnit = panel.totalCaption;
+    if (complete_) {
+        record.reading = panel.reading;
+        record.total = panel.total;
+    }
+    if (!refusal_.isEmpty()) {
+        record.status = PollRecord::Status::Refused;
+        record.reason = refusal_;
+    } else if (noReply_ || !complete_) {
+        record.status = PollRecord::Status::NoReply;
+    }
+    emit Polled(record);
+}

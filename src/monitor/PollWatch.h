@@ -1,0 +1,37 @@
+#pragma once
+// Turns each poll of live update into a PollRecord: it watches how the poll's reads
+// end on the link (reply, time-out, a rejected line with the reason the link showed,
+// the port gone) and takes the reading panel as the poll left it.
+//
+// A poll that ended before it had read everything (the port went, the configuration
+// could not be read) showed no reading: its record has none, and says "no reply".
+
+#include "link/LinkTransport.h"
+#include "monitor/PollRecord.h"
+
+#include <QObject>
+
+class LiveUpdate;
+
+class PollWatch : public QObject
+{
+    Q_OBJECT
+public:
+    // Each record is stamped with the local time its poll ended.
+    PollWatch(LinkTransport &link, LiveUpdate &live, QObject *parent = nullptr);
+
+signals:
+    void Polled(const PollRecord &record);
+
+private:
+    void started();
+    void ended();
+    void readFinished(const LinkTransport::Reply &reply);
+
+    LiveUpdate &live_;
+    bool watching_ = false;
+    bool complete_ = false;
+    bool noReply_ = false;
+    QString refusal_;     // reason of the first rejected line of the poll
+    QString lastStatus_;  // the reason the link showed for the line it just rejected
+};

@@ -1,0 +1,102 @@
+#include "monitor/ui/TerminalOptionsView.h"
+
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTextCharFormat>
+#include <QTextCursor>
+
+namespace {
+
+bool Dark(const QPalette &palette)
+{
+    return palette.color(QPalette::Base).lightness() < 128;
+}
+
+QTextCharFormat Format(const QPalette &palette, TerminalDisplay::Piece::Kind kind)
+{
+    const bool dark = Dark(palette);
+    QTextCharFormat format;
+    format.setBackground(palette.color(QPalette::Base));
+    switch (kind) {
+    case TerminalDisplay::Piece::Kind::Received:
+        format.setForeground(palette.color(QPalette::Text));
+        break;
+    case TerminalDisplay::Piece::Kind::Sent:
+        // Warm, against the pane's blue received text.
+        format.setForeground(dark ? QColor(0xff, 0xb8, 0x6c) : QColor(0xa0, 0x40, 0x00));
+        break;
+    case TerminalDisplay::Piece::Kind::Stamp:
+        format.setForeground(dark ? QColor(0x9a, 0xa4, 0xae) : QColor(0x5a, 0x63, 0x6d));
+        break;
+    }
+    return format;
+}
+
+} // namespace
+
+TerminalOptionsView::TerminalOptionsView(QPlainTextEdit *pane, QObject *parent)
+    : QObject(parent), pane_(pane), view_(new QPlainTextEdit(pane))
+{
+    view_->setObjectName(QStringLiteral("txtTermOptions"));
+    view_->setReadOnly(true);
+    view_->setUndoRedoEnabled(false);
+    view_->setMaximumBlockCount(MaxLines);
+    view_->setFont(pane_->font());
+    view_->setPalette(pane_->palette());
+    view_->setGeometry(pane_->rect());
+    view_->hide();
+    view_->installEventFilter(this);
+    pane_->installEventFilter(this);
+}
+
+void TerminalOptionsView::SetOptions(const TerminalDisplay::Options &options)
+{
+    display_.SetOptions(options);
+    view_->setVisible(options.Any());
+    if (options.Any() && pane_->hasFocus()) view_->setFocus();
+}
+
+void TerminalOptionsView::Received(const QString &chunk)
+{
+    if (display_.CurrentOptions().Any()) show(display_.Received(chunk, QTime::currentTime()));
+}
+
+void TerminalOptionsView::SentCommand(const QString &command)
+{
+    if (display_.CurrentOptions().Any()) show(display_.SentCommand(command, QTime::currentTime()));
+}
+
+void TerminalOptionsView::Typed(const QByteArray &keys)
+{
+    if (display_.CurrentOptions().Any()) show(display_.Typed(QString::fromLatin1(keys), QTime::currentTime()));
+}
+
+void TerminalOptionsView::show(const QList<TerminalDisplay::Piece> &pieces)
+{
+    if (pieces.isEmpty()) return;
+    QTextCursor cursor(view_->document());
+    cursor.movePosition(QTextCursor::End);
+    cursor.beginEditBlock();
+    for (const TerminalDisplay::Piece &piece : pieces) cursor.insertText(piece.text, Format(view_->palette(), piece.kind));
+    cursor.endEditBlock();
+    QScrollBar *bar = view_->verticalScrollBar();
+    bar->setValue(bar->maximum());
+}
+
+bool TerminalOptionsView::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == pane_) {
+        if (event->type() == QEvent::Resize) view_->setGeometry(pane_->rect());
+        if (event->type() == QEvent::FocusIn && view_->isVisible()) view_->setFocus();
+        if (event->type() == QEvent::PaletteChange) view_->setPalette(pane_->palette());
+    } else if (watched == view_ && event->type() == QEvent::KeyPress) {
+        // Typing is the pane's: it sends the key or shows it as it does without options.
+        auto *key = static_cast<QKeyEvent *>(event);
+        QKeyEvent copy(key->type(), key->key(), key->modifiers(), key->text(), key->isAutoRepeat(), key->count());
+        QCoreApplication::sendEvent(pane_, &copy);
+        return true;
+    }
+    return QObject::eventFilter(watched, event);
+}

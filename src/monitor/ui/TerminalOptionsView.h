@@ -1,0 +1,44 @@
+#pragma once
+// The terminal pane as its display options show it (TerminalDisplay's rules): while
+// any option is on, a read-only view lies over the pane and shows the line's traffic
+// with time stamps, sent text in its own colour, or as hex. The pane underneath goes
+// on as before (its text, the communications log); keys typed in the view go to the
+// pane, so typing works as without options.
+//
+// Colours come from the pane's palette, each with its background, so text stays
+// readable on a dark desktop as on a light one.
+
+#include "monitor/TerminalDisplay.h"
+
+#include <QObject>
+
+class QPlainTextEdit;
+
+class TerminalOptionsView : public QObject
+{
+    Q_OBJECT
+public:
+    // The view's length: the oldest lines go beyond it.
+    static constexpr int MaxLines = 5000;
+
+    explicit TerminalOptionsView(QPlainTextEdit *pane, QObject *parent = nullptr);
+
+    void SetOptions(const TerminalDisplay::Options &options);
+    const TerminalDisplay::Options &Options() const { return display_.CurrentOptions(); }
+
+    void Received(const QString &chunk);
+    void SentCommand(const QString &command);
+    void Typed(const QByteArray &keys);
+
+    QPlainTextEdit *View() const { return view_; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void show(const QList<TerminalDisplay::Piece> &pieces);
+
+    QPlainTextEdit *pane_;
+    QPlainTextEdit *view_;
+    TerminalDisplay display_;
+};
