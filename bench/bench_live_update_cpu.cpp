@@ -44,9 +44,9 @@ int main(int argc, char *argv[])
                                    [&] { return !window.Ui().fraMD->isHidden(); }, StartupWaitMs))
         Bench::Fail(QStringLiteral("the start-up connection did not finish"));
     window.RunMenu(QStringLiteral("mnuAutoS"));
-    if (!window.State().UpdateActive || !window.Timer4.isActive()) Bench::Fail(QStringLiteral("Update did not start"));
+    if (!window.State().UpdateActive || !window.Live().PollTimer().isActive()) Bench::Fail(QStringLiteral("Update did not start"));
     int polls = 0;
-    QObject::connect(&window.Timer4, &QTimer::timeout, &window, [&] { ++polls; });
+    QObject::connect(&window.Live().PollTimer(), &QTimer::timeout, &window, [&] { ++polls; });
 
     const double cpuBefore = CpuSeconds();
     QElapsedTimer clock;

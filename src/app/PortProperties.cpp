@@ -10,7 +10,6 @@
 #include "link/SerialSettings.h"
 
 #include <QFileInfo>
-#include <QTimer>
 
 namespace {
 
@@ -31,10 +30,10 @@ bool SameDevice(const QString &a, const QString &b)
 } // namespace
 
 PortProperties::PortProperties(AppState &state, SerialComponent &port, LinkTransport &link, SettingsStore &store,
-                               OperatorDialogs &dialogs, QTimer &pollTimer, QTimer &recordTimer, Intervals intervals,
+                               OperatorDialogs &dialogs, Intervals intervals,
                                QObject *parent)
     : QObject(parent), state_(state), port_(port), link_(link), store_(store), dialogs_(dialogs),
-      pollTimer_(pollTimer), recordTimer_(recordTimer), intervals_(std::move(intervals))
+      intervals_(std::move(intervals))
 {
 }
 
@@ -75,14 +74,14 @@ void PortProperties::ChooseUpdateRate(int index)
 {
     state_.UpdateRateIndex = static_cast<qint16>(index);
     const int interval = EntryAt(intervals_.updateRates, index);
-    pollTimer_.setInterval(interval);
+    emit UpdateRateChosen(interval);
     emit PanelText(StatusPanel::UpdateRate, QStringLiteral("Update Rate: ") + QString::number(interval) + QStringLiteral(" ms"));
 }
 
 void PortProperties::ChooseLogInterval(int index)
 {
     state_.LogIntervalIndex = static_cast<qint16>(index);
-    recordTimer_.setInterval(EntryAt(intervals_.logIntervals, index));
+    emit LogIntervalChosen(EntryAt(intervals_.logIntervals, index));
 }
 
 bool PortProperties::applyPortAndDevice(const PortSettings &chosen)

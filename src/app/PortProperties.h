@@ -24,7 +24,6 @@
 struct AppState;
 class LinkTransport;
 class OperatorDialogs;
-class QTimer;
 class SettingsStore;
 
 class PortProperties : public QObject
@@ -39,7 +38,7 @@ public:
     };
 
     PortProperties(AppState &state, SerialComponent &port, LinkTransport &link, SettingsStore &store,
-                   OperatorDialogs &dialogs, QTimer &pollTimer, QTimer &recordTimer, Intervals intervals,
+                   OperatorDialogs &dialogs, Intervals intervals,
                    QObject *parent = nullptr);
 
     const Intervals &IntervalChoices() const { return intervals_; }
@@ -59,8 +58,8 @@ public:
 
     // Choices that take effect at once.
     void ChooseInterface(bool rs232);
-    void ChooseUpdateRate(int index);  // Timer4 and the "UpdateRate" panel
-    void ChooseLogInterval(int index); // Timer5
+    void ChooseUpdateRate(int index);  // UpdateRateChosen and the "UpdateRate" panel
+    void ChooseLogInterval(int index); // LogIntervalChosen
 
     // OK. False when the component refused something: its description has been
     // shown, nothing is stored and the dialog stays open.
@@ -71,6 +70,10 @@ public:
 
 signals:
     void PanelText(StatusPanel panel, const QString &text);
+    // The interval now chosen, in milliseconds: the window gives it to the poll timer
+    // and to the recorder's timer.
+    void UpdateRateChosen(int ms);
+    void LogIntervalChosen(int ms);
 
 private:
     bool applyPortAndDevice(const PortSettings &chosen);
@@ -80,7 +83,5 @@ private:
     LinkTransport &link_;
     SettingsStore &store_;
     OperatorDialogs &dialogs_;
-    QTimer &pollTimer_;
-    QTimer &recordTimer_;
     Intervals intervals_;
 };

@@ -17,10 +17,11 @@
 #include <QScopeGuard>
 
 LiveUpdate::LiveUpdate(AppState &state, LinkTransport &link, Conversation &conversation, MemoryAccess &memory,
-                       DeviceSync &sync, OperatorDialogs &dialogs, QTimer &pollTimer, QObject *parent)
+                       DeviceSync &sync, OperatorDialogs &dialogs, QObject *parent)
     : QObject(parent), state_(state), link_(link), conversation_(conversation), memory_(memory), sync_(sync),
-      dialogs_(dialogs), pollTimer_(pollTimer)
+      dialogs_(dialogs)
 {
+    pollTimer_.setInterval(Timing::PollDesignMs);
     Timer8.setInterval(Timing::StatusRefreshMs);
     connect(&Timer8, &QTimer::timeout, this, &LiveUpdate::StatusRefresh);
     connect(&pollTimer_, &QTimer::timeout, this, &LiveUpdate::PollTick);

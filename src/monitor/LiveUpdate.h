@@ -26,13 +26,13 @@ class LiveUpdate : public QObject
     Q_OBJECT
 public:
     LiveUpdate(AppState &state, LinkTransport &link, Conversation &conversation, MemoryAccess &memory,
-               DeviceSync &sync, OperatorDialogs &dialogs, QTimer &pollTimer, QObject *parent = nullptr);
+               DeviceSync &sync, OperatorDialogs &dialogs, QObject *parent = nullptr);
 
     // Reads the meter's display and returns the reading text (twelve blanks when the
     // digits could not be read, empty when the port is gone).
     QString GetDispFlowEU();
 
-    void PollTick();            // Timer4
+    void PollTick();            // the poll timer's tick
     void StartStopUpdate();     // mnuAutoS and the "StartAS" button
     void FlowCommand();         // mnuCommandsFlow
     void StatusRefresh();       // Timer8
@@ -50,6 +50,10 @@ public:
         bool live = true;
     };
     const ReadingPanel &Panel() const { return panel_; }
+
+    // The poll timer (Timer4): the interval between polls while Update runs.
+    QTimer &PollTimer() { return pollTimer_; }
+    void SetPollInterval(int ms) { pollTimer_.setInterval(ms); }
 
     QTimer Timer8; // one-shot status refresh
 
@@ -91,6 +95,6 @@ private:
     MemoryAccess &memory_;
     DeviceSync &sync_;
     OperatorDialogs &dialogs_;
-    QTimer &pollTimer_;
+    QTimer pollTimer_;
     ReadingPanel panel_;
 };

@@ -28,6 +28,9 @@ struct PropertiesFixture : LinkFixture
     PropertiesFixture()
     {
         QObject::connect(&properties, &PortProperties::PanelText, &panels, &StatusPanels::SetText);
+        // The window gives the chosen intervals to its timers so.
+        QObject::connect(&properties, &PortProperties::UpdateRateChosen, &poll, qOverload<int>(&QTimer::setInterval));
+        QObject::connect(&properties, &PortProperties::LogIntervalChosen, &record, qOverload<int>(&QTimer::setInterval));
         // The fake port stands for any device: a device choice is taken as it is.
         properties.TryDevice = [this](int port, const QString &path) {
             tried << QStringLiteral("Com%1 %2").arg(port).arg(path);
@@ -40,7 +43,7 @@ struct PropertiesFixture : LinkFixture
     SettingsStore store{dir.filePath(QStringLiteral("settings.ini"))};
     QTimer poll;
     QTimer record;
-    PortProperties properties{state, port, link, store, guarded, poll, record, Lists()};
+    PortProperties properties{state, port, link, store, guarded, Lists()};
     QStringList tried;
 };
 
@@ -281,8 +284,7 @@ private slots:
         LinkTransport link(port, dialogs);
         link.SetInterfaceRS232(true);
         AppState state;
-        QTimer poll, record;
-        PortProperties properties(state, port, link, store, dialogs, poll, record, Lists());
+        PortProperties properties(state, port, link, store, dialogs, Lists());
 
         PortSettings chosen = properties.Load();
         chosen.port = 7;

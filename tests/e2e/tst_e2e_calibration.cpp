@@ -90,12 +90,12 @@ void TestE2eCalibration::commitsTakeTheirTurnWithThePoll()
         }
     });
 
-    window.Timer4.setInterval(ShortPollMs);
+    window.Live().PollTimer().setInterval(ShortPollMs);
     dialogs.answers = {OperatorDialogs::Answer::Yes};
     window.RunMenu(QStringLiteral("mnuOptionsCalibrate"));
     QVERIFY(window.Ui().fraCalibrate->isVisible());
     QVERIFY(window.State().UpdateActive);
-    window.Timer4.setInterval(ShortPollMs);
+    window.Live().PollTimer().setInterval(ShortPollMs);
 
     QTRY_VERIFY_WITH_TIMEOUT(next == factors.size() && !talk.InRoutine() && polls > 2 * factors.size() + 1,
                              RunWaitMs);

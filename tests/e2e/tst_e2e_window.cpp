@@ -37,7 +37,7 @@ struct WindowOnSimulator
         window = std::make_unique<frmTerminal>(*port, dialogs, store);
         window->SetUnitSlotPath(dir.filePath(QStringLiteral("setup.dat")));
         // Each poll has ended once Timer4's tick has been handled; this runs after it.
-        QObject::connect(&window->Timer4, &QTimer::timeout, window.get(), [this] {
+        QObject::connect(&window->Live().PollTimer(), &QTimer::timeout, window.get(), [this] {
             polls.append({window->Ui().lblMDRe->text(), window->Ui().Label7->text()});
         });
         window->show();
@@ -97,7 +97,7 @@ void TestE2eWindow::startupUpdateAndExit()
     QCOMPARE(w.Panel(StatusPanel::UpdateRate), QStringLiteral("Update Rate: 1000 ms"));
     QVERIFY(w.window->Ui().fraStart->isHidden());
 
-    w.window->Timer4.setInterval(ShortPollMs);
+    w.window->Live().PollTimer().setInterval(ShortPollMs);
     w.window->RunMenu(QStringLiteral("mnuAutoS"));
     QCOMPARE(w.Panel(StatusPanel::Update), QStringLiteral("Update: Enabled"));
     QVERIFY(w.window->Commands().Menu(QStringLiteral("mnuAutoS"))->isChecked());
@@ -126,7 +126,7 @@ void TestE2eWindow::simulatorKilledMidRun()
     WindowOnSimulator w;
     QVERIFY2(w.Start(), qPrintable(w.sim.ErrorText()));
     QTRY_VERIFY_WITH_TIMEOUT(w.ReadingPanelShown(), StartupWaitMs);
-    w.window->Timer4.setInterval(ShortPollMs);
+    w.window->Live().PollTimer().setInterval(ShortPollMs);
     w.window->RunMenu(QStringLiteral("mnuAutoS"));
     QTRY_VERIFY_WITH_TIMEOUT(!w.polls.isEmpty(), PollsWaitMs);
 
@@ -138,7 +138,7 @@ void TestE2eWindow::simulatorKilledMidRun()
     // The poll under way ends at once, Update stops and says so, and the reading
     // panel shows that its values are no longer live.
     QTRY_VERIFY_WITH_TIMEOUT(!w.window->State().UpdateActive, PollsWaitMs);
-    QVERIFY(!w.window->Timer4.isActive());
+    QVERIFY(!w.window->Live().PollTimer().isActive());
     QCOMPARE(w.Panel(StatusPanel::Update), QStringLiteral("Update: Disabled"));
     QVERIFY(!w.window->Commands().Menu(QStringLiteral("mnuAutoS"))->isChecked());
     QVERIFY(!w.window->Live().Panel().live);

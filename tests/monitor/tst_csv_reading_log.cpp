@@ -70,7 +70,7 @@ struct PollLogFixture : LinkFixture
 {
     PollLogFixture()
     {
-        pollTimer.setInterval(20);
+        live.SetPollInterval(20);
         Open();
         sync.SynchronizeDevice();
         QObject::connect(&watch, &PollWatch::Polled, &log, &CsvReadingLog::Write);
@@ -85,8 +85,7 @@ struct PollLogFixture : LinkFixture
         state.UpdateActive = false;
     }
 
-    QTimer pollTimer;
-    LiveUpdate live{state, link, talk, memory, sync, guarded, pollTimer};
+    LiveUpdate live{state, link, talk, memory, sync, guarded};
     PollWatch watch{link, live};
     CsvReadingLog log{guarded};
     QList<PollRecord> records;

@@ -15,7 +15,7 @@ struct PollFixture : LinkFixture
 {
     PollFixture()
     {
-        pollTimer.setInterval(20);
+        live.PollTimer().setInterval(20);
         QObject::connect(&live, &LiveUpdate::PanelText, &panels, &StatusPanels::SetText);
         QObject::connect(&live, &LiveUpdate::UpdateSwitched, [this](bool active) { switched.append(active); });
         QObject::connect(&live, &LiveUpdate::UpdateCheckChanged, [this](bool checked) { check = checked; });
@@ -26,8 +26,7 @@ struct PollFixture : LinkFixture
     }
     void StartStop() { talk.Run(Conversation::Origin::Operator, [this] { live.StartStopUpdate(); }); }
 
-    QTimer pollTimer;
-    LiveUpdate live{state, link, talk, memory, sync, guarded, pollTimer};
+    LiveUpdate live{state, link, talk, memory, sync, guarded};
     QList<bool> switched;
     QStringList finished; // PollFinished: reading|unit
     bool check = false;
@@ -48,7 +47,7 @@ private slots:
         f.StartStop();
         QTRY_VERIFY(f.port.Writes().size() > 0);
         f.port.Meter().faults().silentAfter = 0;
-        f.dialogs.holdMs = 5 * f.pollTimer.interval();
+        f.dialogs.holdMs = 5 * f.live.PollTimer().interval();
         bool sentWhileOpen = false;
         QObject::connect(&f.link, &LinkTransport::TransmittedTextChanged, [&] {
             if (f.dialogs.open > 0) sentWhileOpen = true;
@@ -68,7 +67,7 @@ private slots:
         PollFixture f;
         Timing::SettlePauseMs = 60;
         f.StartStop(); // on
-        QTRY_VERIFY(f.pollTimer.isActive());
+        QTRY_VERIFY(f.live.PollTimer().isActive());
         QTimer::singleShot(20, [&] { f.StartStop(); }); // on again, during the stop's pause
         f.StartStop(); // off
         QTRY_COMPARE(f.switched, (QList<bool>{true, false, true}));
@@ -76,7 +75,7 @@ private slots:
         QVERIFY(f.check);
         QCOMPARE(f.panels.Text(StatusPanel::Update), QStringLiteral("Update: Enabled"));
         QTRY_VERIFY(f.port.Writes().size() > 0);
-        QTRY_VERIFY(f.pollTimer.isActive() || f.talk.InRoutine());
+        QTRY_VERIFY(f.live.PollTimer().isActive() || f.talk.InRoutine());
     }
 
     void aLostDeviceStopsUpdateAndTheReadingIsNoLongerLive()
@@ -91,9 +90,9 @@ private slots:
         QVERIFY(!f.check);
         QCOMPARE(f.switched.last(), false);
         QVERIFY(!f.live.Panel().live);
-        QVERIFY(!f.pollTimer.isActive());
+        QVERIFY(!f.live.PollTimer().isActive());
         const qsizetype written = f.port.Writes().size();
-        QTest::qWait(5 * f.pollTimer.interval());
+        QTest::qWait(5 * f.live.PollTimer().interval());
         QCOMPARE(f.port.Writes().size(), written);
         QCOMPARE(f.port.OpenAttempts(), 1);
         QCOMPARE(f.dialogs.messages.size(), 1); // the loss, once
@@ -115,7 +114,7 @@ private slots:
         QCOMPARE(sent, (QStringList{"M3002:01014F00", "M3002:0A012A00", "M3002:0101E400", "M3002:02010900",
                                     "M3002:08017400"}));
         QVERIFY(f.finished.first().endsWith(QStringLiteral("|LTR/Min")));
-        QTest::qWait(5 * f.pollTimer.interval());
+        QTest::qWait(5 * f.live.PollTimer().interval());
         QCOMPARE(sent.size(), 5);
     }
 
@@ -183,7 +182,7 @@ private slots:
         bool timerRanDuringAPoll = false;
         QObject::connect(&f.link, &LinkTransport::TransmittedTextChanged, [&](const QString &command) {
             sent.append(command);
-            if (f.pollTimer.isActive()) timerRanDuringAPoll = true;
+            if (f.live.PollTimer().isActive()) timerRanDuringAPoll = true;
         });
         f.StartStop();
         QTRY_VERIFY_WITH_TIMEOUT(sent.size() >= 10, 5000);

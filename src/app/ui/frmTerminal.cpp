@@ -1,7 +1,5 @@
 #include "app/ui/frmTerminal.h"
 
-#include "app/ProgramSettings.h"
-#include "app/ServiceAccessCode.h"
 #include "app/SettingsStore.h"
 #include "app/ui/DesktopManners.h"
 #include "app/ui/frmAbout.h"
@@ -16,7 +14,6 @@
 #include "calibration/ui/CommandLock.h"
 #include "calibration/ui/MemWritePanel.h"
 #include "calibration/ui/RescalePanel.h"
-#include "common/Timing.h"
 #include "configfile/ui/frmExportE.h"
 #include "configfile/ui/frmCompare.h"
 #include "configfile/ui/frmImportE.h"
@@ -50,19 +47,18 @@ const QString DesignCaption = QStringLiteral("KAVRIN Terminal");
 frmTerminal::frmTerminal(SerialComponent &port, OperatorDialogs &dialogs, SettingsStore &store, QWidget *parent)
     : QMainWindow(parent), dialogs_(dialogs), store_(store), port_(port), link_(port_, dialogs_),
       conversation_(link_, dialogs_), memory_(link_, dialogs_), sync_(state_, link_, memory_, dialogs_),
-      live_(state_, link_, conversation_, memory_, sync_, dialogs_, Timer4), clock_(panels_),
+      live_(state_, link_, conversation_, memory_, sync_, dialogs_), clock_(panels_),
       recorder_(state_, dialogs_),
       session_(state_, link_, conversation_, port_, dialogs_),
-      properties_(state_, port_, link_, store_, dialogs_, Timer4, recorder_.Timer5,
+      properties_(state_, port_, link_, store_, dialogs_,
                   {IntervalLists::UpdateRateList(), IntervalLists::LogIntervalList()}),
       shutdown_(state_, store_, port_, link_, dialogs_, [this] {
           if (session_.LogOpen()) session_.CloseLogFile();
           if (recorder_.DataLogOpen()) recorder_.CloseDataLogFile();
-      })
+      }),
+      startup_(state_, store_, port_, link_, conversation_, live_, recorder_, panels_, dialogs_)
 {
     setWindowTitle(DesignCaption);
-    Timer4.setInterval(Timing::PollDesignMs);
-    TimerM.setInterval(Timing::StartupDelayMs);
     commands_ = std::make_unique<CommandSet>(this);
     ui_ = std::make_unique<frmTerminalUi>(this, &panels_);
     terminal_ = std::make_unique<TerminalPane>(ui_->txtTerm);
@@ -86,59 +82,30 @@ frmTerminal::~frmTerminal()
 
 void frmTerminal::load()
 {
+    // The widget steps; WindowLoad does the rest, in the load's order.
     // 1-3: panels and terminal pane (the link starts on a clean line by itself).
     ui_->FraMemWrite->hide();
     ui_->fraStart->show();
     ui_->fraRescale->hide();
     terminal_->Clear();
-
-    // 4-6: device, access code; the port shown as closed.
-    state_.DeviceName = QStringLiteral("M30  ");
-    state_.ServiceAccessCodeHash = ServiceAccessCode::Load(store_);
+    // 6-8: the port shown as closed; sizes from the screen.
     ui_->ShowConnected(false);
-
-    // 7-8: sizes from the screen.
     ui_->ApplyLoadLayout(screen());
-
-    // 9: the file commands and their remembered states.
+    // 9: the file commands.
     setEnabled(Command::mnuOpenLog, true);
     setEnabled(Command::mnuFileALogO, true);
     setEnabled(Command::mnuOALF, true);
     setEnabled(Command::mnuCloseLog, false);
     setEnabled(Command::mnuFileALogC, false);
-    state_.MenuStateOpenLog = true;
-    state_.MenuStateCloseLog = false;
-    state_.MenuStateDataLogOpen = true;
-    state_.MenuStateDataLogClose = false;
-    state_.MenuStateDownloadLog = true;
-
-    // 10-11: the port's settings; a stored value the port rejects is reported and
-    // the port keeps its own.
-    ProgramSettings settings(store_, state_);
-    settings.ReportUnreadableStore(dialogs_);
-    settings.ApplyPortSettings(port_, dialogs_);
-    settings.ApplyPortNumberAndHandshaking(port_, dialogs_);
-
-    // 12-18.
-    settings.ReadEcho();
-    settings.ReadCountsAndIntervals();
-    Timer4.setInterval(IntervalLists::EntryAt(IntervalLists::UpdateRateList(), state_.UpdateRateIndex));
-    Timer5.setInterval(IntervalLists::EntryAt(IntervalLists::LogIntervalList(), state_.LogIntervalIndex));
-    state_.CurrentUnit = 1;
-    link_.SetInterfaceRS232(settings.ReadInterface());
-    panels_.SetText(StatusPanel::Interface,
-                    QStringLiteral("Interface: ") + (link_.InterfaceRS232() ? QStringLiteral("RS232") : QStringLiteral("RS485")));
-    settings.ReadMonitor();
-    commands_->Menu(Command::mnuMonitor)->setChecked(state_.MonitorVisible);
-    ui_->fraSendR->setVisible(state_.MonitorVisible);
-    settings.ReadDevInfo();
-
-    // 19-23.
+    // 19.
     setEnabled(Command::mnuStop, false);
-    panels_.SetText(StatusPanel::Comport, QStringLiteral("COM Port: Com") + QString::number(port_.CommPort()));
-    TimerM.setSingleShot(true);
-    TimerM.start();
-    panels_.SetText(StatusPanel::Device, QStringLiteral("Device: M30   "));
+
+    connect(&startup_, &WindowLoad::MonitorShown, this, [this](bool visible) {
+        commands_->Menu(Command::mnuMonitor)->setChecked(visible);
+        ui_->fraSendR->setVisible(visible);
+    });
+    startup_.Load();
+    // 23.
     commands_->Button(ToolButton::HangUpPhone)->setEnabled(true);
 }
 
@@ -152,10 +119,6 @@ void frmTerminal::wireLink()
     connect(&link_, &LinkTransport::TransmittedTextChanged, ui_->lblTr, &QLabel::setText);
     connect(&link_, &LinkTransport::ReceivedTextChanged, ui_->txtRs, &QLineEdit::setText);
     connect(ui_.get(), &frmTerminalUi::IndicatorClicked, &link_, &LinkTransport::mnuOpen_Click);
-    connect(&TimerM, &QTimer::timeout, this, [this] {
-        TimerM.stop();
-        conversation_.Run(Conversation::Origin::Operator, [this] { live_.StartupConnect(); });
-    });
 }
 
 void frmTerminal::showPortState(bool open)
@@ -249,6 +212,8 @@ void frmTerminal::wireLogsAndTerminal()
         dialog.exec();
     });
     connect(&properties_, &PortProperties::PanelText, &panels_, &StatusPanels::SetText);
+    connect(&properties_, &PortProperties::UpdateRateChosen, &live_, &LiveUpdate::SetPollInterval);
+    connect(&properties_, &PortProperties::LogIntervalChosen, &recorder_.Timer5, qOverload<int>(&QTimer::setInterval));
 }
 
 void frmTerminal::wireCalibration()

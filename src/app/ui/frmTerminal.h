@@ -1,7 +1,7 @@
 #pragma once
-// The main window: it owns the serial component's link, the timers, the status bars
+// The main window: it owns the serial component's link, the status bars
 // and the communication monitor, and composes the behaviour of each subsystem. Its
-// load restores the settings and hands over to the start-up connection; Exit and the
+// load (WindowLoad) restores the settings and hands over to the start-up connection; Exit and the
 // window's own close are the two ways out.
 
 #include "app/AppState.h"
@@ -20,6 +20,7 @@
 #include "monitor/DataLogRecorder.h"
 #include "monitor/LiveUpdate.h"
 #include "monitor/TerminalSession.h"
+#include "monitor/WindowLoad.h"
 
 #include <QHash>
 #include <QMainWindow>
@@ -76,6 +77,7 @@ public:
     TerminalSession &Session() { return session_; }
     DataLogRecorder &Recorder() { return recorder_; }
     PortProperties &Properties() { return properties_; }
+    WindowLoad &Startup() { return startup_; }
     MemoryWrite &MemWrite() { return *memWrite_; }
     FullScaleRescale &Rescale() { return *rescale_; }
     ScaleFactorAdjustment &Calibration() { return *calibrate_; }
@@ -90,9 +92,6 @@ public:
     void RunButton(const QString &key);
     // True once the window has closed for good (the program ends).
     bool Ended() const { return shutdown_.Ended(); }
-
-    QTimer Timer4; // live-update poll
-    QTimer TimerM; // start-up connection
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -155,7 +154,5 @@ private:
     std::unique_ptr<TerminalOptionsView> terminalOptions_;
     TrendPane *trend_ = nullptr;          // a dock of the window
     DesktopManners *manners_ = nullptr;   // the window's
-
-public:
-    QTimer &Timer5 = recorder_.Timer5; // recording interval (the recorder's)
+    WindowLoad startup_;
 };

@@ -25,6 +25,9 @@ struct DialogFixture : LinkFixture
     DialogFixture()
     {
         QObject::connect(&properties, &PortProperties::PanelText, &panels, &StatusPanels::SetText);
+        // The window gives the chosen intervals to its timers so.
+        QObject::connect(&properties, &PortProperties::UpdateRateChosen, &poll, qOverload<int>(&QTimer::setInterval));
+        QObject::connect(&properties, &PortProperties::LogIntervalChosen, &record, qOverload<int>(&QTimer::setInterval));
         properties.TryDevice = [](int, const QString &path) {
             return path.contains(QStringLiteral("missing"))
                        ? SerialResult::Failure(QStringLiteral("Com2 (") + path + QStringLiteral("): No such file or directory"))
@@ -47,7 +50,7 @@ struct DialogFixture : LinkFixture
     SettingsStore store{dir.filePath(QStringLiteral("settings.ini"))};
     QTimer poll;
     QTimer record;
-    PortProperties properties{state, port, link, store, guarded, poll, record,
+    PortProperties properties{state, port, link, store, guarded,
                               {IntervalLists::UpdateRateList(), IntervalLists::LogIntervalList()}};
 };
 

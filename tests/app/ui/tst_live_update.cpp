@@ -48,7 +48,7 @@ private slots:
         frmTerminal &w = f.Start();
         MeterModel &meter = f.port.Meter();
         w.RunMenu(QStringLiteral("mnuAutoS"));
-        w.Timer4.stop();
+        w.Live().PollTimer().stop();
         f.port.ClearWrites();
         meter.SetValue(0x0109, 2, 1);
         w.Live().PollTick();
@@ -59,7 +59,7 @@ private slots:
         QCOMPARE(w.Ui().lblMDEU->text(), QStringLiteral("LTR/Min"));
         QCOMPARE(w.Ui().Label7->text().size(), 8);
         QCOMPARE(w.Ui().Label12->text(), QStringLiteral(" K  LTR"));
-        QVERIFY(w.Timer4.isActive()); // one interval after the totalizer read
+        QVERIFY(w.Live().PollTimer().isActive()); // one interval after the totalizer read
         QVERIFY(f.dialogs.messages.isEmpty());
 
         // The reading moves with the meter's flow.
@@ -113,7 +113,7 @@ private slots:
         w.RunMenu(QStringLiteral("mnuCommandsFlow"));
         QCOMPARE(f.Commands(), OnePoll.mid(0, 3));
         QVERIFY(!w.Ui().lblMDRe->text().isEmpty());
-        QVERIFY(!w.Timer4.isActive());
+        QVERIFY(!w.Live().PollTimer().isActive());
     }
 
     void startAndStopSetAndRestoreTheCommands()
@@ -125,7 +125,7 @@ private slots:
         QCOMPARE(f.Panel(StatusPanel::Update), QStringLiteral("Update: Enabled"));
         QVERIFY(f.Menu("mnuAutoS")->isChecked());
         QCOMPARE(w.State().DevInfoFlag, 1);
-        QVERIFY(w.Timer4.isActive());
+        QVERIFY(w.Live().PollTimer().isActive());
         for (const char *name : {"mnuOpen", "mnuMSComm", "mnuProperties", "mnuDeviceSinhronize", "mnuOptionsBackDoor",
                                  "mnuOptionsMemExport", "mnuOptionsMemImport", "mnuOptionsCalibrate", "mnuOptionsView",
                                  "mnuOptionRescale", "mnuDProperties", "mnuOpenLog", "mnuFileALogO", "mnuOALF"})
@@ -157,13 +157,13 @@ private slots:
         WindowFixture f;
         frmTerminal &w = f.Start();
         w.RunMenu(QStringLiteral("mnuAutoS"));
-        w.Timer4.setInterval(20);
+        w.Live().PollTimer().setInterval(20);
         f.port.Meter().faults().replyDelayMs = 30;
         f.port.ClearWrites();
         QTimer::singleShot(40, &w, [&] { w.RunMenu(QStringLiteral("mnuAutoS")); });
         w.Live().PollTick();
         QCOMPARE(f.Commands(), OnePoll); // the poll finished its reads
-        QVERIFY(!w.Timer4.isActive());
+        QVERIFY(!w.Live().PollTimer().isActive());
         const qsizetype after = f.port.Writes().size();
         QTest::qWait(100);
         QCOMPARE(f.port.Writes().size(), after);
@@ -229,7 +229,7 @@ private slots:
         QVERIFY(!w.State().UpdateActive);
         QCOMPARE(f.Panel(StatusPanel::Update), QStringLiteral("Update: Disabled"));
         QVERIFY(!f.Menu("mnuAutoS")->isChecked());
-        QVERIFY(!w.Timer4.isActive());
+        QVERIFY(!w.Live().PollTimer().isActive());
         QCOMPARE(f.dialogs.messages.size(), 1);
         QVERIFY(f.Menu("mnuOpen")->isEnabled()); // nothing was disabled
     }

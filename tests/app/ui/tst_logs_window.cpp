@@ -86,10 +86,10 @@ private slots:
         expect(f, "mnuFileALogC", "ALogC", false);
         expect(f, "mnuOpenLog", "OpenLogFile", false);
         expect(f, "mnuDRecStop", "RStop", true);
-        QVERIFY(w.Timer5.isActive());
-        QCOMPARE(w.Timer5.interval(), 5000);
+        QVERIFY(w.Recorder().Timer5.isActive());
+        QCOMPARE(w.Recorder().Timer5.interval(), 5000);
 
-        w.Timer4.stop();
+        w.Live().PollTimer().stop();
         w.Recorder().Timer5Tick();
         w.Live().PollTick();
         const QByteArray line = Latin1::ToBytes(w.Ui().lblMDRe->text() + QStringLiteral("   ")

@@ -310,10 +310,10 @@ private slots:
         QFETCH(bool, lost);
         WindowFixture f;
         frmTerminal &w = f.Start();
-        w.Timer4.setInterval(20);
+        w.Live().PollTimer().setInterval(20);
         f.dialogs.answers = {Answer::Yes};
         w.RunMenu(QStringLiteral("mnuOptionsCalibrate"));
-        w.Timer4.setInterval(20);
+        w.Live().PollTimer().setInterval(20);
         QVERIFY(w.State().UpdateActive);
         auto *box = Find<FilteredBox>(w, "txtScaleFactor");
         int polls = 0;
@@ -346,7 +346,7 @@ private slots:
             QVERIFY(w.Ui().fraCalibrate->isHidden());
             QTest::qWait(100);
             QVERIFY(!f.port.PortOpen());
-            QVERIFY(!w.Timer4.isActive());
+            QVERIFY(!w.Live().PollTimer().isActive());
         } else {
             const int before = polls;
             QTRY_VERIFY(polls > before + 1);
