@@ -1,0 +1,202 @@
+#include "cli/CliProgram.h"
+
+#include "cli/CliDialogs.h"
+#include "cli/ConfigReport.h"
+#include "cli/MeterSession.h"
+#include "cli/ReadingRow.h"
+#include "common/EventWait.h"
+#include "common/FileSave.h"
+#include "configfile/ConfigExport.h"
+#include "configfile/ConfigImport.h"
+#include "configfile/ConfigTableFile.h"
+#include "device/Units.h"
+
+#include <QDateTime>
+
+CliProgram::CliProgram(const CliOptions &options, std::FILE *out, std::FILE *err, QObject *parent)
+    : QObject(parent), options_(options), out_(out), err_(err), dialogs_(new CliDialogs(err, this)),
+      session_(new MeterSession(options, *dialogs_))
+{
+}
+
+CliProgram::~CliProgram()
+{
+    delete session_;
+}
+
+void CliProgram::print(const QString &text)
+{
+    std::fputs(text.toLocal8Bit().constData(), out_);
+    std::fflush(out_);
+}
+
+void CliProgram::tell(const QString &text)
+{
+    std::fputs((QStringLiteral("kavrin-cli: ") + text + u'\n').toLocal8Bit().constData(), err_);
+    std::fflush(err_);
+}
+
+void CliProgram::Interrupt()
+{
+    interrupted_ = true;
+    emit Interrupted();
+}
+
+int CliProgram::Run()
+{
+    if (!session_->Configure()) return CliStatus::MeterFailed;
+    switch (options_.command) {
+    case CliOptions::Command::Info: return info();
+    case CliOptions::Command::Read: return read();
+    case CliOptions::Command::Watch: return watch();
+    case CliOptions::Command::Export: return exportTable();
+    case CliOptions::Command::Import: return importTable();
+    case CliOptions::Command::Diff: return diff();
+    case CliOptions::Command::Download: return download();
+    }
+    return CliStatus::Usage;
+}
+
+int CliProgram::info()
+{
+    if (!session_->Synchronize()) return CliStatus::MeterFailed;
+    const QList<ConfigReport::Row> rows =
+        ConfigReport::Rows(ConfigTable::Build(session_->State()), TenthsMode(session_->State().Device));
+    print(options_.json ? QString::fromUtf8(ConfigReport::Json(rows)) : ConfigReport::TableText(rows));
+    return CliStatus::Success;
+}
+
+int CliProgram::read()
+{
+    AppState &state = session_->State();
+    const bool ok = session_->Synchronize() && session_->Step([this, &state] {
+        session_->Live().GetDispFlowEU();
+        session_->Sync().ReadEngUnit();
+        session_->Sync().ReadTotalizer();
+    });
+    if (!ok) return CliStatus::MeterFailed;
+    print(QStringLiteral("reading   ") + state.FlowReading.trimmed() + u' ' + state.UnitLabel.trimmed() + u'\n');
+    print(QStringLiteral("totalizer ") + state.Device.TotalText.trimmed() + u' '
+          + Units::TotalizerCaption(state.Device.TotalMultiplierCode, state.EngUnitName).value_or(QString()).trimmed()
+          + u'\n');
+    return CliStatus::Success;
+}
+
+int CliProgram::watch()
+{
+    AppState &state = session_->State();
+    // A reply the link rejected shows its reason in the "Status" panel.
+    bool rejected = false;
+    connect(&session_->Link(), &LinkTransport::PanelText, this, [&rejected](StatusPanel panel, const QString &text) {
+        if (panel == StatusPanel::Status && !text.isEmpty()) rejected = true;
+    });
+    print(ReadingRow::Heading());
+    bool allOk = true;
+    for (int row = 0; !options_.count || row < *options_.count; ++row) {
+        if (row > 0 && EventWait::UntilOrTimeout(this, &CliProgram::Interrupted, [this] { return interrupted_; },
+                                                 options_.intervalMs))
+            break;
+        if (interrupted_) break;
+        rejected = false;
+        const bool ok = (session_->Sync().ConfigKnown() || session_->Synchronize()) && session_->Step([this] {
+            session_->Live().GetDispFlowEU();
+            session_->Sync().ReadEngUnit();
+            session_->Sync().ReadTotalizer();
+        });
+        ReadingRow::Reading reading{QDateTime::currentDateTime(), {}, {}, {}, {}, ReadingRow::Status::Ok};
+        if (ok) {
+            reading.reading = state.FlowReading;
+            reading.flowUnit = state.UnitLabel;
+            reading.total = state.Device.TotalText;
+            reading.totalUnit = Units::TotalizerCaption(state.Device.TotalMultiplierCode, state.EngUnitName).value_or(QString());
+        } else {
+            reading.status = rejected ? ReadingRow::Status::Refused : ReadingRow::Status::NoReply;
+            allOk = false;
+        }
+        print(ReadingRow::Row(reading));
+    }
+    return allOk ? CliStatus::Success : CliStatus::MeterFailed;
+}
+
+int CliProgram::exportTable()
+{
+    if (!session_->Synchronize()) return CliStatus::MeterFailed;
+    ConfigExport table(session_->State(), session_->Dialogs());
+    QString error;
+    if (!FileSave::WriteWhole(options_.file, ConfigTableFile::Write(table.Records()), &error)) {
+        tell(options_.file + QStringLiteral(": ") + error);
+        return CliStatus::FileFailed;
+    }
+    tell(QStringLiteral("Configuration Table has been saved to ") + options_.file);
+    return CliStatus::Success;
+}
+
+bool CliProgram::loadTable(ConfigImport &import)
+{
+    if (!import.Load(options_.file)) return false;
+    if (const std::optional<QString> refusal = ConfigTable::UploadRefusal(import.Records())) {
+        session_->Dialogs().Inform(*refusal);
+        return false;
+    }
+    return true;
+}
+
+int CliProgram::importTable()
+{
+    ConfigImport import(session_->State(), session_->Talk(), session_->Link(), session_->Memory(), session_->Dialogs());
+    if (!loadTable(import)) return CliStatus::FileFailed;
+    // Whether the meter keeps its AF correction depends on its configuration.
+    if (!session_->Synchronize()) return CliStatus::MeterFailed;
+    const bool tenths = TenthsMode(session_->State().Device);
+    const QList<ConfigTableRecord> &records = import.Records();
+
+    if (options_.dryRun) {
+        for (int k = 0; k < ConfigTable::UploadCount; ++k) {
+            const ConfigTableRecord &record = records[k];
+            const QString name = QString(DeviceParameterMap::Info(ConfigTable::LayoutParam(k)).fieldName);
+            if (k == ConfigTable::AFCorrectionRecord && tenths) {
+                print(QStringLiteral("keep  %1 %2 %3  (the meter keeps its AF correction)\n").arg(record.address, record.count, name));
+                continue;
+            }
+            print(QStringLiteral("write %1 %2 %3 %4\n").arg(record.address, record.count, record.data, name));
+        }
+        return CliStatus::Success;
+    }
+
+    ConfigUpload &upload = import.Upload();
+    const int toWrite = ConfigTable::UploadCount - (tenths ? 1 : 0);
+    connect(&upload, &ConfigUpload::Progress, this, [this, toWrite](int written) {
+        if (written > 0) tell(QStringLiteral("written %1 of %2").arg(written).arg(toWrite));
+    });
+    const auto cancel = connect(this, &CliProgram::Interrupted, &upload, &ConfigUpload::Cancel);
+    import.UpLoad();
+    EventWait::Until(&upload, &ConfigUpload::Finished,
+                     [&upload] { return upload.CurrentState() == ConfigUpload::State::Finished; });
+    disconnect(cancel);
+    if (upload.Result() == ConfigUpload::Outcome::Saved) return CliStatus::Success;
+    // Records are written in order, so the meter holds the first ones.
+    const int written = upload.Written();
+    tell(written == 0 ? QStringLiteral("no record of the file is in the meter")
+                      : QStringLiteral("records 0 to %1 of the file are in the meter, records %2 to %3 are not")
+                            .arg(written - 1)
+                            .arg(written)
+                            .arg(ConfigTable::UploadCount - 1));
+    return CliStatus::MeterFailed;
+}
+
+int CliProgram::diff()
+{
+    ConfigImport file(session_->State(), session_->Talk(), session_->Link(), session_->Memory(), session_->Dialogs());
+    if (!loadTable(file)) return CliStatus::FileFailed;
+    if (!session_->Synchronize()) return CliStatus::MeterFailed;
+    const QList<ConfigReport::Difference> differences =
+        ConfigReport::Differences(ConfigTable::Build(session_->State()), file.Records());
+    for (const ConfigReport::Difference &difference : differences) print(ConfigReport::DifferenceLine(difference) + u'\n');
+    return differences.isEmpty() ? CliStatus::Success : CliStatus::MeterFailed;
+}
+
+int CliProgram::download()
+{
+    tell(QStringLiteral("download is not available yet"));
+    return CliStatus::Usage;
+}

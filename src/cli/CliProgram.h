@@ -1,0 +1,51 @@
+#pragma once
+// The subcommands of kavrin-cli on one meter session. Results go to standard
+// output, messages and progress to standard error; each returns the exit status
+// (CliStatus).
+
+#include "cli/CliOptions.h"
+
+#include <QObject>
+#include <cstdio>
+
+class CliDialogs;
+class MeterSession;
+
+class CliProgram : public QObject
+{
+    Q_OBJECT
+public:
+    CliProgram(const CliOptions &options, std::FILE *out = stdout, std::FILE *err = stderr, QObject *parent = nullptr);
+    ~CliProgram() override;
+
+    int Run();
+
+    // Ctrl+C (or another signal to end): watch ends after its row, import at the
+    // next record boundary, the other subcommands at their next step.
+    void Interrupt();
+
+private:
+    int info();
+    int read();
+    int watch();
+    int exportTable();
+    int importTable();
+    int diff();
+    int download();
+
+    // The configuration table file, checked as the window's import checks it before
+    // its first write. False (the reason told) when it cannot be read or written.
+    bool loadTable(class ConfigImport &import);
+    void print(const QString &text);
+    void tell(const QString &text);
+
+    const CliOptions &options_;
+    std::FILE *out_;
+    std::FILE *err_;
+    CliDialogs *dialogs_;
+    MeterSession *session_;
+    bool interrupted_ = false;
+
+signals:
+    void Interrupted();
+};
