@@ -21,6 +21,8 @@
 #include "configfile/ui/frmExportE.h"
 #include "configfile/ui/frmImportE.h"
 #include "properties/ui/frmDProp.h"
+#include "flowlog/ui/frmAutoTune.h"
+#include "flowlog/ui/frmMemLog.h"
 #include "link/SerialComponent.h"
 #include "monitor/IntervalLists.h"
 #include "monitor/ui/CommandSet.h"
@@ -59,6 +61,7 @@ frmTerminal::frmTerminal(SerialComponent &port, OperatorDialogs &dialogs, Settin
     wireLogsAndTerminal();
     wireCalibration();
     wireConfigFile();
+    wireFlowLog();
     load();
 }
 
@@ -330,10 +333,6 @@ void frmTerminal::wireCommands()
         if (dialog.exec() == QDialog::Accepted) live_.Timer8.start();
     });
     on(Command::mnuHelpA, [this] { showAbout(); });
-    on(Command::mnuOALF, [this] {
-        // The download dialog opens on Yes once the flow log download is built.
-        confirmThen(QStringLiteral("  Do you want to Save Flow Memory Log into the File?  "), [] {});
-    });
     connect(commands_.get(), &CommandSet::ButtonClicked, this, &frmTerminal::RunButton);
 }
 
@@ -366,6 +365,22 @@ void frmTerminal::wireConfigFile()
                         conversation_.Run(Conversation::Origin::Operator,
                                           [this, import] { QTimer::singleShot(0, this, import); });
                     });
+    });
+}
+
+void frmTerminal::wireFlowLog()
+{
+    // Neither dialog is a meter routine: the download hands each Read to the
+    // conversation itself, and the viewer never talks to the meter.
+    on(Command::mnuOALF, [this] {
+        confirmThen(QStringLiteral("  Do you want to Save Flow Memory Log into the File?  "), [this] {
+            frmMemLog dialog(state_.Device, flowLog_, link_, conversation_, memory_, dialogs_, this);
+            dialog.exec();
+        });
+    });
+    on(Command::mnuOptionsView, [this] {
+        frmAutoTune viewer(state_.Device, state_.LastOpenedPath, flowLog_, dialogs_, this);
+        viewer.exec();
     });
 }
 

@@ -8,6 +8,7 @@
 #include "app/PortProperties.h"
 #include "app/StatusPanels.h"
 #include "common/GuardedDialogs.h"
+#include "flowlog/FlowLogTable.h"
 #include "device/ConfirmedValues.h"
 #include "link/Conversation.h"
 #include "link/DeviceSync.h"
@@ -101,6 +102,7 @@ private:
     void wireLogsAndTerminal();
     void wireCalibration();
     void wireConfigFile();
+    void wireFlowLog();
     // The file and recorder commands (menu entries and their buttons) as the logs
     // and the recorder stand; the file commands stay off while Update runs.
     void showFileCommands();
@@ -146,6 +148,7 @@ private:
     std::unique_ptr<FullScaleRescale> rescale_;
     std::unique_ptr<ScaleFactorAdjustment> calibrate_;
     std::unique_ptr<CommandLock> rescaleLock_;
+    FlowLogTable flowLog_; // the samples of the last download or the file last viewed
 
 public:
     QTimer &Timer5 = recorder_.Timer5; // recording interval (the recorder's)
