@@ -1,15 +1,12 @@
 #include "cli/CliOptions.h"
 
+#include "flowlog/EndAddressBox.h"
 #include "link/SerialSettings.h"
 
 #include <QCommandLineParser>
 #include <QFileInfo>
 
 namespace {
-
-// The flow log's end addresses.
-constexpr int FirstEndAddress = 0x0200;
-constexpr int LastEndAddress = 0x7FFF;
 
 struct Subcommand
 {
@@ -219,11 +216,11 @@ CliChoice CliCommandLine::Parse(const QStringList &arguments)
     }
     if (sub->options.contains(QStringLiteral("end")) && parser.isSet(QStringLiteral("end"))) {
         const QString text = parser.value(QStringLiteral("end"));
-        bool ok = false;
-        const int end = text.toInt(&ok, 16);
-        if (text.size() != 4 || !ok || end < FirstEndAddress || end > LastEndAddress)
+        bool hex = false;
+        text.toInt(&hex, 16);
+        if (text.size() != 4 || !hex || !EndAddressBox::InRange(text))
             return Refuse(program, QStringLiteral("--end takes four hexadecimal digits from 0200 to 7FFF."), subHint);
-        options.end = end;
+        options.end = text.toInt(nullptr, 16);
     }
     return choice;
 }

@@ -9,7 +9,12 @@
 #include "configfile/ConfigExport.h"
 #include "configfile/ConfigImport.h"
 #include "configfile/ConfigTableFile.h"
+#include "common/NumberText.h"
 #include "device/Units.h"
+#include "flowlog/EndAddressBox.h"
+#include "flowlog/FlowLogDownload.h"
+#include "flowlog/FlowLogTable.h"
+#include "flowlog/MlgFile.h"
 
 #include <QDateTime>
 
@@ -197,6 +202,45 @@ int CliProgram::diff()
 
 int CliProgram::download()
 {
-    tell(QStringLiteral("download is not available yet"));
-    return CliStatus::Usage;
+    // The file's header carries the configuration, and the log ends at its pointer.
+    if (!session_->Synchronize()) return CliStatus::MeterFailed;
+    const DeviceConfig &device = session_->State().Device;
+    const int end = options_.end.value_or(device.DataLogPointer & 0xFFFF);
+    if (!options_.end && !EndAddressBox::InRange(NumberText::HexAddress(end))) {
+        tell(QStringLiteral("the data log pointer %1 is outside the log (0200 to 7FFF): give --end")
+                 .arg(NumberText::HexAddress(end)));
+        return CliStatus::MeterFailed;
+    }
+    FlowLogTable table;
+    FlowLogDownload job(device, table, session_->Link(), session_->Talk(), session_->Memory(), session_->Dialogs());
+    job.Load();
+    connect(&job, &FlowLogDownload::Progress, this, [this](int read, int asked) {
+        std::fprintf(err_, "\rkavrin-cli: %d of %d blocks", read, asked);
+        std::fflush(err_);
+    });
+    const auto cancel = connect(this, &CliProgram::Interrupted, &job, &FlowLogDownload::Cancel);
+    job.Read(end);
+    EventWait::Until(&job, &FlowLogDownload::StateChanged,
+                     [&job] { return job.CurrentState() == FlowLogDownload::State::Idle; });
+    disconnect(cancel);
+    std::fputc('\n', err_);
+    const bool complete = job.LastOutcome() == FlowLogDownload::Outcome::Complete;
+    if (table.FlowSampleCount == 0) {
+        if (complete) session_->Dialogs().Inform(QStringLiteral("Flow array is ampty! Please first Reed data. Click OK."));
+        return CliStatus::MeterFailed;
+    }
+    // As the window lets the operator save the blocks read before a failure or a
+    // Cancel, so does the program; its status still says the log is incomplete.
+    QString error;
+    if (!FileSave::WriteWhole(options_.file,
+                              MlgFile::Write(device.MaxFlow, device.ScaleFactor, device.FluidDensity, table.Rows,
+                                             table.FlowSampleCount),
+                              &error)) {
+        tell(options_.file + QStringLiteral(": ") + error);
+        return CliStatus::FileFailed;
+    }
+    tell(QStringLiteral("%1 samples saved to %2%3")
+             .arg(table.FlowSampleCount)
+             .arg(options_.file, complete ? QString() : QStringLiteral(" (the download did not complete)")));
+    return complete ? CliStatus::Success : CliStatus::MeterFailed;
 }

@@ -11,6 +11,8 @@
 #include "configfile/ConfigTable.h"
 #include "configfile/ConfigTableFile.h"
 #include "device/DeviceParameterMap.h"
+#include "flowlog/FlowLogDownload.h"
+#include "flowlog/FlowLogTable.h"
 #include "link/Conversation.h"
 #include "link/DeviceSync.h"
 #include "link/LinkTransport.h"
@@ -102,6 +104,8 @@ private slots:
     void importThenDiffFindsNothing();
     void diffNamesWhatChangedInTheMeter();
     void interruptedImportSaysWhatIsInTheMeter();
+    void downloadIsTheWindowsFile_data();
+    void downloadIsTheWindowsFile();
     void silentMeterIsOneLineAndStatusOne();
     void usageErrorsAreStatusTwo_data();
     void usageErrorsAreStatusTwo();
@@ -298,6 +302,42 @@ void TestCli::interruptedImportSaysWhatIsInTheMeter()
     QCOMPARE(match.captured(2).toInt(), match.captured(1).toInt() - 1);
     QVERIFY(match.captured(1).toInt() < 25);
     delete import;
+}
+
+void TestCli::downloadIsTheWindowsFile_data()
+{
+    QTest::addColumn<QString>("logEnd");
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<int>("windowEnd");
+    QTest::newRow("to the data log pointer") << "0A00" << QStringList{} << 0x0A00;
+    // The last block of a log that reaches 7FFF is read only up to it.
+    QTest::newRow("the whole log") << "8000" << QStringList{QStringLiteral("--end"), QStringLiteral("7FFF")} << 0x7FFF;
+}
+
+void TestCli::downloadIsTheWindowsFile()
+{
+    QFETCH(QString, logEnd);
+    QFETCH(QStringList, options);
+    QFETCH(int, windowEnd);
+    QVERIFY2(startMeter({QStringLiteral("--flow-log"), logEnd}), qPrintable(sim_->ErrorText()));
+    const Result result = run(QStringList{QStringLiteral("download"), path(QStringLiteral("cli.mlg"))} + options);
+    QCOMPARE(result.status, 0);
+    QVERIFY2(result.err.contains(QStringLiteral("blocks")), qPrintable(result.err));
+
+    WindowCore window(sim_->LinkPath());
+    QVERIFY(window.Synchronize());
+    FlowLogTable table;
+    FlowLogDownload download(window.state.Device, table, window.link, window.conversation, window.memory, window.guarded);
+    download.Load();
+    download.Read(windowEnd);
+    QTRY_COMPARE_WITH_TIMEOUT(download.CurrentState(), FlowLogDownload::State::Idle, 60000);
+    QCOMPARE(download.LastOutcome(), FlowLogDownload::Outcome::Complete);
+    window.dialogs.savePaths = {path(QStringLiteral("window.mlg"))};
+    QVERIFY(download.Save());
+
+    const QByteArray saved = ReadFile(path(QStringLiteral("cli.mlg")));
+    QCOMPARE(saved.count("\r\n"), table.FlowSampleCount + 1);
+    QCOMPARE(saved, ReadFile(path(QStringLiteral("window.mlg"))));
 }
 
 void TestCli::silentMeterIsOneLineAndStatusOne()
