@@ -91,7 +91,7 @@ QString OverallHelp(const QString &program)
                        .arg(program);
     for (const Subcommand &sub : Subcommands())
         text += QStringLiteral("  ") + (sub.name + u' ' + sub.arguments).leftJustified(20) + sub.description.section(u'\n', 0, 0) + u'\n';
-    text += QStringLiteral("\n'%1 SUBCOMMAND --help' lists the options of each.\n"
+    text += QStringLiteral("\n'%1 --version' prints the version; '%1 SUBCOMMAND --help' lists the options of each.\n"
                            "Exit status: 0 success, 1 the meter refused or did not answer, 2 usage error,\n"
                            "3 file error.\n")
                 .arg(program);
@@ -138,6 +138,8 @@ CliChoice CliCommandLine::Parse(const QStringList &arguments)
     if (!sub) {
         if (arguments.contains(QStringLiteral("--help")) || arguments.contains(QStringLiteral("-h")))
             return {CliChoice::Action::Print, {}, OverallHelp(program)};
+        if (arguments.contains(QStringLiteral("--version")) || arguments.contains(QStringLiteral("-v")))
+            return {CliChoice::Action::Print, {}, program + u' ' + QStringLiteral(KAVRIN_VERSION) + u'\n'};
         return Refuse(program, QStringLiteral("No subcommand given."), OverallHelp(program));
     }
 

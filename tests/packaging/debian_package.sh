@@ -18,7 +18,7 @@ deb=${debs[0]}
 [[ "$(basename "$deb")" == kavrin-terminal_"$version"-1_*.deb ]] || fail "package name $(basename "$deb")"
 
 contents=$(dpkg-deb -c "$deb" | awk '{print $6}')
-for path in ./usr/bin/kavrin-terminal ./usr/bin/kavrin-meter-sim ./usr/bin/kavrin-comport \
+for path in ./usr/bin/kavrin-terminal ./usr/bin/kavrin-meter-sim ./usr/bin/kavrin-comport ./usr/bin/kavrin-cli \
             ./usr/share/applications/kavrin-terminal.desktop \
             ./usr/share/icons/hicolor/16x16/apps/kavrin-terminal.png \
             ./usr/share/icons/hicolor/256x256/apps/kavrin-terminal.png; do
