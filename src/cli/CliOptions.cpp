@@ -26,14 +26,14 @@ const QList<Subcommand> &Subcommands()
         {CliOptions::Command::Read, QStringLiteral("read"), {},
          QStringLiteral("Print one reading and the totalizer."), {}},
         {CliOptions::Command::Watch, QStringLiteral("watch"), {},
-         QStringLiteral("Print one CSV row per poll (time, reading, flow unit, totalizer, totalizer unit,\n"
-                        "status) until interrupted or --count rows."),
+         QStringLiteral("Print one CSV row per poll until interrupted or --count rows.\n"
+                        "Columns: time, reading, flow unit, totalizer, totalizer unit, status."),
          {QStringLiteral("interval-ms"), QStringLiteral("count")}},
         {CliOptions::Command::Export, QStringLiteral("export"), QStringLiteral("FILE.epr"),
          QStringLiteral("Synchronise and save the configuration table file (replaced whole)."), {}},
         {CliOptions::Command::Import, QStringLiteral("import"), QStringLiteral("FILE.epr"),
-         QStringLiteral("Check the configuration table file and write it into the meter, one verified\n"
-                        "write per record. Ctrl+C stops at the next record boundary."),
+         QStringLiteral("Check a configuration table file and write it into the meter.\n"
+                        "One verified write per record; Ctrl+C stops at the next record boundary."),
          {QStringLiteral("dry-run")}},
         {CliOptions::Command::Diff, QStringLiteral("diff"), QStringLiteral("FILE.epr"),
          QStringLiteral("Print the records where the meter and the file differ (status 1 when some do)."), {}},

@@ -12,6 +12,17 @@ QString Name(int k)
     return QString(DeviceParameterMap::Info(ConfigTable::LayoutParam(k)).fieldName);
 }
 
+// The caption right of a dialog box: a unit ("Liters/sec", "x 20 ms"), or a hint
+// about what the box takes ("[0-10]", "(two characters)", "Three digits only"),
+// which is no unit.
+QString UnitOf(Param param, bool tenthsMode)
+{
+    const DialogField *field = DeviceParameterMap::Dialog(param, tenthsMode);
+    const QString caption = field ? QString(field->rightCaption).trimmed() : QString();
+    if (caption.startsWith(u'[') || caption.startsWith(u'(') || caption.endsWith(QStringLiteral(" only"))) return {};
+    return caption;
+}
+
 QString Shown(const QString &value, const QString &data)
 {
     return value + QStringLiteral(" (") + data + u')';
@@ -24,9 +35,8 @@ QList<ConfigReport::Row> ConfigReport::Rows(const QList<ConfigTableRecord> &reco
     QList<Row> rows;
     for (int k = 0; k < records.size() && k < ConfigTable::RecordCount; ++k) {
         const ConfigTableRecord &record = records[k];
-        const DialogField *field = DeviceParameterMap::Dialog(ConfigTable::LayoutParam(k), tenthsMode);
-        const QString unit = field ? QString(field->rightCaption).trimmed() : QString();
-        rows.append({Name(k), record.value, unit, record.address, record.count, record.data});
+        rows.append({Name(k), record.value, UnitOf(ConfigTable::LayoutParam(k), tenthsMode), record.address, record.count,
+                     record.data});
     }
     return rows;
 }

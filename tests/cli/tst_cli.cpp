@@ -209,6 +209,8 @@ void TestCli::infoJsonIsTheSimulatedMemory()
     }
     QCOMPARE(object.value(QStringLiteral("MaxFlow")).toObject().value(QStringLiteral("unit")).toString(),
              QStringLiteral("Liters/sec"));
+    // A caption that tells what the box takes is no unit.
+    QCOMPARE(object.value(QStringLiteral("ResponseTime")).toObject().value(QStringLiteral("unit")).toString(), QString());
 }
 
 void TestCli::exportIsTheWindowsExport()
