@@ -43,13 +43,29 @@ void CliProgram::tell(const QString &text)
 
 void CliProgram::Interrupt()
 {
+    const bool again = interrupted_;
     interrupted_ = true;
     emit Interrupted();
+    // Watch and download stop at their next boundary, import at its next record.
+    // The rest have none: their waits end at once, as at the window's close, and
+    // nothing is written. So does a second interrupt of watch or download.
+    const CliOptions::Command command = options_.command;
+    const bool ownStop = command == CliOptions::Command::Import || command == CliOptions::Command::Watch
+                         || command == CliOptions::Command::Download;
+    if (!ownStop || (again && command != CliOptions::Command::Import)) session_->Link().End();
 }
 
 int CliProgram::Run()
 {
     if (!session_->Configure()) return CliStatus::MeterFailed;
+    const int status = runCommand();
+    if (status != CliStatus::Success && session_->Link().CurrentState() == LinkTransport::State::Ended)
+        tell(QStringLiteral("interrupted"));
+    return status;
+}
+
+int CliProgram::runCommand()
+{
     switch (options_.command) {
     case CliOptions::Command::Info: return info();
     case CliOptions::Command::Read: return read();

@@ -20,11 +20,12 @@ public:
 
     int Run();
 
-    // Ctrl+C (or another signal to end): watch ends after its row, import at the
-    // next record boundary, the other subcommands at their next step.
+    // Ctrl+C (or another signal to end): watch ends after its row, download before
+    // its next block, import at the next record boundary; the others at once.
     void Interrupt();
 
 private:
+    int runCommand();
     int info();
     int read();
     int watch();

@@ -106,6 +106,7 @@ private slots:
     void interruptedImportSaysWhatIsInTheMeter();
     void downloadIsTheWindowsFile_data();
     void downloadIsTheWindowsFile();
+    void silentMeterIsOneLineAndStatusOne_data();
     void silentMeterIsOneLineAndStatusOne();
     void usageErrorsAreStatusTwo_data();
     void usageErrorsAreStatusTwo();
@@ -342,12 +343,24 @@ void TestCli::downloadIsTheWindowsFile()
     QCOMPARE(saved, ReadFile(path(QStringLiteral("window.mlg"))));
 }
 
+void TestCli::silentMeterIsOneLineAndStatusOne_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::newRow("info") << QStringList{QStringLiteral("info")};
+    QTest::newRow("read") << QStringList{QStringLiteral("read")};
+    QTest::newRow("export") << QStringList{QStringLiteral("export"), QStringLiteral("out.epr")};
+    QTest::newRow("download") << QStringList{QStringLiteral("download"), QStringLiteral("out.mlg")};
+}
+
 void TestCli::silentMeterIsOneLineAndStatusOne()
 {
+    QFETCH(QStringList, arguments);
     QVERIFY2(startMeter({QStringLiteral("--silent-after"), QStringLiteral("0")}), qPrintable(sim_->ErrorText()));
-    const Result result = run({QStringLiteral("info")});
+    if (arguments.size() > 1) arguments[1] = path(arguments[1]);
+    const Result result = run(arguments);
     QCOMPARE(result.status, 1);
     QCOMPARE(result.out, QString());
+    if (arguments.size() > 1) QVERIFY(!QFile::exists(arguments[1])); // nothing saved
     QCOMPARE(result.ErrLines().size(), 1);
     QVERIFY2(result.err.contains(QStringLiteral("No connection!")), qPrintable(result.err));
 }
