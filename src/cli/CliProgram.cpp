@@ -19,15 +19,12 @@
 #include <QDateTime>
 
 CliProgram::CliProgram(const CliOptions &options, std::FILE *out, std::FILE *err, QObject *parent)
-    : QObject(parent), options_(options), out_(out), err_(err), dialogs_(new CliDialogs(err, this)),
-      session_(new MeterSession(options, *dialogs_))
+    : QObject(parent), options_(options), out_(out), err_(err), dialogs_(std::make_unique<CliDialogs>(err)),
+      session_(std::make_unique<MeterSession>(options, *dialogs_))
 {
 }
 
-CliProgram::~CliProgram()
-{
-    delete session_;
-}
+CliProgram::~CliProgram() = default;
 
 void CliProgram::print(const QString &text)
 {

@@ -7,8 +7,10 @@
 
 #include <QObject>
 #include <cstdio>
+#include <memory>
 
 class CliDialogs;
+class ConfigImport;
 class MeterSession;
 
 class CliProgram : public QObject
@@ -36,15 +38,15 @@ private:
 
     // The configuration table file, checked as the window's import checks it before
     // its first write. False (the reason told) when it cannot be read or written.
-    bool loadTable(class ConfigImport &import);
+    bool loadTable(ConfigImport &import);
     void print(const QString &text);
     void tell(const QString &text);
 
     const CliOptions &options_;
     std::FILE *out_;
     std::FILE *err_;
-    CliDialogs *dialogs_;
-    MeterSession *session_;
+    std::unique_ptr<CliDialogs> dialogs_;
+    std::unique_ptr<MeterSession> session_; // ends before the dialogs it reports to
     bool interrupted_ = false;
 
 signals:

@@ -17,6 +17,8 @@ QString Name(int k)
 // which is no unit.
 QString UnitOf(Param param, bool tenthsMode)
 {
+    // The table keeps the meter's count, which in TenthsMode is tenths.
+    if (param == Param::MaxFlow && tenthsMode) return QStringLiteral("x 0.1 Liters/sec");
     const DialogField *field = DeviceParameterMap::Dialog(param, tenthsMode);
     const QString caption = field ? QString(field->rightCaption).trimmed() : QString();
     if (caption.startsWith(u'[') || caption.startsWith(u'(') || caption.endsWith(QStringLiteral(" only"))) return {};

@@ -52,11 +52,6 @@ bool MeterSession::Configure()
     return true;
 }
 
-int MeterSession::MessagesShown() const
-{
-    return dialogs_.Shown();
-}
-
 bool MeterSession::Step(const std::function<void()> &routine)
 {
     const int before = dialogs_.Shown();

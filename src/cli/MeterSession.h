@@ -45,7 +45,6 @@ public:
     DeviceSync &Sync() { return sync_; }
     LiveUpdate &Live() { return live_; }
     OperatorDialogs &Dialogs() { return guarded_; }
-    int MessagesShown() const;
 
 private:
     const CliOptions &options_;

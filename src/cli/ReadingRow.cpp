@@ -2,6 +2,8 @@
 
 #include <QStringList>
 
+#include <cstdlib>
+
 namespace {
 
 QString Field(const QString &text)

@@ -62,6 +62,13 @@ private slots:
         QCOMPARE(differences.last().fileData, QString());
     }
 
+    void maximumFlowInTenths()
+    {
+        QList<ConfigTableRecord> records(2);
+        QCOMPARE(ConfigReport::Rows(records, false).at(1).unit, QStringLiteral("Liters/sec"));
+        QCOMPARE(ConfigReport::Rows(records, true).at(1).unit, QStringLiteral("x 0.1 Liters/sec"));
+    }
+
     void oneRoutineIsOneLine()
     {
         FakeSerialComponent port;
