@@ -136,6 +136,13 @@ CliChoice CliCommandLine::Parse(const QStringList &arguments)
         break;
     }
     if (!sub) {
+        // A mistyped option is named as such, before the missing subcommand.
+        QCommandLineParser any;
+        any.addOptions(LineOptions());
+        any.addOption({{QStringLiteral("v"), QStringLiteral("version")}, {}});
+        for (const Subcommand &candidate : Subcommands())
+            for (const QString &name : candidate.options) any.addOption(OwnOption(name));
+        if (!any.parse(arguments)) return Refuse(program, any.errorText(), OverallHelp(program));
         if (arguments.contains(QStringLiteral("--help")) || arguments.contains(QStringLiteral("-h")))
             return {CliChoice::Action::Print, {}, OverallHelp(program)};
         if (arguments.contains(QStringLiteral("--version")) || arguments.contains(QStringLiteral("-v")))
