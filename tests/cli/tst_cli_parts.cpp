@@ -6,6 +6,7 @@
 #include "cli/ReadingRow.h"
 #include "sim/FakeSerialComponent.h"
 #include "common/GuardedDialogs.h"
+#include "link/Conversation.h"
 #include "link/LinkTransport.h"
 
 #include <QTemporaryFile>
@@ -80,12 +81,13 @@ private slots:
         LinkTransport link(port, guarded);
         dialogs.Follow(link);
 
-        link.BeginRoutine();
-        guarded.Inform(QStringLiteral("No connection!"));
-        guarded.Inform(QStringLiteral("No connection!"));
-        guarded.Inform(QStringLiteral("Communication ERROR. Transmission is terminated!\r Can not get device data!"));
-        QCOMPARE(out.size(), 0); // nothing before the routine has ended
-        link.EndRoutine();
+        Conversation conversation(link, guarded);
+        conversation.Run(Conversation::Origin::Operator, [&] {
+            guarded.Inform(QStringLiteral("No connection!"));
+            guarded.Inform(QStringLiteral("No connection!"));
+            guarded.Inform(QStringLiteral("Communication ERROR. Transmission is terminated!\r Can not get device data!"));
+            QCOMPARE(out.size(), 0); // nothing before the routine has ended
+        });
         // A message outside a routine goes out at once; a confirmation answers No.
         QVERIFY(!guarded.Confirm(QStringLiteral("Do you want to?")));
         std::fclose(stream);
