@@ -113,6 +113,7 @@ private slots:
     void eachSubcommandHasItsHelp_data();
     void eachSubcommandHasItsHelp();
     void watchPrintsCountRows();
+    void watchGoesOnThroughASilentMeter();
     void unwritableFileIsStatusThree();
 
 private:
@@ -430,6 +431,23 @@ void TestCli::watchPrintsCountRows()
     static const QRegularExpression row(
         QStringLiteral("^\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d\\.\\d{3}[+-]\\d\\d:\\d\\d,[-0-9. ]+,[^,]+,\\d+,[^,]*,ok$"));
     for (int i = 1; i < lines.size(); ++i) QVERIFY2(row.match(lines[i]).hasMatch(), qPrintable(lines[i]));
+}
+
+void TestCli::watchGoesOnThroughASilentMeter()
+{
+    // Answers the synchronisation and a few polls, then nothing.
+    QVERIFY2(startMeter({QStringLiteral("--silent-after"), QStringLiteral("30")}), qPrintable(sim_->ErrorText()));
+    const Result result = run({QStringLiteral("watch"), QStringLiteral("--interval-ms"), QStringLiteral("10"),
+                               QStringLiteral("--count"), QStringLiteral("5")});
+    QCOMPARE(result.status, 1);
+    QStringList statuses;
+    for (const QString &line : result.out.split(u'\n', Qt::SkipEmptyParts).mid(1)) statuses.append(line.section(u',', -1));
+    QCOMPARE(statuses.size(), 5);
+    const qsizetype ok = statuses.count(QStringLiteral("ok"));
+    QVERIFY2(ok > 0 && ok < 5, qPrintable(statuses.join(u'|')));
+    QCOMPARE(statuses.mid(ok), QStringList(5 - ok, QStringLiteral("no reply")));
+    // One line for each failed poll.
+    QCOMPARE(result.ErrLines().size(), 5 - ok);
 }
 
 void TestCli::unwritableFileIsStatusThree()
