@@ -26,6 +26,9 @@ public:
     // its next block, import at the next record boundary; the others at once.
     void Interrupt();
 
+signals:
+    void Interrupted();
+
 private:
     int runCommand();
     int info();
@@ -48,7 +51,4 @@ private:
     std::unique_ptr<CliDialogs> dialogs_;
     std::unique_ptr<MeterSession> session_; // ends before the dialogs it reports to
     bool interrupted_ = false;
-
-signals:
-    void Interrupted();
 };
