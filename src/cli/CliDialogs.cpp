@@ -1,13 +1,13 @@
 #include "cli/CliDialogs.h"
 
-#include "link/LinkTransport.h"
+#include "link/Conversation.h"
 
 CliDialogs::CliDialogs(std::FILE *out, QObject *parent) : QObject(parent), out_(out) {}
 
-void CliDialogs::Follow(LinkTransport &link)
+void CliDialogs::Follow(Conversation &conversation)
 {
-    connect(&link, &LinkTransport::RoutineStarted, this, [this] { inRoutine_ = true; });
-    connect(&link, &LinkTransport::RoutineEnded, this, [this] {
+    connect(&conversation, &Conversation::RoutineStarted, this, [this] { inRoutine_ = true; });
+    connect(&conversation, &Conversation::RoutineEnded, this, [this] {
         inRoutine_ = false;
         flush();
     });

@@ -12,7 +12,7 @@
 #include <QStringList>
 #include <cstdio>
 
-class LinkTransport;
+class Conversation;
 
 class CliDialogs : public QObject, public OperatorDialogs
 {
@@ -20,8 +20,8 @@ class CliDialogs : public QObject, public OperatorDialogs
 public:
     explicit CliDialogs(std::FILE *out = stderr, QObject *parent = nullptr);
 
-    // Gathers the messages of the link's routines from now on.
-    void Follow(LinkTransport &link);
+    // Gathers the messages of the conversation's routines from now on.
+    void Follow(Conversation &conversation);
 
     Answer Ask(const Message &message) override;
     QString ChooseFileToOpen(const FileRequest &) override { return {}; }

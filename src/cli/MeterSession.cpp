@@ -28,7 +28,7 @@ MeterSession::MeterSession(const CliOptions &options, CliDialogs &dialogs)
       sync_(state_, link_, memory_, guarded_),
       live_(state_, link_, conversation_, memory_, sync_, guarded_, pollTimer_)
 {
-    dialogs_.Follow(link_);
+    dialogs_.Follow(conversation_);
 }
 
 MeterSession::~MeterSession()
@@ -41,8 +41,7 @@ MeterSession::~MeterSession()
 bool MeterSession::Configure()
 {
     if (options_.timeoutMs) Timing::ReplyTimeoutMs = *options_.timeoutMs;
-    state_.InterfaceRS232 = !options_.rs485;
-    link_.SetInterfaceRS232(state_.InterfaceRS232);
+    link_.SetInterfaceRS232(!options_.rs485);
     for (const SerialResult &result : {port_.SetCommPort(options_.com), port_.SetSettings(options_.settings)}) {
         if (!result) {
             guarded_.ReportError(result.description);
@@ -58,7 +57,7 @@ bool MeterSession::Step(const std::function<void()> &routine)
     bool portKept = false;
     conversation_.Run(Conversation::Origin::Operator, [&] {
         routine();
-        portKept = !link_.RoutineGivenUp() && link_.PortOpen();
+        portKept = !conversation_.RoutineGivenUp() && link_.PortOpen();
     });
     return portKept && dialogs_.Shown() == before;
 }

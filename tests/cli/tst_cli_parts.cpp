@@ -79,9 +79,8 @@ private slots:
         CliDialogs dialogs(stream);
         GuardedDialogs guarded(dialogs);
         LinkTransport link(port, guarded);
-        dialogs.Follow(link);
-
         Conversation conversation(link, guarded);
+        dialogs.Follow(conversation);
         conversation.Run(Conversation::Origin::Operator, [&] {
             guarded.Inform(QStringLiteral("No connection!"));
             guarded.Inform(QStringLiteral("No connection!"));
