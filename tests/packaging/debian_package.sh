@@ -18,12 +18,12 @@ deb=${debs[0]}
 [[ "$(basename "$deb")" == kavrin-terminal_"$version"-1_*.deb ]] || fail "package name $(basename "$deb")"
 
 contents=$(dpkg-deb -c "$deb" | awk '{print $6}')
-for path in ./usr/bin/kavrin-terminal ./usr/bin/kavrin-meter-sim ./usr/bin/kavrin-comport \
+for path in ./usr/bin/kavrin-terminal ./usr/bin/kavrin-meter-sim ./usr/bin/kavrin-comport ./usr/bin/kavrin-cli \
             ./usr/share/applications/kavrin-terminal.desktop \
             ./usr/share/icons/hicolor/16x16/apps/kavrin-terminal.png \
             ./usr/share/icons/hicolor/256x256/apps/kavrin-terminal.png \
             ./usr/share/man/man1/kavrin-terminal.1.gz ./usr/share/man/man1/kavrin-comport.1.gz \
-            ./usr/share/man/man1/kavrin-meter-sim.1.gz \
+            ./usr/share/man/man1/kavrin-meter-sim.1.gz ./usr/share/man/man1/kavrin-cli.1.gz \
             ./usr/share/doc/kavrin-terminal/copyright; do
   grep -qxF "$path" <<<"$contents" || fail "$path is not in the package:
 $contents"
@@ -47,7 +47,7 @@ for field in Files Copyright License; do
   grep -q "^$field: " "$copyright" || fail "the copyright file has no $field field"
 done
 # Every manual page reads without a warning from man.
-for page in kavrin-terminal kavrin-comport kavrin-meter-sim; do
+for page in kavrin-terminal kavrin-cli kavrin-comport kavrin-meter-sim; do
   warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$unpacked/usr/share/man/man1/$page.1.gz" 2>&1 >/dev/null)
   [ -z "$warnings" ] || fail "man $page: $warnings"
   LC_ALL=C.UTF-8 MANWIDTH=80 man -l "$unpacked/usr/share/man/man1/$page.1.gz" 2>/dev/null | grep -q "^NAME" \

@@ -1,0 +1,37 @@
+#include "cli/CliDialogs.h"
+
+#include "link/Conversation.h"
+
+CliDialogs::CliDialogs(std::FILE *out, QObject *parent) : QObject(parent), out_(out) {}
+
+void CliDialogs::Follow(Conversation &conversation)
+{
+    connect(&conversation, &Conversation::RoutineStarted, this, [this] { inRoutine_ = true; });
+    connect(&conversation, &Conversation::RoutineEnded, this, [this] {
+        inRoutine_ = false;
+        flush();
+    });
+}
+
+QString CliDialogs::OneLine(const QString &text)
+{
+    return text.simplified();
+}
+
+OperatorDialogs::Answer CliDialogs::Ask(const Message &message)
+{
+    ++shown_;
+    const QString line = OneLine(message.text);
+    if (!gathered_.contains(line)) gathered_.append(line);
+    if (!inRoutine_) flush();
+    return message.defaultAnswer;
+}
+
+void CliDialogs::flush()
+{
+    if (gathered_.isEmpty()) return;
+    const QString line = QStringLiteral("kavrin-cli: ") + gathered_.join(QStringLiteral("; ")) + u'\n';
+    gathered_.clear();
+    std::fputs(line.toLocal8Bit().constData(), out_);
+    std::fflush(out_);
+}

@@ -1,0 +1,45 @@
+#pragma once
+// The operator of kavrin-cli is a script: messages go to standard error, each
+// question takes its default answer (No for a confirmation before a change to the
+// meter), and no file is chosen. A routine that fails shows several messages in a
+// row (each failed read says "No connection!", then the routine its own): the
+// messages shown inside one meter routine go out together as one line when it ends,
+// each text once, so a failure reads as one line.
+
+#include "common/OperatorDialogs.h"
+
+#include <QObject>
+#include <QStringList>
+#include <cstdio>
+
+class Conversation;
+
+class CliDialogs : public QObject, public OperatorDialogs
+{
+    Q_OBJECT
+public:
+    explicit CliDialogs(std::FILE *out = stderr, QObject *parent = nullptr);
+
+    // Gathers the messages of the conversation's routines from now on.
+    void Follow(Conversation &conversation);
+
+    Answer Ask(const Message &message) override;
+    QString ChooseFileToOpen(const FileRequest &) override { return {}; }
+    QString ChooseFileToSave(const FileRequest &) override { return {}; }
+    void Beep() override {}
+    bool PrintWindow(QWidget *) override { return false; }
+
+    // Messages shown (or gathered) since the start.
+    int Shown() const { return shown_; }
+
+    // A message's text as one line: its line breaks and runs of blanks become one blank.
+    static QString OneLine(const QString &text);
+
+private:
+    void flush();
+
+    std::FILE *out_;
+    bool inRoutine_ = false;
+    QStringList gathered_;
+    int shown_ = 0;
+};

@@ -1,0 +1,259 @@
+#include "cli/CliProgram.h"
+
+#include "cli/CliDialogs.h"
+#include "cli/ConfigReport.h"
+#include "cli/MeterSession.h"
+#include "cli/ReadingRow.h"
+#include "common/EventWait.h"
+#include "common/FileSave.h"
+#include "configfile/ConfigExport.h"
+#include "configfile/ConfigImport.h"
+#include "configfile/ConfigTableFile.h"
+#include "common/NumberText.h"
+#include "device/Units.h"
+#include "flowlog/EndAddressBox.h"
+#include "flowlog/FlowLogDownload.h"
+#include "flowlog/FlowLogTable.h"
+#include "flowlog/MlgFile.h"
+
+#include <QDateTime>
+
+CliProgram::CliProgram(const CliOptions &options, std::FILE *out, std::FILE *err, QObject *parent)
+    : QObject(parent), options_(options), out_(out), err_(err), dialogs_(std::make_unique<CliDialogs>(err)),
+      session_(std::make_unique<MeterSession>(options, *dialogs_))
+{
+}
+
+CliProgram::~CliProgram() = default;
+
+void CliProgram::print(const QString &text)
+{
+    std::fputs(text.toLocal8Bit().constData(), out_);
+    std::fflush(out_);
+}
+
+void CliProgram::tell(const QString &text)
+{
+    std::fputs((QStringLiteral("kavrin-cli: ") + text + u'\n').toLocal8Bit().constData(), err_);
+    std::fflush(err_);
+}
+
+void CliProgram::Interrupt()
+{
+    const bool again = interrupted_;
+    interrupted_ = true;
+    emit Interrupted();
+    // Watch and download stop at their next boundary, import at its next record.
+    // The rest have none: their waits end at once, as at the window's close, and
+    // nothing is written. So does a second interrupt of watch or download.
+    const CliOptions::Command command = options_.command;
+    const bool ownStop = command == CliOptions::Command::Import || command == CliOptions::Command::Watch
+                         || command == CliOptions::Command::Download;
+    if (!ownStop || (again && command != CliOptions::Command::Import)) session_->Link().End();
+}
+
+int CliProgram::Run()
+{
+    if (!session_->Configure()) return CliStatus::MeterFailed;
+    const int status = runCommand();
+    if (status != CliStatus::Success && session_->Link().CurrentState() == LinkTransport::State::Ended)
+        tell(QStringLiteral("interrupted"));
+    return status;
+}
+
+int CliProgram::runCommand()
+{
+    switch (options_.command) {
+    case CliOptions::Command::Info: return info();
+    case CliOptions::Command::Read: return read();
+    case CliOptions::Command::Watch: return watch();
+    case CliOptions::Command::Export: return exportTable();
+    case CliOptions::Command::Import: return importTable();
+    case CliOptions::Command::Diff: return diff();
+    case CliOptions::Command::Download: return download();
+    }
+    return CliStatus::Usage;
+}
+
+int CliProgram::info()
+{
+    if (!session_->Synchronize()) return CliStatus::MeterFailed;
+    const QList<ConfigReport::Row> rows =
+        ConfigReport::Rows(ConfigTable::Build(session_->State()), TenthsMode(session_->State().Device));
+    print(options_.json ? QString::fromUtf8(ConfigReport::Json(rows)) : ConfigReport::TableText(rows));
+    return CliStatus::Success;
+}
+
+int CliProgram::read()
+{
+    AppState &state = session_->State();
+    const bool ok = session_->Synchronize() && session_->Step([this, &state] {
+        session_->Live().GetDispFlowEU();
+        session_->Sync().ReadEngUnit();
+        session_->Sync().ReadTotalizer();
+    });
+    if (!ok) return CliStatus::MeterFailed;
+    print(QStringLiteral("reading   ") + state.FlowReading.trimmed() + u' ' + state.UnitLabel.trimmed() + u'\n');
+    print(QStringLiteral("totalizer ") + state.Device.TotalText.trimmed() + u' '
+          + Units::TotalizerCaption(state.Device.TotalMultiplierCode, state.EngUnitName).value_or(QString()).trimmed()
+          + u'\n');
+    return CliStatus::Success;
+}
+
+int CliProgram::watch()
+{
+    AppState &state = session_->State();
+    // A reply the link rejected shows its reason in the "Status" panel.
+    bool rejected = false;
+    connect(&session_->Link(), &LinkTransport::PanelText, this, [&rejected](StatusPanel panel, const QString &text) {
+        if (panel == StatusPanel::Status && !text.isEmpty()) rejected = true;
+    });
+    print(ReadingRow::Heading());
+    bool allOk = true;
+    for (int row = 0; !options_.count || row < *options_.count; ++row) {
+        if (row > 0 && EventWait::UntilOrTimeout(this, &CliProgram::Interrupted, [this] { return interrupted_; },
+                                                 options_.intervalMs))
+            break;
+        if (interrupted_) break;
+        rejected = false;
+        const bool ok = (session_->Sync().ConfigKnown() || session_->Synchronize()) && session_->Step([this] {
+            session_->Live().GetDispFlowEU();
+            session_->Sync().ReadEngUnit();
+            session_->Sync().ReadTotalizer();
+        });
+        ReadingRow::Reading reading{QDateTime::currentDateTime(), {}, {}, {}, {}, ReadingRow::Status::Ok};
+        if (ok) {
+            reading.reading = state.FlowReading;
+            reading.flowUnit = state.UnitLabel;
+            reading.total = state.Device.TotalText;
+            reading.totalUnit = Units::TotalizerCaption(state.Device.TotalMultiplierCode, state.EngUnitName).value_or(QString());
+        } else {
+            reading.status = rejected ? ReadingRow::Status::Refused : ReadingRow::Status::NoReply;
+            allOk = false;
+        }
+        print(ReadingRow::Row(reading));
+    }
+    return allOk ? CliStatus::Success : CliStatus::MeterFailed;
+}
+
+int CliProgram::exportTable()
+{
+    if (!session_->Synchronize()) return CliStatus::MeterFailed;
+    ConfigExport table(session_->State(), session_->Dialogs());
+    QString error;
+    if (!FileSave::WriteWhole(options_.file, ConfigTableFile::Write(table.Records()), &error)) {
+        tell(options_.file + QStringLiteral(": ") + error);
+        return CliStatus::FileFailed;
+    }
+    tell(QStringLiteral("Configuration Table has been saved to ") + options_.file);
+    return CliStatus::Success;
+}
+
+bool CliProgram::loadTable(ConfigImport &import)
+{
+    if (!import.Load(options_.file)) return false;
+    if (const std::optional<QString> refusal = ConfigTable::UploadRefusal(import.Records())) {
+        session_->Dialogs().Inform(*refusal);
+        return false;
+    }
+    return true;
+}
+
+int CliProgram::importTable()
+{
+    ConfigImport import(session_->State(), session_->Talk(), session_->Link(), session_->Memory(), session_->Dialogs());
+    if (!loadTable(import)) return CliStatus::FileFailed;
+    // Whether the meter keeps its AF correction depends on its configuration.
+    if (!session_->Synchronize()) return CliStatus::MeterFailed;
+    const bool tenths = TenthsMode(session_->State().Device);
+    const QList<ConfigTableRecord> &records = import.Records();
+
+    if (options_.dryRun) {
+        for (int k = 0; k < ConfigTable::UploadCount; ++k) {
+            const ConfigTableRecord &record = records[k];
+            const QString name = QString(DeviceParameterMap::Info(ConfigTable::LayoutParam(k)).fieldName);
+            if (k == ConfigTable::AFCorrectionRecord && tenths) {
+                print(QStringLiteral("keep  %1 %2 %3  (the meter keeps its AF correction)\n").arg(record.address, record.count, name));
+                continue;
+            }
+            print(QStringLiteral("write %1 %2 %3 %4\n").arg(record.address, record.count, record.data, name));
+        }
+        return CliStatus::Success;
+    }
+
+    ConfigUpload &upload = import.Upload();
+    const int toWrite = ConfigTable::UploadCount - (tenths ? 1 : 0);
+    connect(&upload, &ConfigUpload::Progress, this, [this, toWrite](int written) {
+        if (written > 0) tell(QStringLiteral("written %1 of %2").arg(written).arg(toWrite));
+    });
+    const auto cancel = connect(this, &CliProgram::Interrupted, &upload, &ConfigUpload::Cancel);
+    import.UpLoad();
+    EventWait::Until(&upload, &ConfigUpload::Finished,
+                     [&upload] { return upload.CurrentState() == ConfigUpload::State::Finished; });
+    disconnect(cancel);
+    if (upload.Result() == ConfigUpload::Outcome::Saved) return CliStatus::Success;
+    // Records are written in order, so the meter holds the first ones.
+    const int written = upload.Written();
+    tell(written == 0 ? QStringLiteral("no record of the file is in the meter")
+                      : QStringLiteral("records 0 to %1 of the file are in the meter, records %2 to %3 are not")
+                            .arg(written - 1)
+                            .arg(written)
+                            .arg(ConfigTable::UploadCount - 1));
+    return CliStatus::MeterFailed;
+}
+
+int CliProgram::diff()
+{
+    ConfigImport file(session_->State(), session_->Talk(), session_->Link(), session_->Memory(), session_->Dialogs());
+    if (!loadTable(file)) return CliStatus::FileFailed;
+    if (!session_->Synchronize()) return CliStatus::MeterFailed;
+    const QList<ConfigReport::Difference> differences =
+        ConfigReport::Differences(ConfigTable::Build(session_->State()), file.Records());
+    for (const ConfigReport::Difference &difference : differences) print(ConfigReport::DifferenceLine(difference) + u'\n');
+    return differences.isEmpty() ? CliStatus::Success : CliStatus::MeterFailed;
+}
+
+int CliProgram::download()
+{
+    // The file's header carries the configuration, and the log ends at its pointer.
+    if (!session_->Synchronize()) return CliStatus::MeterFailed;
+    const DeviceConfig &device = session_->State().Device;
+    const int end = options_.end.value_or(device.DataLogPointer & 0xFFFF);
+    if (!options_.end && !EndAddressBox::InRange(NumberText::HexAddress(end))) {
+        tell(QStringLiteral("the data log pointer %1 is outside the log (0200 to 7FFF): give --end")
+                 .arg(NumberText::HexAddress(end)));
+        return CliStatus::MeterFailed;
+    }
+    FlowLogTable table;
+    FlowLogDownload job(device, table, session_->Link(), session_->Talk(), session_->Memory(), session_->Dialogs());
+    job.Load();
+    connect(&job, &FlowLogDownload::Progress, this, [this](int read, int asked) {
+        std::fprintf(err_, "\rkavrin-cli: %d of %d blocks", read, asked);
+        std::fflush(err_);
+    });
+    const auto cancel = connect(this, &CliProgram::Interrupted, &job, &FlowLogDownload::Cancel);
+    job.Read(end);
+    EventWait::Until(&job, &FlowLogDownload::StateChanged,
+                     [&job] { return job.CurrentState() == FlowLogDownload::State::Idle; });
+    disconnect(cancel);
+    std::fputc('\n', err_);
+    const bool complete = job.LastOutcome() == FlowLogDownload::Outcome::Complete;
+    if (table.FlowSampleCount == 0) {
+        if (complete) session_->Dialogs().Inform(QStringLiteral("Flow array is ampty! Please first Reed data. Click OK."));
+        return CliStatus::MeterFailed;
+    }
+    // As the window lets the operator save the blocks read before a failure or a
+    // Cancel, so does the program; its status still says the log is incomplete.
+    QString error;
+    if (!FileSave::WriteWhole(options_.file,
+                              MlgFile::Write(device.MaxFlow, device.ScaleFactor, device.FluidDensity, table.Rows,
+                                             table.FlowSampleCount),
+                              &error)) {
+        tell(options_.file + QStringLiteral(": ") + error);
+        return CliStatus::FileFailed;
+    }
+    tell(QStringLiteral("%1 samples saved to %2%3")
+             .arg(table.FlowSampleCount)
+             .arg(options_.file, complete ? QString() : QStringLiteral(" (the download did not complete)")));
+    return complete ? CliStatus::Success : CliStatus::MeterFailed;
+}

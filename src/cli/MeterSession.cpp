@@ -1,0 +1,68 @@
+#include "cli/MeterSession.h"
+
+#include "cli/CliDialogs.h"
+#include "common/Timing.h"
+#include "link/PortBindings.h"
+
+#include <memory>
+
+namespace {
+
+// --device names the device for every port number; else the stored bindings do,
+// read afresh at each open and never written.
+QtSerialComponent::DeviceResolver Resolver(const QString &device)
+{
+    if (!device.isEmpty()) return [device](int) { return device; };
+    std::shared_ptr<QSettings> store = PortBindings::OpenUserStore();
+    return [store](int port) {
+        store->sync();
+        return PortBindings(*store).DevicePath(port);
+    };
+}
+
+} // namespace
+
+MeterSession::MeterSession(const CliOptions &options, CliDialogs &dialogs)
+    : options_(options), dialogs_(dialogs), guarded_(dialogs), port_(Resolver(options.device)),
+      link_(port_, guarded_), conversation_(link_, guarded_), memory_(link_, guarded_),
+      sync_(state_, link_, memory_, guarded_),
+      live_(state_, link_, conversation_, memory_, sync_, guarded_)
+{
+    dialogs_.Follow(conversation_);
+}
+
+MeterSession::~MeterSession()
+{
+    link_.ClosePortOnly();
+    link_.End();
+    guarded_.End();
+}
+
+bool MeterSession::Configure()
+{
+    if (options_.timeoutMs) Timing::ReplyTimeoutMs = *options_.timeoutMs;
+    link_.SetInterfaceRS232(!options_.rs485);
+    for (const SerialResult &result : {port_.SetCommPort(options_.com), port_.SetSettings(options_.settings)}) {
+        if (!result) {
+            guarded_.ReportError(result.description);
+            return false;
+        }
+    }
+    return true;
+}
+
+bool MeterSession::Step(const std::function<void()> &routine)
+{
+    const int before = dialogs_.Shown();
+    bool portKept = false;
+    conversation_.Run(Conversation::Origin::Operator, [&] {
+        routine();
+        portKept = !conversation_.RoutineGivenUp() && link_.PortOpen();
+    });
+    return portKept && dialogs_.Shown() == before;
+}
+
+bool MeterSession::Synchronize()
+{
+    return Step([this] { sync_.SynchronizeDevice(); }) && sync_.ConfigKnown();
+}

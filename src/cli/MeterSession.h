@@ -1,0 +1,59 @@
+#pragma once
+// The meter behind kavrin-cli: the same serial component, link, conversation, memory
+// access and synchronisation the window composes, on the line the command line
+// names. Each step runs as one operator routine of the conversation; a step fails
+// when it showed any message (every failure of a meter routine shows one) or its
+// port was lost.
+
+#include "app/AppState.h"
+#include "cli/CliOptions.h"
+#include "common/GuardedDialogs.h"
+#include "link/Conversation.h"
+#include "link/DeviceSync.h"
+#include "link/LinkTransport.h"
+#include "link/MemoryAccess.h"
+#include "link/QtSerialComponent.h"
+#include "monitor/LiveUpdate.h"
+
+#include <functional>
+
+class CliDialogs;
+
+class MeterSession
+{
+public:
+    MeterSession(const CliOptions &options, CliDialogs &dialogs);
+    ~MeterSession();
+    MeterSession(const MeterSession &) = delete;
+    MeterSession &operator=(const MeterSession &) = delete;
+
+    // Hands the line settings to the port. False (the refusal shown) when it takes
+    // them not.
+    bool Configure();
+
+    // Runs the routine as the operator's; true when it showed no message and kept
+    // its port.
+    bool Step(const std::function<void()> &routine);
+    // Reads the configuration: the block and the single reads.
+    bool Synchronize();
+
+    AppState &State() { return state_; }
+    LinkTransport &Link() { return link_; }
+    Conversation &Talk() { return conversation_; }
+    MemoryAccess &Memory() { return memory_; }
+    DeviceSync &Sync() { return sync_; }
+    LiveUpdate &Live() { return live_; }
+    OperatorDialogs &Dialogs() { return guarded_; }
+
+private:
+    const CliOptions &options_;
+    CliDialogs &dialogs_;
+    GuardedDialogs guarded_;
+    AppState state_;
+    QtSerialComponent port_;
+    LinkTransport link_;
+    Conversation conversation_;
+    MemoryAccess memory_;
+    DeviceSync sync_;
+    LiveUpdate live_;
+};

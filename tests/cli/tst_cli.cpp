@@ -1,0 +1,468 @@
+// kavrin-cli against the simulated meter as a process of its own, over a real
+// pseudo-terminal: what it prints and saves is what the window's core reads and
+// saves from the same meter, and its exit status tells what happened.
+
+#include "RealLine.h"
+#include "ScriptedDialogs.h"
+#include "SimulatedMeterProcess.h"
+#include "app/AppState.h"
+#include "common/GuardedDialogs.h"
+#include "configfile/ConfigExport.h"
+#include "configfile/ConfigTable.h"
+#include "configfile/ConfigTableFile.h"
+#include "device/DeviceParameterMap.h"
+#include "flowlog/FlowLogDownload.h"
+#include "flowlog/FlowLogTable.h"
+#include "link/Conversation.h"
+#include "link/DeviceSync.h"
+#include "link/LinkTransport.h"
+#include "link/MemoryAccess.h"
+#include "sim/MeterModel.h"
+
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <csignal>
+
+namespace {
+
+struct Result
+{
+    int status = -1;
+    QString out;
+    QString err;
+    QStringList ErrLines() const { return err.split(u'\n', Qt::SkipEmptyParts); }
+};
+
+QByteArray ReadFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool WriteFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// The window's core on the simulator's line: the link, the conversation and the
+// synchronisation it composes, with a scripted operator.
+struct WindowCore
+{
+    explicit WindowCore(const QString &linkPath) : port(PortOnLink(linkPath)) { link.SetInterfaceRS232(true); }
+    ~WindowCore() { link.ClosePortOnly(); }
+
+    bool Synchronize()
+    {
+        conversation.Run(Conversation::Origin::Operator, [this] { sync.SynchronizeDevice(); });
+        return sync.ConfigKnown();
+    }
+    QString Write(Param param, const QString &data)
+    {
+        const ParameterInfo &info = DeviceParameterMap::Info(param);
+        QString result;
+        conversation.Run(Conversation::Origin::Operator,
+                         [&] { result = memory.WriteRamData(info.CountText(), info.AddressText(), data); });
+        return result;
+    }
+
+    std::unique_ptr<QtSerialComponent> port;
+    ScriptedDialogs dialogs;
+    GuardedDialogs guarded{dialogs};
+    AppState state;
+    LinkTransport link{*port, guarded};
+    Conversation conversation{link, guarded};
+    MemoryAccess memory{link, guarded};
+    DeviceSync sync{state, link, memory, guarded};
+};
+
+// The record of a parameter in the configuration table.
+int RecordOf(Param param)
+{
+    for (int k = 0; k < ConfigTable::RecordCount; ++k)
+        if (ConfigTable::LayoutParam(k) == param) return k;
+    return -1;
+}
+
+} // namespace
+
+class TestCli : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void infoJsonIsTheSimulatedMemory();
+    void exportIsTheWindowsExport();
+    void importDryRunWritesNothing();
+    void importThenDiffFindsNothing();
+    void diffNamesWhatChangedInTheMeter();
+    void interruptedImportSaysWhatIsInTheMeter();
+    void downloadIsTheWindowsFile_data();
+    void downloadIsTheWindowsFile();
+    void silentMeterIsOneLineAndStatusOne_data();
+    void silentMeterIsOneLineAndStatusOne();
+    void usageErrorsAreStatusTwo_data();
+    void usageErrorsAreStatusTwo();
+    void eachSubcommandHasItsHelp_data();
+    void eachSubcommandHasItsHelp();
+    void watchPrintsCountRows();
+    void watchGoesOnThroughASilentMeter();
+    void unwritableFileIsStatusThree();
+
+private:
+    Result run(const QStringList &arguments);
+    QProcess *start(const QStringList &arguments);
+    bool startMeter(const QStringList &options = {});
+    QString path(const QString &name) const { return dir_->filePath(name); }
+    // The file with one record's data replaced.
+    QByteArray withData(const QByteArray &table, Param param, const QString &data);
+
+    std::unique_ptr<QTemporaryDir> dir_;
+    std::unique_ptr<SimulatedMeterProcess> sim_;
+};
+
+void TestCli::init()
+{
+    ShortenIntervalsForRealLine();
+    dir_ = std::make_unique<QTemporaryDir>();
+    sim_ = std::make_unique<SimulatedMeterProcess>(QStringLiteral(KAVRIN_METER_SIM));
+}
+
+void TestCli::cleanup()
+{
+    sim_.reset();
+    dir_.reset();
+}
+
+bool TestCli::startMeter(const QStringList &options)
+{
+    return sim_->Start(path(QStringLiteral("meter")), QStringList{QStringLiteral("--baud"), QStringLiteral("115200")} + options);
+}
+
+QProcess *TestCli::start(const QStringList &arguments)
+{
+    auto *process = new QProcess(this);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    // The operator's own bindings are not the test's.
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), path(QStringLiteral("config")));
+    process->setProcessEnvironment(env);
+    QStringList all = arguments;
+    if (!sim_->LinkPath().isEmpty())
+        all << QStringLiteral("--device") << sim_->LinkPath() << QStringLiteral("--timeout-ms") << QStringLiteral("1500");
+    process->start(QStringLiteral(KAVRIN_CLI), all);
+    return process;
+}
+
+Result TestCli::run(const QStringList &arguments)
+{
+    QProcess *process = start(arguments);
+    Result result;
+    if (!process->waitForFinished(120000) || process->exitStatus() != QProcess::NormalExit) {
+        process->kill();
+        process->waitForFinished();
+        result.err = QStringLiteral("kavrin-cli did not end by itself");
+    } else {
+        result.status = process->exitCode();
+    }
+    result.out = QString::fromLocal8Bit(process->readAllStandardOutput());
+    result.err += QString::fromLocal8Bit(process->readAllStandardError());
+    delete process;
+    return result;
+}
+
+QByteArray TestCli::withData(const QByteArray &table, Param param, const QString &data)
+{
+    QList<ConfigTableRecord> records = ConfigTableFile::Read(table);
+    records[RecordOf(param)].data = data;
+    return ConfigTableFile::Write(records);
+}
+
+void TestCli::infoJsonIsTheSimulatedMemory()
+{
+    QVERIFY2(startMeter(), qPrintable(sim_->ErrorText()));
+    const Result result = run({QStringLiteral("info"), QStringLiteral("--json")});
+    QCOMPARE(result.status, 0);
+    QVERIFY2(result.err.isEmpty(), qPrintable(result.err));
+
+    QJsonParseError error;
+    const QJsonObject object = QJsonDocument::fromJson(result.out.toUtf8(), &error).object();
+    QCOMPARE(error.error, QJsonParseError::NoError);
+    QCOMPARE(object.size(), ConfigTable::RecordCount);
+    const MeterModel fresh; // the simulator starts from the same memory
+    for (int k = 0; k < ConfigTable::RecordCount; ++k) {
+        const ParameterInfo &info = DeviceParameterMap::Info(ConfigTable::LayoutParam(k));
+        const QString name(info.fieldName);
+        QVERIFY2(object.contains(name), qPrintable(name));
+        const QJsonObject entry = object.value(name).toObject();
+        QCOMPARE(entry.value(QStringLiteral("address")).toString(), info.AddressText());
+        QCOMPARE(entry.value(QStringLiteral("data")).toString(),
+                 QString::fromLatin1(fresh.Bytes(info.address, info.bytes).toHex().toUpper()));
+        // The pointer and the output flags are shown as hexadecimal, as the table shows them.
+        if (info.IsInteger() && info.id != Param::DataLogPointer && info.id != Param::OutputFlags)
+            QCOMPARE(entry.value(QStringLiteral("value")).toString(),
+                     QString::number(fresh.Value(info.address, info.bytes)));
+    }
+    QCOMPARE(object.value(QStringLiteral("MaxFlow")).toObject().value(QStringLiteral("unit")).toString(),
+             QStringLiteral("Liters/sec"));
+    // A caption that tells what the box takes is no unit.
+    QCOMPARE(object.value(QStringLiteral("ResponseTime")).toObject().value(QStringLiteral("unit")).toString(), QString());
+}
+
+void TestCli::exportIsTheWindowsExport()
+{
+    QVERIFY2(startMeter(), qPrintable(sim_->ErrorText()));
+    const Result result = run({QStringLiteral("export"), path(QStringLiteral("cli.epr"))});
+    QCOMPARE(result.status, 0);
+
+    WindowCore window(sim_->LinkPath());
+    QVERIFY(window.Synchronize());
+    ConfigExport windowExport(window.state, window.guarded);
+    window.dialogs.savePaths = {path(QStringLiteral("window.epr"))};
+    QVERIFY(windowExport.Save());
+
+    const QByteArray saved = ReadFile(path(QStringLiteral("cli.epr")));
+    QCOMPARE(saved.count("\r\n"), ConfigTable::RecordCount);
+    QCOMPARE(saved, ReadFile(path(QStringLiteral("window.epr"))));
+}
+
+void TestCli::importDryRunWritesNothing()
+{
+    QVERIFY2(startMeter(), qPrintable(sim_->ErrorText()));
+    const QString table = path(QStringLiteral("table.epr"));
+    QCOMPARE(run({QStringLiteral("export"), table}).status, 0);
+    QVERIFY(WriteFile(table, withData(ReadFile(table), Param::TimeOut, QStringLiteral("2D"))));
+
+    const Result dry = run({QStringLiteral("import"), table, QStringLiteral("--dry-run")});
+    QCOMPARE(dry.status, 0);
+    QVERIFY2(dry.out.contains(QStringLiteral("write 01E9 01 2D TimeOut")), qPrintable(dry.out));
+    QCOMPARE(dry.out.count(u'\n'), ConfigTable::UploadCount);
+
+    // The meter still holds its own value: the file differs in that record only.
+    const Result diff = run({QStringLiteral("diff"), table});
+    QCOMPARE(diff.status, 1);
+    QCOMPARE(diff.out.count(u'\n'), 1);
+    QVERIFY2(diff.out.startsWith(QStringLiteral("TimeOut: meter ")), qPrintable(diff.out));
+}
+
+void TestCli::importThenDiffFindsNothing()
+{
+    QVERIFY2(startMeter(), qPrintable(sim_->ErrorText()));
+    const QString table = path(QStringLiteral("table.epr"));
+    QCOMPARE(run({QStringLiteral("export"), table}).status, 0);
+    QVERIFY(WriteFile(table, withData(ReadFile(table), Param::TimeOut, QStringLiteral("2D"))));
+
+    const Result import = run({QStringLiteral("import"), table});
+    QCOMPARE(import.status, 0);
+    QVERIFY2(import.err.contains(QStringLiteral("written 25 of 25")), qPrintable(import.err));
+
+    const Result diff = run({QStringLiteral("diff"), table});
+    QCOMPARE(diff.status, 0);
+    QCOMPARE(diff.out, QString());
+}
+
+void TestCli::diffNamesWhatChangedInTheMeter()
+{
+    QVERIFY2(startMeter(), qPrintable(sim_->ErrorText()));
+    const QString table = path(QStringLiteral("table.epr"));
+    QCOMPARE(run({QStringLiteral("export"), table}).status, 0);
+    QCOMPARE(run({QStringLiteral("diff"), table}).status, 0);
+    {
+        WindowCore window(sim_->LinkPath());
+        QCOMPARE(window.Write(Param::HighFreqCutoff, QStringLiteral("0BB8")), QStringLiteral("0BB8"));
+    }
+    const Result diff = run({QStringLiteral("diff"), table});
+    QCOMPARE(diff.status, 1);
+    const QStringList lines = diff.out.split(u'\n', Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 1);
+    QVERIFY2(lines.first().startsWith(QStringLiteral("HighFreqCutoff: meter 3000 (0BB8), file ")), qPrintable(diff.out));
+}
+
+void TestCli::interruptedImportSaysWhatIsInTheMeter()
+{
+    QVERIFY2(startMeter(), qPrintable(sim_->ErrorText()));
+    const QString table = path(QStringLiteral("table.epr"));
+    QCOMPARE(run({QStringLiteral("export"), table}).status, 0);
+
+    QProcess *import = start({QStringLiteral("import"), table});
+    QString err;
+    QTRY_VERIFY_WITH_TIMEOUT((err += QString::fromLocal8Bit(import->readAllStandardError())).contains(QStringLiteral("written 2 of")),
+                             60000);
+    QCOMPARE(::kill(static_cast<pid_t>(import->processId()), SIGINT), 0);
+    QVERIFY(import->waitForFinished(30000));
+    err += QString::fromLocal8Bit(import->readAllStandardError());
+    QCOMPARE(import->exitStatus(), QProcess::NormalExit);
+    QCOMPARE(import->exitCode(), 1);
+    // Stopped at a record boundary: the records confirmed are named.
+    static const QRegularExpression said(QStringLiteral("Records written: (\\d+) of 25.*\n.*records 0 to (\\d+) of the file are in the meter"));
+    const QRegularExpressionMatch match = said.match(err);
+    QVERIFY2(match.hasMatch(), qPrintable(err));
+    QCOMPARE(match.captured(2).toInt(), match.captured(1).toInt() - 1);
+    QVERIFY(match.captured(1).toInt() < 25);
+    delete import;
+}
+
+void TestCli::downloadIsTheWindowsFile_data()
+{
+    QTest::addColumn<QString>("logEnd");
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<int>("windowEnd");
+    QTest::newRow("to the data log pointer") << "0A00" << QStringList{} << 0x0A00;
+    // The last block of a log that reaches 7FFF is read only up to it.
+    QTest::newRow("the whole log") << "8000" << QStringList{QStringLiteral("--end"), QStringLiteral("7FFF")} << 0x7FFF;
+}
+
+void TestCli::downloadIsTheWindowsFile()
+{
+    QFETCH(QString, logEnd);
+    QFETCH(QStringList, options);
+    QFETCH(int, windowEnd);
+    QVERIFY2(startMeter({QStringLiteral("--flow-log"), logEnd}), qPrintable(sim_->ErrorText()));
+    const Result result = run(QStringList{QStringLiteral("download"), path(QStringLiteral("cli.mlg"))} + options);
+    QCOMPARE(result.status, 0);
+    QVERIFY2(result.err.contains(QStringLiteral("blocks")), qPrintable(result.err));
+
+    WindowCore window(sim_->LinkPath());
+    QVERIFY(window.Synchronize());
+    FlowLogTable table;
+    FlowLogDownload download(window.state.Device, table, window.link, window.conversation, window.memory, window.guarded);
+    download.Load();
+    download.Read(windowEnd);
+    QTRY_COMPARE_WITH_TIMEOUT(download.CurrentState(), FlowLogDownload::State::Idle, 60000);
+    QCOMPARE(download.LastOutcome(), FlowLogDownload::Outcome::Complete);
+    window.dialogs.savePaths = {path(QStringLiteral("window.mlg"))};
+    QVERIFY(download.Save());
+
+    const QByteArray saved = ReadFile(path(QStringLiteral("cli.mlg")));
+    QCOMPARE(saved.count("\r\n"), table.FlowSampleCount + 1);
+    QCOMPARE(saved, ReadFile(path(QStringLiteral("window.mlg"))));
+}
+
+void TestCli::silentMeterIsOneLineAndStatusOne_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::newRow("info") << QStringList{QStringLiteral("info")};
+    QTest::newRow("read") << QStringList{QStringLiteral("read")};
+    QTest::newRow("export") << QStringList{QStringLiteral("export"), QStringLiteral("out.epr")};
+    QTest::newRow("download") << QStringList{QStringLiteral("download"), QStringLiteral("out.mlg")};
+}
+
+void TestCli::silentMeterIsOneLineAndStatusOne()
+{
+    QFETCH(QStringList, arguments);
+    QVERIFY2(startMeter({QStringLiteral("--silent-after"), QStringLiteral("0")}), qPrintable(sim_->ErrorText()));
+    if (arguments.size() > 1) arguments[1] = path(arguments[1]);
+    const Result result = run(arguments);
+    QCOMPARE(result.status, 1);
+    QCOMPARE(result.out, QString());
+    if (arguments.size() > 1) QVERIFY(!QFile::exists(arguments[1])); // nothing saved
+    QCOMPARE(result.ErrLines().size(), 1);
+    QVERIFY2(result.err.contains(QStringLiteral("No connection!")), qPrintable(result.err));
+}
+
+void TestCli::usageErrorsAreStatusTwo_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::newRow("no subcommand") << QStringList{};
+    QTest::newRow("unknown subcommand") << QStringList{QStringLiteral("flash")};
+    QTest::newRow("unknown option") << QStringList{QStringLiteral("info"), QStringLiteral("--fast")};
+    QTest::newRow("an option of another subcommand") << QStringList{QStringLiteral("info"), QStringLiteral("--dry-run")};
+    QTest::newRow("file missing") << QStringList{QStringLiteral("export")};
+    QTest::newRow("one file too many") << QStringList{QStringLiteral("diff"), QStringLiteral("a.epr"), QStringLiteral("b.epr")};
+    QTest::newRow("com out of range") << QStringList{QStringLiteral("read"), QStringLiteral("--com"), QStringLiteral("17")};
+    QTest::newRow("device and com") << QStringList{QStringLiteral("read"), QStringLiteral("--device"), QStringLiteral("/dev/null"),
+                                                   QStringLiteral("--com"), QStringLiteral("2")};
+    QTest::newRow("settings") << QStringList{QStringLiteral("read"), QStringLiteral("--settings"), QStringLiteral("9600,x,8,1")};
+    QTest::newRow("baud") << QStringList{QStringLiteral("read"), QStringLiteral("--baud"), QStringLiteral("fast")};
+    QTest::newRow("timeout") << QStringList{QStringLiteral("read"), QStringLiteral("--timeout-ms"), QStringLiteral("0")};
+    QTest::newRow("count") << QStringList{QStringLiteral("watch"), QStringLiteral("--count"), QStringLiteral("0")};
+    QTest::newRow("end below the log") << QStringList{QStringLiteral("download"), QStringLiteral("f.mlg"), QStringLiteral("--end"), QStringLiteral("01FF")};
+    QTest::newRow("end not hexadecimal") << QStringList{QStringLiteral("download"), QStringLiteral("f.mlg"), QStringLiteral("--end"), QStringLiteral("7FFG")};
+}
+
+void TestCli::usageErrorsAreStatusTwo()
+{
+    QFETCH(QStringList, arguments);
+    const Result result = run(arguments);
+    QCOMPARE(result.status, 2);
+    QCOMPARE(result.out, QString());
+    QVERIFY(result.err.startsWith(QStringLiteral("kavrin-cli: ")));
+}
+
+void TestCli::eachSubcommandHasItsHelp_data()
+{
+    QTest::addColumn<QString>("subcommand");
+    QTest::addColumn<QString>("ownOption");
+    QTest::newRow("info") << "info" << "--json";
+    QTest::newRow("read") << "read" << "--timeout-ms";
+    QTest::newRow("watch") << "watch" << "--interval-ms";
+    QTest::newRow("export") << "export" << "FILE.epr";
+    QTest::newRow("import") << "import" << "--dry-run";
+    QTest::newRow("diff") << "diff" << "FILE.epr";
+    QTest::newRow("download") << "download" << "--end";
+}
+
+void TestCli::eachSubcommandHasItsHelp()
+{
+    QFETCH(QString, subcommand);
+    QFETCH(QString, ownOption);
+    const Result result = run({subcommand, QStringLiteral("--help")});
+    QCOMPARE(result.status, 0);
+    QVERIFY2(result.out.contains(QStringLiteral("kavrin-cli ") + subcommand), qPrintable(result.out));
+    QVERIFY2(result.out.contains(ownOption), qPrintable(result.out));
+    QVERIFY(result.out.contains(QStringLiteral("--device")));
+}
+
+void TestCli::watchPrintsCountRows()
+{
+    QVERIFY2(startMeter(), qPrintable(sim_->ErrorText()));
+    const Result result = run({QStringLiteral("watch"), QStringLiteral("--interval-ms"), QStringLiteral("10"),
+                               QStringLiteral("--count"), QStringLiteral("3")});
+    QCOMPARE(result.status, 0);
+    const QStringList lines = result.out.split(u'\n', Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 4);
+    QCOMPARE(lines.first(), QStringLiteral("time,reading,flow unit,totalizer,totalizer unit,status"));
+    static const QRegularExpression row(
+        QStringLiteral("^\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d\\.\\d{3}[+-]\\d\\d:\\d\\d,[-0-9. ]+,[^,]+,\\d+,[^,]*,ok$"));
+    for (int i = 1; i < lines.size(); ++i) QVERIFY2(row.match(lines[i]).hasMatch(), qPrintable(lines[i]));
+}
+
+void TestCli::watchGoesOnThroughASilentMeter()
+{
+    // Answers the synchronisation and a few polls, then nothing.
+    QVERIFY2(startMeter({QStringLiteral("--silent-after"), QStringLiteral("30")}), qPrintable(sim_->ErrorText()));
+    const Result result = run({QStringLiteral("watch"), QStringLiteral("--interval-ms"), QStringLiteral("10"),
+                               QStringLiteral("--count"), QStringLiteral("5")});
+    QCOMPARE(result.status, 1);
+    QStringList statuses;
+    for (const QString &line : result.out.split(u'\n', Qt::SkipEmptyParts).mid(1)) statuses.append(line.section(u',', -1));
+    QCOMPARE(statuses.size(), 5);
+    const qsizetype ok = statuses.count(QStringLiteral("ok"));
+    QVERIFY2(ok > 0 && ok < 5, qPrintable(statuses.join(u'|')));
+    QCOMPARE(statuses.mid(ok), QStringList(5 - ok, QStringLiteral("no reply")));
+    // One line for each failed poll.
+    QCOMPARE(result.ErrLines().size(), 5 - ok);
+}
+
+void TestCli::unwritableFileIsStatusThree()
+{
+    QVERIFY2(startMeter(), qPrintable(sim_->ErrorText()));
+    const Result missing = run({QStringLiteral("diff"), path(QStringLiteral("none.epr"))});
+    QCOMPARE(missing.status, 3);
+    QCOMPARE(missing.ErrLines().size(), 1);
+    const Result unwritable = run({QStringLiteral("export"), path(QStringLiteral("no/such/folder.epr"))});
+    QCOMPARE(unwritable.status, 3);
+    QVERIFY(WriteFile(path(QStringLiteral("short.epr")), "\"0  \",\"0100\",\"01\",\"05\",\"5\"\r\n"));
+    const Result refused = run({QStringLiteral("import"), path(QStringLiteral("short.epr"))});
+    QCOMPARE(refused.status, 3);
+    QVERIFY2(refused.err.contains(QStringLiteral("Record 1 is missing")), qPrintable(refused.err));
+}
+
+QTEST_GUILESS_MAIN(TestCli)
+#include "tst_cli.moc"

@@ -1,0 +1,102 @@
+// The pure parts of kavrin-cli: the rows of watch, the differences of diff, and the
+// messages of one routine gathered into one line.
+
+#include "cli/CliDialogs.h"
+#include "cli/ConfigReport.h"
+#include "cli/ReadingRow.h"
+#include "sim/FakeSerialComponent.h"
+#include "common/GuardedDialogs.h"
+#include "link/Conversation.h"
+#include "link/LinkTransport.h"
+
+#include <QTemporaryFile>
+#include <QTest>
+#include <QTimeZone>
+
+#include <cstdio>
+#include <unistd.h>
+
+class TestCliParts : public QObject
+{
+    Q_OBJECT
+private slots:
+    void timeTextKeepsMillisecondsAndOffset_data()
+    {
+        QTest::addColumn<int>("offsetSeconds");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("UTC") << 0 << "2026-12-18T23:01:02.045+00:00";
+        QTest::newRow("east") << 5 * 3600 + 1800 << "2026-12-18T23:01:02.045+05:30";
+        QTest::newRow("west") << -(3 * 3600) << "2026-12-18T23:01:02.045-03:00";
+    }
+    void timeTextKeepsMillisecondsAndOffset()
+    {
+        QFETCH(int, offsetSeconds);
+        QFETCH(QString, expected);
+        const QDateTime time(QDate(2026, 12, 18), QTime(23, 1, 2, 45), QTimeZone(offsetSeconds));
+        QCOMPARE(ReadingRow::TimeText(time), expected);
+    }
+
+    void rowQuotesOnlyWhatWouldBreakIt()
+    {
+        const QDateTime time(QDate(2026, 1, 2), QTime(3, 4, 5, 6), QTimeZone::utc());
+        QCOMPARE(ReadingRow::Row({time, QStringLiteral("   6.5"), QStringLiteral("L/s"), QStringLiteral("00012345"),
+                                  QStringLiteral("x10 L"), ReadingRow::Status::Ok}),
+                 QStringLiteral("2026-01-02T03:04:05.006+00:00,6.5,L/s,00012345,x10 L,ok\n"));
+        // A user unit of two characters may be anything, a comma or a quote too.
+        QCOMPARE(ReadingRow::Row({time, {}, QStringLiteral("a,\"/s"), {}, {}, ReadingRow::Status::NoReply}),
+                 QStringLiteral("2026-01-02T03:04:05.006+00:00,,\"a,\"\"/s\",,,no reply\n"));
+    }
+
+    void differencesByRecord()
+    {
+        QList<ConfigTableRecord> meter, file;
+        for (int k = 0; k < ConfigTable::RecordCount; ++k) {
+            meter.append({ConfigTable::NumberField(k), {}, {}, QStringLiteral("0A"), QStringLiteral("10")});
+            if (k < 20) file.append(meter.last());
+        }
+        file[1].data = QStringLiteral("0B");
+        file[1].value = QStringLiteral("11");
+        const QList<ConfigReport::Difference> differences = ConfigReport::Differences(meter, file);
+        // Record 1 and the six the file does not hold.
+        QCOMPARE(differences.size(), 1 + 6);
+        QCOMPARE(ConfigReport::DifferenceLine(differences.first()), QStringLiteral("MaxFlow: meter 10 (0A), file 11 (0B)"));
+        QCOMPARE(differences.last().fileData, QString());
+    }
+
+    void maximumFlowInTenths()
+    {
+        QList<ConfigTableRecord> records(2);
+        QCOMPARE(ConfigReport::Rows(records, false).at(1).unit, QStringLiteral("Liters/sec"));
+        QCOMPARE(ConfigReport::Rows(records, true).at(1).unit, QStringLiteral("x 0.1 Liters/sec"));
+    }
+
+    void oneRoutineIsOneLine()
+    {
+        FakeSerialComponent port;
+        QTemporaryFile out;
+        QVERIFY(out.open());
+        std::FILE *stream = fdopen(dup(out.handle()), "w");
+        CliDialogs dialogs(stream);
+        GuardedDialogs guarded(dialogs);
+        LinkTransport link(port, guarded);
+        Conversation conversation(link, guarded);
+        dialogs.Follow(conversation);
+        conversation.Run(Conversation::Origin::Operator, [&] {
+            guarded.Inform(QStringLiteral("No connection!"));
+            guarded.Inform(QStringLiteral("No connection!"));
+            guarded.Inform(QStringLiteral("Communication ERROR. Transmission is terminated!\r Can not get device data!"));
+            QCOMPARE(out.size(), 0); // nothing before the routine has ended
+        });
+        // A message outside a routine goes out at once; a confirmation answers No.
+        QVERIFY(!guarded.Confirm(QStringLiteral("Do you want to?")));
+        std::fclose(stream);
+        QCOMPARE(dialogs.Shown(), 4);
+        QVERIFY(out.seek(0));
+        QCOMPARE(QString::fromLocal8Bit(out.readAll()),
+                 QStringLiteral("kavrin-cli: No connection!; Communication ERROR. Transmission is terminated! Can not "
+                                "get device data!\nkavrin-cli: Do you want to?\n"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCliParts)
+#include "tst_cli_parts.moc"
