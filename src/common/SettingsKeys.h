@@ -31,4 +31,9 @@ inline QString ComBinding(int port) { return QStringLiteral("Com%1").arg(port); 
 inline QString Service() { return QStringLiteral("Service"); }
 inline QString AccessCode() { return QStringLiteral("AccessCode"); }
 
+// Section "Options": conveniences beside the program's own values. "Reconnect": "0"
+// when the operator switched off reconnecting after a replug (on when absent).
+inline QString Options() { return QStringLiteral("Options"); }
+inline QString Reconnect() { return QStringLiteral("Reconnect"); }
+
 } // namespace SettingsKeys

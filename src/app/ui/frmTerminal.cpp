@@ -24,6 +24,7 @@
 #include "link/SerialComponent.h"
 #include "monitor/IntervalLists.h"
 #include "monitor/ui/CommandSet.h"
+#include "monitor/ui/ConnectionBar.h"
 #include "monitor/ui/TerminalPane.h"
 
 #include <QAction>
@@ -45,7 +46,8 @@ frmTerminal::frmTerminal(SerialComponent &port, OperatorDialogs &dialogs, Settin
       unitSlotPath_(UnitSlotFile::DefaultPath()), recorder_(state_, dialogs_),
       session_(state_, link_, port_, dialogs_),
       properties_(state_, port_, link_, store_, dialogs_, Timer4, recorder_.Timer5,
-                  {IntervalLists::UpdateRateList(), IntervalLists::LogIntervalList()})
+                  {IntervalLists::UpdateRateList(), IntervalLists::LogIntervalList()}),
+      connection_(link_, port_), reconnect_(state_, port_, link_, conversation_, sync_, live_, store_)
 {
     setWindowTitle(DesignCaption);
     Timer4.setInterval(Timing::PollDesignMs);
@@ -59,6 +61,7 @@ frmTerminal::frmTerminal(SerialComponent &port, OperatorDialogs &dialogs, Settin
     wireLogsAndTerminal();
     wireCalibration();
     wireConfigFile();
+    wireConnection();
     load();
 }
 
@@ -367,6 +370,17 @@ void frmTerminal::wireConfigFile()
                                           [this, import] { QTimer::singleShot(0, this, import); });
                     });
     });
+}
+
+void frmTerminal::wireConnection()
+{
+    // A thin bar right above the status bars; Retry is the Synchronize command.
+    auto *bar = new ConnectionBar(connection_, ui_->client);
+    ui_->AddAboveStatusBars(bar);
+    bar->SetReconnectChecked(reconnect_.Enabled());
+    connect(bar, &ConnectionBar::ReconnectToggled, &reconnect_, &ReconnectWatcher::SetEnabled);
+    connect(bar, &ConnectionBar::RetryClicked, this, [this] { RunMenu(Command::mnuDeviceSinhronize); });
+    connect(&reconnect_, &ReconnectWatcher::NoteChanged, &connection_, &ConnectionState::SetNote);
 }
 
 void frmTerminal::RunMenu(Command command)

@@ -15,8 +15,10 @@
 #include "link/MemoryAccess.h"
 #include "monitor/Commands.h"
 #include "monitor/ConnectClock.h"
+#include "monitor/ConnectionState.h"
 #include "monitor/DataLogRecorder.h"
 #include "monitor/LiveUpdate.h"
+#include "monitor/ReconnectWatcher.h"
 #include "monitor/TerminalSession.h"
 
 #include <QHash>
@@ -75,6 +77,8 @@ public:
     TerminalSession &Session() { return session_; }
     DataLogRecorder &Recorder() { return recorder_; }
     PortProperties &Properties() { return properties_; }
+    ConnectionState &Connection() { return connection_; }
+    ReconnectWatcher &Reconnect() { return reconnect_; }
     MemoryWrite &MemWrite() { return *memWrite_; }
     FullScaleRescale &Rescale() { return *rescale_; }
     ScaleFactorAdjustment &Calibration() { return *calibrate_; }
@@ -101,6 +105,7 @@ private:
     void wireLogsAndTerminal();
     void wireCalibration();
     void wireConfigFile();
+    void wireConnection();
     // The file and recorder commands (menu entries and their buttons) as the logs
     // and the recorder stand; the file commands stay off while Update runs.
     void showFileCommands();
@@ -146,6 +151,8 @@ private:
     std::unique_ptr<FullScaleRescale> rescale_;
     std::unique_ptr<ScaleFactorAdjustment> calibrate_;
     std::unique_ptr<CommandLock> rescaleLock_;
+    ConnectionState connection_;
+    ReconnectWatcher reconnect_;
 
 public:
     QTimer &Timer5 = recorder_.Timer5; // recording interval (the recorder's)
