@@ -12,6 +12,7 @@
 #include "app/ui/frmTerminalUi.h"
 #include "monitor/ui/ConnectionBar.h"
 
+#include <QFileInfo>
 #include <QLabel>
 #include <QTemporaryDir>
 #include <QTest>
@@ -72,7 +73,9 @@ private slots:
     void cleanup() { Timing::ReconnectLookMs = 1000; }
     void sameMeterResumesUpdate();
     void differentMeterResumesNothing();
+    void failedSynchronisationResumesNothing();
     void closingWhileWaitingEndsCleanly();
+    void closingWhileTheReconnectWaitsForAReplyEndsCleanly();
     void switchedOffNothingReopens();
 };
 
@@ -80,6 +83,11 @@ void TestE2eReconnect::sameMeterResumesUpdate()
 {
     Replug r;
     QVERIFY2(r.Start(), qPrintable(r.sim.ErrorText()));
+    const QString logPath = r.dir.filePath(QStringLiteral("readings.log"));
+    r.dialogs.openPaths << logPath;
+    r.window->RunMenu(QStringLiteral("mnuFileALogO"));
+    r.window->RunMenu(QStringLiteral("mnuDRecStart"));
+    QVERIFY(r.window->Recorder().RecorderOn());
     r.StartUpdate();
     QTRY_VERIFY_WITH_TIMEOUT(r.polls >= 2, WaitMs);
 
@@ -104,6 +112,12 @@ void TestE2eReconnect::sameMeterResumesUpdate()
     QTRY_VERIFY_WITH_TIMEOUT(r.polls >= pollsBack + 2, WaitMs);
     QTRY_COMPARE_WITH_TIMEOUT(r.window->Connection().Current().kind, ConnectionState::Kind::Answering, WaitMs);
     QVERIFY(r.window->Live().Panel().live);
+    // The recorder goes on with Update: the next poll after its interval writes a line.
+    QVERIFY(r.window->Recorder().RecorderOn());
+    QVERIFY(r.window->Timer5.isActive());
+    const qint64 logged = QFileInfo(logPath).size();
+    r.window->Recorder().Timer5Tick();
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(logPath).size() > logged, WaitMs);
     // The loss was told once; the reconnect itself asked nothing.
     QCOMPARE(r.dialogs.messages.size(), 1);
     QCOMPARE(r.dialogs.messages.first().title, LossTitle);
@@ -135,6 +149,52 @@ void TestE2eReconnect::differentMeterResumesNothing()
 
     r.window->mnuFileExit_Click();
     QVERIFY(r.window->Ended());
+}
+
+void TestE2eReconnect::failedSynchronisationResumesNothing()
+{
+    Replug r;
+    QVERIFY2(r.Start(), qPrintable(r.sim.ErrorText()));
+    r.StartUpdate();
+    QTRY_VERIFY_WITH_TIMEOUT(r.polls >= 1, WaitMs);
+    QVERIFY(r.Unplug());
+
+    // The device is back but the meter behind it does not answer.
+    QVERIFY(r.replugged.Start(r.Link(), {QStringLiteral("--silent-after"), QStringLiteral("0")}));
+    QTRY_VERIFY_WITH_TIMEOUT(r.Note().contains(QStringLiteral("the synchronisation failed; nothing resumed")), WaitMs);
+    QVERIFY(r.port->PortOpen());
+    QVERIFY(!r.window->State().UpdateActive);
+    QVERIFY(!r.window->Reconnect().Watching());
+    QCOMPARE(r.window->Connection().Current().kind, ConnectionState::Kind::NoReply);
+    QVERIFY(r.dialogs.Count(QStringLiteral("No connection!")) >= 1);
+
+    r.window->mnuFileExit_Click();
+    QVERIFY(r.window->Ended());
+}
+
+void TestE2eReconnect::closingWhileTheReconnectWaitsForAReplyEndsCleanly()
+{
+    Replug r;
+    QVERIFY2(r.Start(), qPrintable(r.sim.ErrorText()));
+    QVERIFY(r.Unplug());
+    // The reconnect's synchronisation meets a silent meter; the window closes while
+    // its next read waits for the reply.
+    bool closing = false;
+    r.dialogs.onAsk = [&](const OperatorDialogs::Message &message) {
+        if (closing || message.text != QStringLiteral("No connection!")) return;
+        closing = r.Note().contains(QStringLiteral("reconnecting"));
+        if (closing) QTimer::singleShot(0, r.window.get(), [&] { r.window->close(); });
+    };
+    QVERIFY(r.replugged.Start(r.Link(), {QStringLiteral("--silent-after"), QStringLiteral("0")}));
+    QTRY_VERIFY_WITH_TIMEOUT(r.window->Ended() && !r.window->Talk().Busy(), WaitMs);
+    QVERIFY(closing);
+    QVERIFY(!r.port->PortOpen());
+    QVERIFY(!r.window->Reconnect().Watching());
+    const qsizetype told = r.dialogs.messages.size();
+    QTest::qWait(5 * Timing::ReconnectLookMs);
+    QCOMPARE(r.dialogs.messages.size(), told);
+    QVERIFY(!r.port->PortOpen());
+    r.window.reset();
 }
 
 void TestE2eReconnect::closingWhileWaitingEndsCleanly()
