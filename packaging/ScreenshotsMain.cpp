@@ -1,7 +1,8 @@
 // kavrin-screenshots: the README's pictures. Runs the main window against the meter
 // at DEVICE (as Com1, on settings of its own), starts live update and saves the
 // window during it, then opens each dialog in turn and saves it, then the service
-// panels with their password dialogs; PNG files in DIR.
+// panels with their password dialogs, and last the flow log download after a Read
+// and the chart viewer on what it read; PNG files in DIR.
 // scripts/screenshots.sh runs it under Xvfb against the simulated meter.
 //   kavrin-screenshots DEVICE DIR
 
@@ -15,12 +16,19 @@
 #include "configfile/ConfigTable.h"
 #include "configfile/ConfigTableFile.h"
 #include "configfile/ui/frmImportE.h"
+#include "common/GuardedDialogs.h"
+#include "flowlog/FlowLogTable.h"
+#include "flowlog/MlgFile.h"
+#include "flowlog/ui/frmAutoTune.h"
+#include "flowlog/ui/frmMemLog.h"
+#include "link/MemoryAccess.h"
 #include "link/QtSerialComponent.h"
 #include "monitor/ui/TerminalPane.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QFile>
@@ -200,8 +208,8 @@ int main(int argc, char *argv[])
     // The dialogs that change the meter are closed to live update.
     window.RunMenu(QStringLiteral("mnuAutoS"));
     // The import dialog shows the table this meter exports.
-    const QString table = scratch.filePath(QStringLiteral("kvn000001.epr"));
-    QFile tableFile(table);
+    const QString tablePath = scratch.filePath(QStringLiteral("kvn000001.epr"));
+    QFile tableFile(tablePath);
     if (!tableFile.open(QIODevice::WriteOnly)
         || tableFile.write(ConfigTableFile::Write(ConfigTable::Build(window.State()))) < 0)
         return fail("cannot write the configuration table");
@@ -219,7 +227,7 @@ int main(int argc, char *argv[])
                 box->button(QMessageBox::Yes)->click();
                 return;
             }
-            if (auto *import = qobject_cast<frmImportE *>(dialog)) import->Import().Load(table);
+            if (auto *import = qobject_cast<frmImportE *>(dialog)) import->Import().Load(tablePath);
             shown = true;
             watch.stop();
             settle();
@@ -269,6 +277,37 @@ int main(int argc, char *argv[])
         window.Terminal().Flush();
         settle();
         saved = save(window.grab(), out, QStringLiteral("terminal.png")) && saved;
+    }
+    // The flow log download after a Read of the meter's log, and the chart of what it read.
+    FlowLogTable table;
+    GuardedDialogs guarded(dialogs);
+    MemoryAccess memory(window.Link(), guarded);
+    {
+        frmMemLog download(window.State().Device, table, window.Link(), window.Talk(), memory, guarded, &window);
+        download.show();
+        download.cmdRead->click();
+        if (!waitUntil([&] { return download.Download().LastOutcome() != FlowLogDownload::Outcome::None
+                                    && download.Download().CurrentState() == FlowLogDownload::State::Idle; },
+                       DialogTimeoutMs))
+            return fail("the flow log download did not end");
+        settle();
+        saved = save(download.grab(), out, QStringLiteral("flow-log-download.png")) && saved;
+    }
+    const QString logPath = scratch.filePath(QStringLiteral("My_Flow1.mlg"));
+    QFile log(logPath);
+    const DeviceConfig &device = window.State().Device;
+    if (!log.open(QIODevice::WriteOnly)
+        || log.write(MlgFile::Write(device.MaxFlow, device.ScaleFactor, device.FluidDensity, table.Rows,
+                                    table.FlowSampleCount)) < 0)
+        return fail("cannot write the flow log file");
+    log.close();
+    {
+        frmAutoTune viewer(device, window.State().LastOpenedPath, table, dialogs, &window);
+        viewer.resize(1000, 600);
+        viewer.show();
+        viewer.Viewer().ShowFile(logPath);
+        settle();
+        saved = save(viewer.grab(), out, QStringLiteral("chart-viewer.png")) && saved;
     }
 
     window.mnuFileExit_Click();

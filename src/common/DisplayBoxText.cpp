@@ -2,8 +2,15 @@
 
 QString DisplayBoxText::Appended(const QString &box, const QString &line)
 {
-    QString text = box.size() > KeptCharacters ? box.mid(DroppedCharacters) : box;
+    QString text = box;
+    Append(text, line);
+    return text;
+}
+
+void DisplayBoxText::Append(QString &box, const QString &line)
+{
+    if (box.size() > KeptCharacters) box.remove(0, DroppedCharacters);
     QString added = line;
     added.replace(QLatin1Char('\r'), QStringLiteral("\r\n"));
-    return text + added;
+    box += added;
 }

@@ -13,5 +13,8 @@ inline constexpr qsizetype DroppedCharacters = 4096;
 
 // The box's text after `line` has been added at its end.
 QString Appended(const QString &box, const QString &line);
+// The same rule on the box's text in place: a dialog that adds thousands of lines
+// (the flow log download) does not copy the whole box for each of them.
+void Append(QString &box, const QString &line);
 
 } // namespace DisplayBoxText

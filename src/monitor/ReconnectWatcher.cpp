@@ -112,8 +112,8 @@ bool ReconnectWatcher::deviceBack() const
 
 void ReconnectWatcher::lookOnce()
 {
-    // Never while a routine runs or a box waits for the operator.
-    if (conversation_.Busy() || !deviceBack()) return;
+    // Never while a routine runs or a box or dialog waits for the operator.
+    if (conversation_.Busy() || dialogOpen_() || !deviceBack()) return;
     look_.stop();
     if (!conversation_.Run(Conversation::Origin::Program, [this] { reconnect(); })) {
         if (link_.CurrentState() != LinkTransport::State::Ended) look_.start();

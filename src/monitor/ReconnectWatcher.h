@@ -16,6 +16,7 @@
 #include <QString>
 #include <QStringList>
 #include <QTimer>
+#include <functional>
 #include <optional>
 
 #include "device/DeviceConfig.h"
@@ -35,6 +36,12 @@ public:
     // The switch is read from and kept in the store.
     ReconnectWatcher(AppState &state, SerialComponent &port, LinkTransport &link, Conversation &conversation,
                      DeviceSync &sync, LiveUpdate &live, SettingsStore &store, QObject *parent = nullptr);
+
+    // Tells whether a window of the program's own waits for the operator (a modal
+    // dialog that runs no routine, such as the flow log download or the import): the
+    // reconnect waits until it has closed. Boxes of the dialog seam and dialogs
+    // inside a routine hold the conversation anyway.
+    void SetDialogOpen(std::function<bool()> dialogOpen) { dialogOpen_ = std::move(dialogOpen); }
 
     bool Enabled() const { return enabled_; }
     void SetEnabled(bool enabled);
@@ -66,6 +73,7 @@ private:
     DeviceSync &sync_;
     LiveUpdate &live_;
     SettingsStore &store_;
+    std::function<bool()> dialogOpen_ = [] { return false; };
     bool enabled_ = true;
     QTimer look_;
     // The device as it was at its last opening.

@@ -96,6 +96,12 @@ void MeterModel::fillFlowLog(int end)
     }
 }
 
+void MeterModel::FillFlowLog(int end)
+{
+    fillFlowLog(end);
+    SetValue(DataLogPointerAddress, 2, static_cast<quint32>(end));
+}
+
 QByteArray MeterModel::Bytes(int address, int count) const
 {
     QByteArray bytes;

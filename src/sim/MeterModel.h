@@ -75,12 +75,19 @@ public:
     double FlowRate() const; // litres per second now
     double TotalLitres() const { return totalLitres_; }
 
+    // The flow log (0x0200 to 0x7FFF): samples swinging around 3000 below `end`,
+    // erased words (FFFF) from there on, and DataLogPointer set to `end`. Tests write
+    // words of their own with SetValue.
+    void FillFlowLog(int end);
+
     // Well-known addresses.
     static constexpr int DisplayDigitsAddress = 0x012A;
     static constexpr int DisplayPointAddress = 0x014F;
     static constexpr int TotalizerRegisterAddress = 0x015C;
     static constexpr int TotalDigitsAddress = 0x0174;
     static constexpr int FlowLogStart = 0x0200;
+    static constexpr int FlowLogEnd = 0x8000; // one past the log's last byte
+    static constexpr int DataLogPointerAddress = 0x01FE;
 
 private:
     void configure();

@@ -199,6 +199,10 @@ int main(int argc, char *argv[])
         {QStringLiteral("wrong-readback"), QStringLiteral("Change a character of every read after a write.")},
         {QStringLiteral("garbage"), QStringLiteral("Answer reads with text without a colon.")},
         {QStringLiteral("flow"), QStringLiteral("Fixed flow in L/s (default: a gentle swing)."), QStringLiteral("L/s")},
+        {QStringLiteral("flow-log"),
+         QStringLiteral("Fill the flow log with samples up to the hexadecimal address END (0200 to 8000) "
+                        "and point the data log pointer at it (default 0400)."),
+         QStringLiteral("END")},
         {QStringLiteral("stream"),
          QStringLiteral("On the first STX (0x02) received, send N seconds of continuous text at the --baud pace: "
                         "numbered lines ending in CR LF, then the line \"-- end of stream --\". "
@@ -228,6 +232,15 @@ int main(int argc, char *argv[])
     faults.wrongReadback = parser.isSet(QStringLiteral("wrong-readback"));
     faults.garbage = parser.isSet(QStringLiteral("garbage"));
     if (parser.isSet(QStringLiteral("flow"))) meter.SetFlowRate(parser.value(QStringLiteral("flow")).toDouble());
+    if (parser.isSet(QStringLiteral("flow-log"))) {
+        bool ok = false;
+        const int end = parser.value(QStringLiteral("flow-log")).toInt(&ok, 16);
+        if (!ok || end < MeterModel::FlowLogStart || end > MeterModel::FlowLogEnd) {
+            std::fprintf(stderr, "kavrin-meter-sim: --flow-log needs an address from 0200 to 8000\n");
+            return 2;
+        }
+        meter.FillFlowLog(end);
+    }
     const int baud = std::max(1, positive(parser, QStringLiteral("baud"), 9600));
     for (const QString &poke : parser.values(QStringLiteral("poke"))) {
         const QStringList parts = poke.split(u'=');

@@ -12,6 +12,7 @@
 #include "app/ui/frmTerminalUi.h"
 #include "monitor/ui/ConnectionBar.h"
 
+#include <QApplication>
 #include <QFileInfo>
 #include <QLabel>
 #include <QTemporaryDir>
@@ -74,6 +75,7 @@ private slots:
     void sameMeterResumesUpdate();
     void differentMeterResumesNothing();
     void failedSynchronisationResumesNothing();
+    void anOpenDialogHoldsTheReconnect();
     void closingWhileWaitingEndsCleanly();
     void closingWhileTheReconnectWaitsForAReplyEndsCleanly();
     void switchedOffNothingReopens();
@@ -195,6 +197,32 @@ void TestE2eReconnect::closingWhileTheReconnectWaitsForAReplyEndsCleanly()
     QCOMPARE(r.dialogs.messages.size(), told);
     QVERIFY(!r.port->PortOpen());
     r.window.reset();
+}
+
+void TestE2eReconnect::anOpenDialogHoldsTheReconnect()
+{
+    Replug r;
+    QVERIFY2(r.Start(), qPrintable(r.sim.ErrorText()));
+    QVERIFY(r.Unplug());
+    QVERIFY(r.replugged.Start(r.Link()));
+
+    // The About box runs no routine; while it is open the meter stays unopened.
+    bool openedUnderDialog = false;
+    bool dialogSeen = false;
+    QTimer::singleShot(0, r.window.get(), [&] {
+        QTimer::singleShot(10 * Timing::ReconnectLookMs, r.window.get(), [&] {
+            QWidget *dialog = QApplication::activeModalWidget();
+            dialogSeen = dialog != nullptr;
+            openedUnderDialog = r.port->PortOpen();
+            if (dialog) dialog->close();
+        });
+        r.window->RunMenu(QStringLiteral("mnuHelpA"));
+    });
+    QTRY_VERIFY_WITH_TIMEOUT(dialogSeen, WaitMs);
+    QVERIFY(!openedUnderDialog);
+    QTRY_VERIFY_WITH_TIMEOUT(r.Note().contains(QStringLiteral("to the same meter")), WaitMs);
+    QVERIFY(r.port->PortOpen());
+    r.window->mnuFileExit_Click();
 }
 
 void TestE2eReconnect::closingWhileWaitingEndsCleanly()

@@ -185,11 +185,17 @@ void WidgetDialogs::Beep()
 bool WidgetDialogs::PrintWindow(QWidget *window)
 {
     if (!window) return false;
-    const QPixmap image = window->grab();
     QPrinter printer(QPrinter::HighResolution);
     QPrintDialog dialog(&printer, parent_ ? parent_ : window);
     if (dialog.exec() != QDialog::Accepted) return false;
+    return PrintImage(window, printer);
+}
 
+bool WidgetDialogs::PrintImage(QWidget *window, QPrinter &printer)
+{
+    if (!window) return false;
+    // The window drawn as it is displayed (grab renders the widget, whatever covers it).
+    const QPixmap image = window->grab();
     QPainter painter;
     if (!painter.begin(&printer)) return false;
     const QRect page = painter.viewport();

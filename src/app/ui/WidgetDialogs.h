@@ -4,6 +4,8 @@
 
 #include "common/OperatorDialogs.h"
 
+class QPrinter;
+
 class WidgetDialogs : public OperatorDialogs
 {
 public:
@@ -25,6 +27,9 @@ public:
     // A message text for display: a carriage return, alone or before a line feed,
     // becomes one line break.
     static QString DisplayText(const QString &text);
+    // Draws the window's image on one page of the printer, as large as the page
+    // allows. False when the printer could not start.
+    static bool PrintImage(QWidget *window, QPrinter &printer);
 
 private:
     QString ChooseFile(const FileRequest &request, bool save);

@@ -21,6 +21,8 @@
 #include "configfile/ui/frmExportE.h"
 #include "configfile/ui/frmImportE.h"
 #include "properties/ui/frmDProp.h"
+#include "flowlog/ui/frmAutoTune.h"
+#include "flowlog/ui/frmMemLog.h"
 #include "link/SerialComponent.h"
 #include "monitor/IntervalLists.h"
 #include "monitor/ui/CommandSet.h"
@@ -28,6 +30,7 @@
 #include "monitor/ui/TerminalPane.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QGroupBox>
 #include <QLabel>
@@ -61,6 +64,7 @@ frmTerminal::frmTerminal(SerialComponent &port, OperatorDialogs &dialogs, Settin
     wireLogsAndTerminal();
     wireCalibration();
     wireConfigFile();
+    wireFlowLog();
     wireConnection();
     load();
 }
@@ -333,10 +337,6 @@ void frmTerminal::wireCommands()
         if (dialog.exec() == QDialog::Accepted) live_.Timer8.start();
     });
     on(Command::mnuHelpA, [this] { showAbout(); });
-    on(Command::mnuOALF, [this] {
-        // The download dialog opens on Yes once the flow log download is built.
-        confirmThen(QStringLiteral("  Do you want to Save Flow Memory Log into the File?  "), [] {});
-    });
     connect(commands_.get(), &CommandSet::ButtonClicked, this, &frmTerminal::RunButton);
 }
 
@@ -372,6 +372,22 @@ void frmTerminal::wireConfigFile()
     });
 }
 
+void frmTerminal::wireFlowLog()
+{
+    // Neither dialog is a meter routine: the download hands each Read to the
+    // conversation itself, and the viewer never talks to the meter.
+    on(Command::mnuOALF, [this] {
+        confirmThen(QStringLiteral("  Do you want to Save Flow Memory Log into the File?  "), [this] {
+            frmMemLog dialog(state_.Device, flowLog_, link_, conversation_, memory_, dialogs_, this);
+            dialog.exec();
+        });
+    });
+    on(Command::mnuOptionsView, [this] {
+        frmAutoTune viewer(state_.Device, state_.LastOpenedPath, flowLog_, dialogs_, this);
+        viewer.exec();
+    });
+}
+
 void frmTerminal::wireConnection()
 {
     // A thin bar right above the status bars; Retry is the Synchronize command.
@@ -381,6 +397,7 @@ void frmTerminal::wireConnection()
     connect(bar, &ConnectionBar::ReconnectToggled, &reconnect_, &ReconnectWatcher::SetEnabled);
     connect(bar, &ConnectionBar::RetryClicked, this, [this] { RunMenu(Command::mnuDeviceSinhronize); });
     connect(&reconnect_, &ReconnectWatcher::NoteChanged, &connection_, &ConnectionState::SetNote);
+    reconnect_.SetDialogOpen([] { return QApplication::activeModalWidget() != nullptr; });
 }
 
 void frmTerminal::RunMenu(Command command)

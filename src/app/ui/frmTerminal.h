@@ -8,6 +8,7 @@
 #include "app/PortProperties.h"
 #include "app/StatusPanels.h"
 #include "common/GuardedDialogs.h"
+#include "flowlog/FlowLogTable.h"
 #include "device/ConfirmedValues.h"
 #include "link/Conversation.h"
 #include "link/DeviceSync.h"
@@ -105,6 +106,7 @@ private:
     void wireLogsAndTerminal();
     void wireCalibration();
     void wireConfigFile();
+    void wireFlowLog();
     void wireConnection();
     // The file and recorder commands (menu entries and their buttons) as the logs
     // and the recorder stand; the file commands stay off while Update runs.
@@ -151,6 +153,7 @@ private:
     std::unique_ptr<FullScaleRescale> rescale_;
     std::unique_ptr<ScaleFactorAdjustment> calibrate_;
     std::unique_ptr<CommandLock> rescaleLock_;
+    FlowLogTable flowLog_; // the samples of the last download or the file last viewed
     ConnectionState connection_;
     ReconnectWatcher reconnect_;
 
