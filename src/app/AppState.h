@@ -2,7 +2,8 @@
 // The program-wide variables every window shares: the interface and timing choices,
 // the live-update switch, the menu states and what the program knows of the meter.
 // Plain data: one thread, no notification; whoever changes a field also updates what
-// shows it. The link keeps its own state (LinkTransport); nothing of it lives here.
+// shows it. The link keeps its own state (LinkTransport), the interface it cuts
+// replies for included; nothing of it lives here.
 
 #include "device/MeterCopy.h"
 
@@ -12,7 +13,6 @@
 struct AppState : MeterCopy
 {
     // Values kept in the settings store.
-    bool InterfaceRS232 = false;
     bool EchoEnabled = false;
     qint16 UpdateRateIndex = 0;
     qint16 LogIntervalIndex = 0;

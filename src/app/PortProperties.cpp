@@ -52,7 +52,7 @@ bool PortProperties::IsBound(int port) const
 PortSettings PortProperties::Load() const
 {
     PortSettings values;
-    values.interfaceRS232 = state_.InterfaceRS232;
+    values.interfaceRS232 = link_.InterfaceRS232();
     (void)values.ReadSettingsText(port_.Settings());
     values.port = port_.CommPort();
     values.device = DeviceFor(values.port);
@@ -65,7 +65,6 @@ PortSettings PortProperties::Load() const
 
 void PortProperties::ChooseInterface(bool rs232)
 {
-    state_.InterfaceRS232 = rs232;
     link_.SetInterfaceRS232(rs232);
     // The panel says what the link now does, OK or not.
     emit PanelText(StatusPanel::Interface,
@@ -169,7 +168,6 @@ bool PortProperties::Apply(const PortSettings &chosen)
     // An open port runs at the new settings now; its panel says so.
     if (port_.PortOpen()) emit PanelText(StatusPanel::Settings, QStringLiteral("Settings: ") + port_.Settings());
 
-    state_.InterfaceRS232 = chosen.interfaceRS232;
     link_.SetInterfaceRS232(chosen.interfaceRS232);
     emit PanelText(StatusPanel::Interface, QStringLiteral("Interface: ")
                                                + (chosen.interfaceRS232 ? QStringLiteral("RS232") : QStringLiteral("RS485")));

@@ -78,7 +78,7 @@ void ProgramSettings::ReadCountsAndIntervals()
     state_.LogIntervalIndex = NumberText::ToInt16(readNumberOr(SettingsKeys::TimeSr(), QStringLiteral("4")));
 }
 
-void ProgramSettings::ReadInterface()
+bool ProgramSettings::ReadInterface() const
 {
     // Absent, or a text that is neither a flag nor a number: RS-232, the default.
     const QString text = readNumberOr(SettingsKeys::Interface(), QStringLiteral("True")).trimmed();
@@ -86,7 +86,7 @@ void ProgramSettings::ReadInterface()
     (void)text.toDouble(&numeric);
     const bool known = numeric || text.compare(QStringLiteral("True"), Qt::CaseInsensitive) == 0
                        || text.compare(QStringLiteral("False"), Qt::CaseInsensitive) == 0;
-    state_.InterfaceRS232 = known ? ReadFlag(text) : true;
+    return known ? ReadFlag(text) : true;
 }
 
 void ProgramSettings::ReadMonitor()

@@ -25,7 +25,8 @@ public:
     void ApplyPortNumberAndHandshaking(SerialComponent &port, OperatorDialogs &dialogs);
     void ReadEcho();
     void ReadCountsAndIntervals(); // "Tot_unit", "Time_ss", "Time_sr"
-    void ReadInterface();
+    // "Interface": true for RS-232 (also when absent or unreadable).
+    bool ReadInterface() const;
     void ReadMonitor();            // "Com_monitor"
     void ReadDevInfo();
 

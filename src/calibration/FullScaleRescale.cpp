@@ -10,13 +10,12 @@
 #include "device/MeterCopy.h"
 #include "device/Units.h"
 #include "link/Conversation.h"
-#include "link/LinkTransport.h"
 #include "link/MemoryAccess.h"
 
-FullScaleRescale::FullScaleRescale(MeterCopy &meter, MemoryAccess &memory, LinkTransport &link,
+FullScaleRescale::FullScaleRescale(MeterCopy &meter, MemoryAccess &memory,
                                    Conversation &conversation, OperatorDialogs &dialogs, StatusLine &status,
                                    ServiceAccess::Prompt prompt, std::function<void()> synchronise, QObject *parent)
-    : QObject(parent), meter_(meter), memory_(memory), link_(link), conversation_(conversation), dialogs_(dialogs),
+    : QObject(parent), meter_(meter), memory_(memory), conversation_(conversation), dialogs_(dialogs),
       status_(status), prompt_(std::move(prompt)), synchronise_(std::move(synchronise))
 {
 }
@@ -29,7 +28,7 @@ QString FullScaleRescale::Warning()
 
 bool FullScaleRescale::portGone() const
 {
-    return link_.RoutineGivenUp();
+    return conversation_.RoutineGivenUp();
 }
 
 QString FullScaleRescale::maxFlowText(qint32 count) const

@@ -19,7 +19,6 @@
 #include <optional>
 
 class Conversation;
-class LinkTransport;
 class MemoryAccess;
 class OperatorDialogs;
 class StatusLine;
@@ -29,7 +28,7 @@ class FullScaleRescale : public QObject
 {
     Q_OBJECT
 public:
-    FullScaleRescale(MeterCopy &meter, MemoryAccess &memory, LinkTransport &link, Conversation &conversation,
+    FullScaleRescale(MeterCopy &meter, MemoryAccess &memory, Conversation &conversation,
                      OperatorDialogs &dialogs, StatusLine &status, ServiceAccess::Prompt prompt,
                      std::function<void()> synchronise, QObject *parent = nullptr);
 
@@ -74,7 +73,6 @@ private:
 
     MeterCopy &meter_;
     MemoryAccess &memory_;
-    LinkTransport &link_;
     Conversation &conversation_;
     OperatorDialogs &dialogs_;
     StatusLine &status_;

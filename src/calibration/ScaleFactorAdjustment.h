@@ -16,7 +16,6 @@
 
 class Conversation;
 class ConfirmedValues;
-class LinkTransport;
 class MemoryAccess;
 class OperatorDialogs;
 class StatusLine;
@@ -28,7 +27,7 @@ class ScaleFactorAdjustment : public QObject
 public:
     // `startStopUpdate` runs the Start/Stop Update command; `synchronise` refreshes
     // the configuration copy.
-    ScaleFactorAdjustment(AppState &state, ConfirmedValues &confirmed, MemoryAccess &memory, LinkTransport &link,
+    ScaleFactorAdjustment(AppState &state, ConfirmedValues &confirmed, MemoryAccess &memory,
                           Conversation &conversation, StatusLine &status, OperatorDialogs &dialogs,
                           std::function<void()> startStopUpdate, std::function<void()> synchronise,
                           QObject *parent = nullptr);
@@ -63,7 +62,6 @@ private:
     AppState &state_;
     ConfirmedValues &confirmed_;
     MemoryAccess &memory_;
-    LinkTransport &link_;
     Conversation &conversation_;
     StatusLine &status_;
     OperatorDialogs &dialogs_;

@@ -1,13 +1,10 @@
 #include "calibration/StatusLine.h"
 
-#include "app/StatusPanels.h"
-
-#include <QTimer>
+#include "link/LinkTransport.h"
 
 void StatusLine::Show(const QString &text)
 {
-    panels_.SetText(StatusPanel::Status, QStringLiteral("Status: ") + text);
-    clearTimer_.start();
+    link_.ShowStatus(text);
 }
 
 QString StatusLine::WriteText(const QString &count, const QString &address, const QString &data, qint64 value)

@@ -1,18 +1,17 @@
 #pragma once
-// Short results of meter writes in the "Status" panel: "Status: " and the text, back
-// to "Status: " when the link's clearing timer (Timer2) fires.
+// Short results of meter writes in the "Status" panel, shown by the link, which
+// clears them after the status interval.
 
 #include <QString>
 
-class QTimer;
-class StatusPanels;
+class LinkTransport;
 
 class StatusLine
 {
 public:
-    StatusLine(StatusPanels &panels, QTimer &clearTimer) : panels_(panels), clearTimer_(clearTimer) {}
+    explicit StatusLine(LinkTransport &link) : link_(link) {}
 
-    // Shows the text and (re)starts the clearing timer.
+    // Shows the text until the status interval has passed.
     void Show(const QString &text);
 
     // The status text of a confirmed write: count, address, data, three blanks and the
@@ -21,6 +20,5 @@ public:
     static QString WriteFailed() { return QStringLiteral("Error during Memory Write Operation"); }
 
 private:
-    StatusPanels &panels_;
-    QTimer &clearTimer_;
+    LinkTransport &link_;
 };

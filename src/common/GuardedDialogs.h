@@ -29,6 +29,8 @@ public:
     // A box (message, file chooser or print dialog) is in front of the operator, or
     // a postponed message is still to be shown.
     bool BoxOpen() const { return open_ > 0 || !postponed_.isEmpty(); }
+    // A box is in front of the operator right now.
+    bool BoxShown() const { return open_ > 0; }
 
     // The program is ending: postponed messages are dropped, nothing more is shown.
     void End();

@@ -19,6 +19,11 @@ inline int TerminalFrameMs = 40;      // received text into the terminal pane an
 inline int TerminalStreamFrameMs = 500; // the same while a stream fills the pane
 inline int DownloadListFrameMs = 250; // the flow log download's sample list, at most this often
 inline int ReconnectLookMs = 1000;    // a lost device: how often the program looks whether it is back
+inline int LineSettleMs = 3000;       // a suspect line (a read without its reply) stays quiet this long
+
+// The settle interval in force: never shorter than one reply time-out, so a meter
+// that answers late has had as long again to do so.
+inline int SettleIntervalMs() { return LineSettleMs > ReplyTimeoutMs ? LineSettleMs : ReplyTimeoutMs; }
 
 // Milliseconds from now until the clock passes now + nominalMs, the sum rounded to a
 // whole second when nominalMs is a whole number of seconds (so a one-second pause

@@ -4,17 +4,30 @@
 #include "link/LinkTransport.h"
 
 #include <QTimer>
+#include <utility>
 
 Conversation::Conversation(LinkTransport &link, GuardedDialogs &dialogs, QObject *parent)
     : QObject(parent), link_(link), dialogs_(dialogs)
 {
-    connect(&link_, &LinkTransport::RoutineEnded, this, &Conversation::checkFree);
+    link_.talk_ = this;
+    connect(&link_, &LinkTransport::PortSwitched, this, &Conversation::portSwitched);
+    connect(&link_, &LinkTransport::PortLost, this, &Conversation::deviceLost);
     connect(&dialogs_, &GuardedDialogs::BoxesClosed, this, &Conversation::checkFree);
+}
+
+Conversation::~Conversation()
+{
+    if (link_.talk_ == this) link_.talk_ = nullptr;
 }
 
 bool Conversation::Busy() const
 {
-    return link_.InRoutine() || dialogs_.BoxOpen();
+    return InRoutine() || dialogs_.BoxOpen();
+}
+
+bool Conversation::BoxShown() const
+{
+    return dialogs_.BoxShown();
 }
 
 bool Conversation::Run(Origin origin, const std::function<void()> &routine)
@@ -24,10 +37,61 @@ bool Conversation::Run(Origin origin, const std::function<void()> &routine)
         if (origin == Origin::Operator) waiting_.append(routine);
         return false;
     }
-    link_.BeginRoutine();
+    begin(origin);
     routine();
-    link_.EndRoutine();
+    end();
     return true;
+}
+
+void Conversation::WaitForOperator(const std::function<void()> &modal)
+{
+    const int outer = std::exchange(operatorDepth_, depth_);
+    modal();
+    operatorDepth_ = outer;
+}
+
+void Conversation::begin(Origin origin)
+{
+    if (depth_ == operatorDepth_) givenUp_ = false; // an operator's action in the routine's dialog
+    if (depth_++ > 0) return;
+    origin_ = origin;
+    givenUp_ = false;
+    emit RoutineStarted();
+}
+
+void Conversation::end()
+{
+    if (depth_ == 0 || --depth_ > 0) return;
+    emit RoutineEnded();
+    checkFree();
+}
+
+bool Conversation::portReady()
+{
+    if (link_.CurrentState() == LinkTransport::State::Ended || givenUp_) return false;
+    if (!link_.PortOpen()) {
+        // After a lost device only the operator opens the port again.
+        if (!lost_ || origin_ == Origin::Operator) link_.mnuOpen_Click();
+        if (!link_.PortOpen()) {
+            if (InRoutine()) givenUp_ = true;
+            return false;
+        }
+    }
+    return true;
+}
+
+void Conversation::portSwitched(bool open)
+{
+    if (open) lost_ = false;
+    else if (InRoutine()) givenUp_ = true;
+}
+
+void Conversation::deviceLost()
+{
+    if (InRoutine()) givenUp_ = true;
+    // What was asked for before the loss was meant for the line that has gone.
+    waiting_.clear();
+    lost_ = true;
 }
 
 void Conversation::checkFree()

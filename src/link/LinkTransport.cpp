@@ -29,6 +29,8 @@ LinkTransport::LinkTransport(SerialComponent &port, OperatorDialogs &dialogs, QO
         emit PanelText(StatusPanel::Status, QStringLiteral("Status: "));
         Timer2.stop();
     });
+    settle_.setSingleShot(true);
+    connect(&settle_, &QTimer::timeout, this, &LinkTransport::settled);
     connect(&port_, &SerialComponent::OnComm, this, &LinkTransport::onComm);
 }
 
@@ -36,6 +38,11 @@ LinkTransport::State LinkTransport::CurrentState() const
 {
     if (state_ == State::Idle && !port_.PortOpen()) return State::Closed;
     return state_;
+}
+
+bool LinkTransport::LineFree() const
+{
+    return state_ == State::Idle && port_.PortOpen();
 }
 
 bool LinkTransport::PortOpen() const
@@ -87,9 +94,8 @@ void LinkTransport::writeCharacters(const QString &text)
 
 LinkTransport::Reply LinkTransport::Exchange(const QString &command)
 {
-    if (state_ == State::AwaitingReply
-        && !EventWait::Until(this, &LinkTransport::StateChanged, [this] { return state_ != State::AwaitingReply; }))
-        return {};
+    const auto busy = [this] { return state_ == State::AwaitingReply || state_ == State::Settling; };
+    if (busy() && !EventWait::Until(this, &LinkTransport::StateChanged, [&] { return !busy(); })) return {};
     if (state_ != State::Idle || !port_.PortOpen()) return {};
 
     const bool read = !IsWriteCommand(command);
@@ -121,8 +127,23 @@ void LinkTransport::finishRead(Reply::Outcome outcome, const QString &data)
 {
     if (state_ != State::AwaitingReply) return;
     Timer3.stop();
-    state_ = State::Idle;
+    // Replies carry no tag: the reply of a read that failed may still be on its way
+    // and would look like the next read's own. The line settles first.
+    if (outcome == Reply::Outcome::Failed && port_.PortOpen()) {
+        state_ = State::Settling;
+        settle_.start(Timing::SettleIntervalMs());
+    } else {
+        state_ = State::Idle;
+    }
     emit ReadFinished(readSerial_, Reply{outcome, data});
+    emit StateChanged();
+}
+
+void LinkTransport::settled()
+{
+    settle_.stop();
+    if (state_ != State::Settling) return;
+    state_ = State::Idle;
     emit StateChanged();
 }
 
@@ -151,16 +172,22 @@ void LinkTransport::receivePath()
     emit Received(received);
     for (const QString &line : lines) {
         setReceivedText(line);
+        if (state_ == State::Settling) {
+            settled(); // the late reply has come: it is shown, and dropped
+            continue;
+        }
         if (state_ != State::AwaitingReply) continue; // unrequested text changes nothing else
         const ReplyAssembler::Verdict verdict = ReplyAssembler::Judge(line, expectedBytes_, InterfaceRS232());
         if (verdict.taken) {
             failureCount_ = 0;
             finishRead(Reply::Outcome::Data, verdict.data);
         } else {
-            showStatus(verdict.reason);
+            ShowStatus(verdict.reason);
             readFailed();
         }
     }
+    // A line still settling has not been quiet: its interval starts again.
+    if (state_ == State::Settling) settle_.start(Timing::SettleIntervalMs());
 }
 
 void LinkTransport::replyTimedOut()
@@ -169,36 +196,10 @@ void LinkTransport::replyTimedOut()
     if (state_ == State::AwaitingReply) readFailed();
 }
 
-void LinkTransport::BeginRoutine()
-{
-    if (routineDepth_++ > 0) return;
-    routineGivenUp_ = false;
-    emit RoutineStarted();
-}
-
-void LinkTransport::EndRoutine()
-{
-    if (routineDepth_ == 0 || --routineDepth_ > 0) return;
-    emit RoutineEnded();
-}
-
-bool LinkTransport::PortReadyForRoutine()
-{
-    if (state_ == State::Ended || routineGivenUp_) return false;
-    if (!port_.PortOpen()) {
-        mnuOpen_Click();
-        if (!port_.PortOpen()) {
-            if (InRoutine()) routineGivenUp_ = true;
-            return false;
-        }
-    }
-    return true;
-}
-
 void LinkTransport::portClosed(bool lost)
 {
     finishRead(Reply::Outcome::Gone);
-    if (InRoutine()) routineGivenUp_ = true;
+    settled();
     emit PanelText(StatusPanel::Settings, QStringLiteral("Settings: "));
     emit PortSwitched(false);
     if (lost) emit PortLost();
@@ -245,7 +246,7 @@ void LinkTransport::onComm(int event)
     showEventMessage(eventText, errorText);
 }
 
-void LinkTransport::showStatus(const QString &text)
+void LinkTransport::ShowStatus(const QString &text)
 {
     emit PanelText(StatusPanel::Status, QStringLiteral("Status: ") + text);
     Timer2.start();
@@ -254,7 +255,7 @@ void LinkTransport::showStatus(const QString &text)
 void LinkTransport::showEventMessage(const QString &eventText, const QString &errorText)
 {
     if (!eventText.isEmpty()) {
-        showStatus(eventText);
+        ShowStatus(eventText);
     } else if (!errorText.isEmpty()) {
         emit PanelText(StatusPanel::Status, QStringLiteral("Status: ") + errorText);
         dialogs_.Beep();
@@ -275,6 +276,7 @@ void LinkTransport::ClosePortOnly()
         if (!port_.PortOpen() && state_ != State::Ended) portClosed(true);
     }
     finishRead(Reply::Outcome::Gone);
+    settled();
 }
 
 void LinkTransport::mnuOpen_Click()
@@ -286,7 +288,7 @@ void LinkTransport::mnuOpen_Click()
     const bool open = port_.PortOpen();
     if (!open) {
         finishRead(Reply::Outcome::Gone);
-        if (wasOpen && InRoutine()) routineGivenUp_ = true;
+        settled();
     }
     emit PanelText(StatusPanel::Settings, QStringLiteral("Settings: ") + (open ? port_.Settings() : QString()));
     emit PortSwitched(open);
@@ -298,6 +300,7 @@ void LinkTransport::End()
     finishRead(Reply::Outcome::Gone);
     Timer3.stop();
     Timer2.stop();
+    settle_.stop();
     state_ = State::Ended;
     emit StateChanged();
 }

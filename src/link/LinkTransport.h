@@ -4,16 +4,19 @@
 // for, gives up after the reply time-out, reports the port's line and error events,
 // and opens and closes the port on the operator's request.
 //
-// The conversation rule lives here. The link keeps its own state (closed, idle,
-// awaiting a reply, ended) and nobody else changes it:
+// The wire side of the conversation rule lives here. The link keeps its own state
+// (closed, idle, awaiting a reply, settling, ended) and nobody else changes it:
 // - a command is never sent while a read awaits its reply;
 // - every wait ends: reply taken, reply rejected, time-out, port closed, device lost,
 //   or the program ending;
-// - each read gets its own reply or a failure, never another read's data;
-// - once a routine has lost its port (closed, device gone, refused to open), its
-//   remaining reads end at once without reopening it;
+// - each read gets its own reply or a failure, never another read's data. Replies
+//   carry no tag, so a read that did not get its own reply leaves the line suspect
+//   (settling): the next command waits until a late reply has come and been dropped,
+//   or the line has stayed quiet for Timing::SettleIntervalMs();
 // - after End() nothing more goes on the wire and the port is never opened again.
-// Status texts, the port's state and the monitor's texts go out as signals.
+// Which routine talks to the meter is the Conversation's (one routine at a time, a
+// lost port ends it). Status texts, the port's state and the monitor's texts go out
+// as signals.
 
 #include "common/StatusPanel.h"
 #include "link/ReplyAssembler.h"
@@ -22,6 +25,7 @@
 #include <QString>
 #include <QTimer>
 
+class Conversation;
 class OperatorDialogs;
 class SerialComponent;
 
@@ -29,7 +33,8 @@ class LinkTransport : public QObject
 {
     Q_OBJECT
 public:
-    enum class State { Closed, Idle, AwaitingReply, Ended };
+    // Settling: a read did not get its own reply, and its reply may still come.
+    enum class State { Closed, Idle, AwaitingReply, Settling, Ended };
 
     // How one exchange ended.
     struct Reply
@@ -51,6 +56,8 @@ public:
     State CurrentState() const;
     bool PortOpen() const;
 
+    // The interface the replies are cut for (RS-232 or RS-485). It is kept here only:
+    // the settings, the port dialog and the panel read and set it through the link.
     void SetInterfaceRS232(bool rs232) { assembler_.SetInterfaceRS232(rs232); }
     bool InterfaceRS232() const { return assembler_.InterfaceRS232(); }
 
@@ -62,24 +69,18 @@ public:
     // Puts one command on the line: every character in a write of its own, then 0x1A,
     // and a carriage return after write commands. A command whose fifth character is
     // not "0" is a read that expects a reply. Sends nothing and returns false while the
-    // port is closed, a read awaits its reply or the link has ended.
+    // port is closed, a read awaits its reply, the line settles or the link has ended.
     bool SendCommand(const QString &command);
 
-    // Waits until no read awaits its reply, sends the command and shows it in the
-    // monitor; a read then waits for its own reply.
+    // Waits until the line is free (no read awaits its reply, the line has settled),
+    // sends the command and shows it in the monitor; a read then waits for its own
+    // reply.
     Reply Exchange(const QString &command);
+    // No read awaits its reply and the line is not settling: a command may leave.
+    bool LineFree() const;
 
-    // A meter routine's bracket; nested brackets belong to the same routine. The
-    // first bracket of a routine forgets that an earlier routine lost its port.
-    void BeginRoutine();
-    void EndRoutine();
-    bool InRoutine() const { return routineDepth_ > 0; }
-    // Opens the port for the routine when it is closed (the operator sees a refusal).
-    // False when the port stays closed, or was lost or closed during this routine:
-    // the routine ends without a message of its own.
-    bool PortReadyForRoutine();
-    // The routine under way has lost its port: its remaining steps end quietly.
-    bool RoutineGivenUp() const { return InRoutine() && routineGivenUp_; }
+    // The conversation that runs the meter routines on this link (set by it).
+    Conversation *Talk() const { return talk_; }
 
     // The Port Open command: inverts the port's open state and shows it.
     void mnuOpen_Click();
@@ -94,8 +95,9 @@ public:
     QString TransmittedText() const { return transmitted_; }
     QString ReceivedText() const { return received_; }
 
-    QTimer Timer3; // reply time-out
-    QTimer Timer2; // clears the "Status" panel
+    // A short result in the "Status" panel: "Status: " and the text, cleared after
+    // the status interval.
+    void ShowStatus(const QString &text);
 
 signals:
     void StateChanged();
@@ -109,12 +111,12 @@ signals:
     void ReceivedTextChanged(const QString &text);
     // Every received chunk as it came, unstripped (the terminal pane).
     void Received(const QString &chunk);
-    void RoutineStarted();
-    void RoutineEnded();
     // The read with this number has ended; each wait takes the end of its own read.
     void ReadFinished(quint64 serial, const LinkTransport::Reply &reply);
 
 private:
+    friend class Conversation;
+    void settled();
     void finishRead(Reply::Outcome outcome, const QString &data = {});
     void readFailed();
     void onComm(int event);
@@ -122,7 +124,6 @@ private:
     void replyTimedOut();
     void portClosed(bool lost);
     void writeCharacters(const QString &text);
-    void showStatus(const QString &text);
     void showEventMessage(const QString &eventText, const QString &errorText);
     void setReceivedText(const QString &text);
 
@@ -132,11 +133,13 @@ private:
     State state_ = State::Idle; // Idle stands for Closed while the port is closed
     int expectedBytes_ = 0;
     quint64 readSerial_ = 0;    // number of the last read sent
-    int routineDepth_ = 0;
-    bool routineGivenUp_ = false;
+    Conversation *talk_ = nullptr;
     bool countFailures_ = false;
     bool failureSeen_ = false;
     int failureCount_ = 0;
     QString transmitted_;
     QString received_;
+    QTimer Timer3; // reply time-out
+    QTimer Timer2; // clears the "Status" panel
+    QTimer settle_; // a suspect line's quiet interval
 };

@@ -1,19 +1,40 @@
 #include "link/ReplyWait.h"
 
-ReplyWait::ReplyWait(LinkTransport &link) : link_(link)
+#include "link/Conversation.h"
+
+ReplyWait::ReplyWait(LinkTransport &link) : link_(link), talk_(link.Talk())
 {
-    link_.BeginRoutine();
-    portReady_ = link_.PortReadyForRoutine();
+    // Nothing talks to the meter while a box waits for the operator: a reader
+    // started meanwhile (from a timer inside the box's wait) gives up at once, as one
+    // whose port is gone.
+    if (talk_ && talk_->BoxShown()) {
+        refused_ = true;
+        return;
+    }
+    if (talk_) talk_->begin(Conversation::Origin::Operator);
+    portReady_ = portReady();
 }
+
+ReplyWait::ReplyWait(Conversation &talk) : ReplyWait(talk.link_) {}
 
 ReplyWait::~ReplyWait()
 {
-    link_.EndRoutine();
+    if (talk_ && !refused_) talk_->end();
+}
+
+bool ReplyWait::portReady()
+{
+    if (refused_) return false;
+    if (talk_) return talk_->portReady();
+    // A link on its own (tools, benchmarks): no routine to give up, only the port.
+    if (link_.CurrentState() == LinkTransport::State::Ended) return false;
+    if (!link_.PortOpen()) link_.mnuOpen_Click();
+    return link_.PortOpen();
 }
 
 std::optional<QString> ReplyWait::Read(const QString &command)
 {
-    if (!link_.PortReadyForRoutine()) return std::nullopt;
+    if (!portReady()) return std::nullopt;
     const LinkTransport::Reply reply = link_.Exchange(command);
     switch (reply.outcome) {
     case LinkTransport::Reply::Outcome::Data: return reply.data;
@@ -25,6 +46,6 @@ std::optional<QString> ReplyWait::Read(const QString &command)
 
 bool ReplyWait::Write(const QString &command)
 {
-    if (!link_.PortReadyForRoutine()) return false;
+    if (!portReady()) return false;
     return link_.Exchange(command).outcome == LinkTransport::Reply::Outcome::Data;
 }

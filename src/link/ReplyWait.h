@@ -1,18 +1,24 @@
 #pragma once
-// One meter routine's side of the conversation. Constructing it begins the routine
-// (or joins the one under way) and opens the port when it is closed; each Read and
-// Write waits for the line to be free, sends one command and, for a read, waits for
-// its own reply; destruction ends the routine.
+// One meter routine's side of the conversation. Constructing it joins the routine
+// under way (or, outside any routine, begins an operator routine of its own) and
+// opens the port when it is closed; made while a box waits for the operator, it gives
+// up at once; each Read and Write waits for the line to be
+// free, sends one command and, for a read, waits for its own reply; destruction ends
+// what it began.
 
 #include "link/LinkTransport.h"
 
 #include <QString>
 #include <optional>
 
+class Conversation;
+
 class ReplyWait
 {
 public:
+    // On the conversation that runs the link's routines.
     explicit ReplyWait(LinkTransport &link);
+    explicit ReplyWait(Conversation &talk);
     ~ReplyWait();
     ReplyWait(const ReplyWait &) = delete;
     ReplyWait &operator=(const ReplyWait &) = delete;
@@ -30,6 +36,10 @@ public:
     bool Write(const QString &command);
 
 private:
+    bool portReady();
+
     LinkTransport &link_;
+    Conversation *talk_;
     bool portReady_ = false;
+    bool refused_ = false; // made while a box was open
 };

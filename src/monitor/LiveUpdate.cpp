@@ -26,7 +26,7 @@ LiveUpdate::LiveUpdate(AppState &state, LinkTransport &link, Conversation &conve
     connect(&pollTimer_, &QTimer::timeout, this, &LiveUpdate::PollTick);
     // The poll waits while any routine talks to the meter and runs a whole interval
     // after the conversation is free again.
-    connect(&link_, &LinkTransport::RoutineStarted, this, [this] {
+    connect(&conversation_, &Conversation::RoutineStarted, this, [this] {
         if (state_.UpdateActive) pollTimer_.stop();
     });
     connect(&conversation_, &Conversation::Free, this, [this] {
@@ -79,7 +79,7 @@ void LiveUpdate::PollTick()
 bool LiveUpdate::configurationRead()
 {
     if (!sync_.ConfigKnown()) sync_.SynchronizeDevice();
-    return sync_.ConfigKnown() && !link_.RoutineGivenUp();
+    return sync_.ConfigKnown() && !conversation_.RoutineGivenUp();
 }
 
 QString LiveUpdate::knownUnitLabel() const
@@ -96,13 +96,13 @@ void LiveUpdate::poll()
     GetDispFlowEU();
     // A port gone under the poll ends it: the rest would only fail the same way. A
     // poll that Update was stopped under finishes (it was under way).
-    if (link_.RoutineGivenUp()) return;
+    if (conversation_.RoutineGivenUp()) return;
     setPanel(&ReadingPanel::reading, state_.FlowReading);
     sync_.ReadEngUnit();
-    if (link_.RoutineGivenUp()) return;
+    if (conversation_.RoutineGivenUp()) return;
     setPanel(&ReadingPanel::unit, knownUnitLabel());
     sync_.ReadTotalizer();
-    if (link_.RoutineGivenUp()) return;
+    if (conversation_.RoutineGivenUp()) return;
     setPanel(&ReadingPanel::total, state_.Device.TotalText);
     if (const auto caption = Units::TotalizerCaption(state_.Device.TotalMultiplierCode, state_.EngUnitName))
         setPanel(&ReadingPanel::totalCaption, *caption);
@@ -151,10 +151,10 @@ void LiveUpdate::FlowCommand()
 {
     if (!configurationRead()) return;
     const QString reading = GetDispFlowEU();
-    if (link_.RoutineGivenUp()) return;
+    if (conversation_.RoutineGivenUp()) return;
     setPanel(&ReadingPanel::reading, reading);
     sync_.ReadEngUnit();
-    if (link_.RoutineGivenUp()) return;
+    if (conversation_.RoutineGivenUp()) return;
     setPanel(&ReadingPanel::unit, state_.UnitLabel);
     setPanel(&ReadingPanel::totalCaption, state_.EngUnitName);
 }

@@ -11,9 +11,12 @@
 #include "link/SerialComponent.h"
 #include "monitor/LiveUpdate.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QSerialPortInfo>
 #include <QTime>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -27,6 +30,15 @@ QString SerialNumberAt(const QString &path)
     for (const QSerialPortInfo &info : QSerialPortInfo::availablePorts())
         if (info.systemLocation() == device) return info.serialNumber();
     return {};
+}
+
+// When the path is a symbolic link: its inode and change time, which a link made
+// anew does not share with the old one; empty otherwise.
+QString LinkStamp(const QString &path)
+{
+    struct stat info{};
+    if (::lstat(QFile::encodeName(path).constData(), &info) != 0 || !S_ISLNK(info.st_mode)) return {};
+    return QStringLiteral("%1:%2.%3").arg(info.st_ino).arg(info.st_ctim.tv_sec).arg(info.st_ctim.tv_nsec);
 }
 
 QString Clock()
@@ -85,6 +97,7 @@ void ReconnectWatcher::portSwitched(bool open)
     if (open) {
         path_ = port_.DevicePath();
         serialNumber_ = path_.isEmpty() ? QString() : SerialNumberAt(path_);
+        linkStamp_ = path_.isEmpty() ? QString() : LinkStamp(path_);
         known_.reset();
     } else {
         updateRan_ = state_.UpdateActive; // Update stops only after the port has gone
@@ -99,13 +112,20 @@ void ReconnectWatcher::deviceLost()
     if (link_.CurrentState() == LinkTransport::State::Ended) return;
     if (!enabled_) return setNote(QStringLiteral("Reconnect is off: open the port once the device is back."));
     if (path_.isEmpty()) return setNote({});
+    // Lost again while reconnecting: one try per loss, no loop of reopenings.
+    if (reconnecting_) return setNote(QStringLiteral("%1 was lost again while reconnecting; nothing resumed.").arg(path_));
     setNote(QStringLiteral("Waiting for %1 to come back...").arg(path_));
+    seenGone_ = false;
     look_.start();
 }
 
-bool ReconnectWatcher::deviceBack() const
+bool ReconnectWatcher::deviceBack()
 {
-    if (!QFileInfo::exists(path_)) return false;
+    if (!QFileInfo::exists(path_)) {
+        seenGone_ = true;
+        return false;
+    }
+    if (!linkStamp_.isEmpty() ? LinkStamp(path_) == linkStamp_ : !seenGone_) return false;
     // The list of ports is asked only once the path is there again.
     return serialNumber_.isEmpty() || SerialNumberAt(path_) == serialNumber_;
 }
@@ -131,9 +151,7 @@ void ReconnectWatcher::reconnect()
     }
     sync_.SynchronizeDevice();
     reconnecting_ = false;
-    if (link_.CurrentState() == LinkTransport::State::Ended) return;
-    // Lost again while synchronising: the loss has started a new watch.
-    if (!link_.PortOpen()) return;
+    if (link_.CurrentState() == LinkTransport::State::Ended || !link_.PortOpen()) return;
     if (!sync_.ConfigKnown())
         return setNote(QStringLiteral("Reconnected at %1, but the synchronisation failed; nothing resumed.").arg(Clock()));
     if (!known_) {

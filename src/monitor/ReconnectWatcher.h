@@ -1,7 +1,7 @@
 #pragma once
 // Reconnect after a replug: the one visible, switchable exception to "nothing reopens
 // the port on its own". When the device is lost, it looks at most once a look interval
-// whether the same device is back: its path is there again and, where the system gave
+// whether the same device is back: its path has been made again and, where the system gave
 // a serial number for it, the device at that path has the same one. Once it is, and
 // no routine runs and no box waits for the operator, it runs its own routine through
 // the conversation: reopen, synchronise, and compare the configuration parameters
@@ -61,7 +61,7 @@ private:
     void portSwitched(bool open);
     void deviceLost();
     void lookOnce();
-    bool deviceBack() const;
+    bool deviceBack();
     void reconnect();
     void stopWatching(const QString &note);
     void setNote(const QString &note);
@@ -79,6 +79,12 @@ private:
     // The device as it was at its last opening.
     QString path_;
     QString serialNumber_;
+    // A path is back only once it has been made again: a link (such as the
+    // /dev/serial/by-id/ name) made anew since the opening, a device node after it was
+    // seen gone. A link left behind whose target the system hands to another device
+    // meanwhile is not the device coming back.
+    QString linkStamp_; // empty: the path is not a link
+    bool seenGone_ = false;
     // The configuration last known to be the meter's, and whether Update ran when
     // the port went.
     std::optional<DeviceConfig> known_;

@@ -5,8 +5,10 @@
 #include "common/Latin1.h"
 #include "common/OperatorDialogs.h"
 #include "common/Timing.h"
+#include "link/Conversation.h"
 #include "link/LinkTransport.h"
 #include "link/SerialComponent.h"
+#include "link/TransmitDrain.h"
 
 #include <QFileInfo>
 
@@ -16,13 +18,13 @@ namespace {
 constexpr int StreamFrames = 2;
 } // namespace
 
-TerminalSession::TerminalSession(AppState &state, LinkTransport &link, SerialComponent &port,
+TerminalSession::TerminalSession(AppState &state, LinkTransport &link, Conversation &talk, SerialComponent &port,
                                  OperatorDialogs &dialogs, QObject *parent)
-    : QObject(parent), state_(state), link_(link), port_(port), dialogs_(dialogs)
+    : QObject(parent), state_(state), link_(link), talk_(talk), port_(port), dialogs_(dialogs)
 {
     connect(&link_, &LinkTransport::Received, this, &TerminalSession::received);
     // Keys typed while a routine talked to the meter go out once it has ended.
-    connect(&link_, &LinkTransport::RoutineEnded, this, &TerminalSession::sendHeldKeys);
+    connect(&talk_, &Conversation::RoutineEnded, this, &TerminalSession::sendHeldKeys);
     connect(&link_, &LinkTransport::StateChanged, this, &TerminalSession::sendHeldKeys);
     connect(&link_, &LinkTransport::PortSwitched, this, [this](bool open) {
         if (!open) heldKeys_.clear(); // they were for the line that has gone
@@ -88,7 +90,7 @@ void TerminalSession::writeLog(const QByteArray &bytes)
 
 bool TerminalSession::lineFree() const
 {
-    return link_.CurrentState() == LinkTransport::State::Idle && !link_.InRoutine();
+    return link_.LineFree() && !talk_.InRoutine();
 }
 
 bool TerminalSession::KeyTyped(char character)
@@ -117,26 +119,10 @@ void TerminalSession::TerminalOpen()
     if (state_.MonitorVisible) emit MonitorFrameShown(false);
 }
 
-bool TerminalSession::drain()
-{
-    for (;;) {
-        const bool drained = EventWait::UntilOrTimeout(
-            &port_, &SerialComponent::OnComm, [this] { return port_.OutBufferCount() == 0; },
-            Timing::UntilRoundedDeadlineMs(Timing::TerminalDrainMs));
-        if (drained || EventWait::Aborted() || !port_.PortOpen()) return !EventWait::Aborted();
-        const OperatorDialogs::Answer answer = dialogs_.Ask(
-            {QStringLiteral("Data cannot be sent"), OperatorDialogs::ApplicationTitle(),
-             OperatorDialogs::Icon::Question, OperatorDialogs::Buttons::AbortRetryIgnore,
-             OperatorDialogs::Answer::Abort});
-        if (answer == OperatorDialogs::Answer::Abort) return false;
-        if (answer == OperatorDialogs::Answer::Ignore) return true;
-    }
-}
-
 void TerminalSession::TerminalClose()
 {
     if (port_.PortOpen()) {
-        if (!drain()) return;
+        if (TransmitDrain::Drain(port_, dialogs_, Timing::TerminalDrainMs) != TransmitDrain::Outcome::Go) return;
         // Port Open's own close: indicator, menu check, "Settings" panel and clock.
         if (port_.PortOpen()) link_.mnuOpen_Click();
         if (port_.PortOpen()) return; // the port refused to close; its reason was shown

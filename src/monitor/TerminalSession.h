@@ -30,6 +30,7 @@
 #include <memory>
 
 struct AppState;
+class Conversation;
 class LinkTransport;
 class OperatorDialogs;
 class SerialComponent;
@@ -38,8 +39,8 @@ class TerminalSession : public QObject
 {
     Q_OBJECT
 public:
-    TerminalSession(AppState &state, LinkTransport &link, SerialComponent &port, OperatorDialogs &dialogs,
-                    QObject *parent = nullptr);
+    TerminalSession(AppState &state, LinkTransport &link, Conversation &talk, SerialComponent &port,
+                    OperatorDialogs &dialogs, QObject *parent = nullptr);
 
     // A key typed in the pane. True when the pane must swallow it: the port is open
     // and there is no local echo, so the pane shows only what comes back.
@@ -82,10 +83,10 @@ private:
     void writeLog(const QByteArray &bytes);
     void sendHeldKeys();
     bool lineFree() const;
-    bool drain();
 
     AppState &state_;
     LinkTransport &link_;
+    Conversation &talk_;
     SerialComponent &port_;
     OperatorDialogs &dialogs_;
     std::unique_ptr<LogFile> log_;

@@ -68,6 +68,7 @@ SerialResult FakeSerialComponent::SetHandshaking(int code)
 void FakeSerialComponent::Output(char character)
 {
     if (!open_) return;
+    if (OnWrite) OnWrite(character);
     writes_.append(QByteArray(1, character));
     transmit_.append(character);
     scheduleFlush();

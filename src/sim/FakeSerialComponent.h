@@ -12,6 +12,7 @@
 #include <QElapsedTimer>
 #include <QList>
 #include <QTimer>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -45,6 +46,9 @@ public:
     // All written characters joined.
     QByteArray Written() const;
     void ClearWrites() { writes_.clear(); }
+    // Runs for every write as it is made, before it is recorded (a test's hook into
+    // the moment, e.g. to note the link's state then).
+    std::function<void(char)> OnWrite;
 
     // Opening fails with this description until AcceptOpen(); an empty text gives
     // the description of a missing device ("Com1 (/dev/ttyS0): No such file or

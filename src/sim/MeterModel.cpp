@@ -171,7 +171,7 @@ QList<MeterModel::Piece> MeterModel::execute(const QByteArray &command)
         lastWasWrite_ = false;
         if (faults_.garbage) return answer("ERR?\n");
         return answer(":" + (interface_ == Interface::RS485 ? Rs485Lead : QByteArray()) + data
-                      + "\n");
+                      + (faults_.crlf ? "\r\n" : "\n"));
     }
     if (prefix == WritePrefix) {
         write(address, count, command.mid(14));

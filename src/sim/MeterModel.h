@@ -10,7 +10,8 @@
 //   "M3002:" count(2 hex) address(4 hex) "00"           read of count bytes
 //     RS-232 answer: ":" data "\n"
 //     RS-485 answer: ":" "0130" data "\n"   (the meter's unit and command echo)
-//     data is 2 x count uppercase hexadecimal characters; never a carriage return.
+//     data is 2 x count uppercase hexadecimal characters; the line ends in "\r\n"
+//     instead with the crlf fault.
 //   "M3000:" count address "00" data                     write
 //     stores the data bytes given (fewer than count: only those); no answer.
 // Anything else (another prefix, a count of 00, text that is not hexadecimal) is
@@ -43,6 +44,7 @@ public:
         int chunkGapMs = 20;       // gap between two such pieces
         bool wrongReadback = false;// a read that follows a write has its last data character changed
         bool garbage = false;      // reads are answered by text without any ":"
+        bool crlf = false;         // answers end with a carriage return and a line feed
     };
 
     MeterModel();

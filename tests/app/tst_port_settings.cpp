@@ -181,7 +181,6 @@ private slots:
         QCOMPARE(f.state.UpdateRateIndex, 3);
         QCOMPARE(f.state.LogIntervalIndex, 4);
         QCOMPARE(f.panels.Text(StatusPanel::UpdateRate), QStringLiteral("Update Rate: 4000 ms"));
-        QVERIFY(!f.state.InterfaceRS232);
         QVERIFY(!f.link.InterfaceRS232());
         QCOMPARE(f.panels.Text(StatusPanel::Interface), QStringLiteral("Interface: RS485"));
         QVERIFY(!f.store.Contains(QStringLiteral("Time_ss")));
@@ -282,7 +281,6 @@ private slots:
         LinkTransport link(port, dialogs);
         link.SetInterfaceRS232(true);
         AppState state;
-        state.InterfaceRS232 = true;
         QTimer poll, record;
         PortProperties properties(state, port, link, store, dialogs, poll, record, Lists());
 

@@ -46,6 +46,7 @@ private:
     QString iniPath_;
     std::unique_ptr<SettingsStore> store_;
     std::unique_ptr<AppState> state_;
+    bool interfaceRS232_ = false; // as the load read it
     std::unique_ptr<FakeSerialComponent> port_;
     ScriptedDialogs dialogs_;
 };
@@ -57,6 +58,7 @@ void TestProgramSettings::init()
     iniPath_ = dir_->filePath(QStringLiteral("settings.ini"));
     store_ = std::make_unique<SettingsStore>(iniPath_);
     state_ = std::make_unique<AppState>();
+    interfaceRS232_ = false;
     port_ = std::make_unique<FakeSerialComponent>();
     dialogs_ = ScriptedDialogs();
 }
@@ -75,7 +77,7 @@ void TestProgramSettings::load()
     settings.ApplyPortNumberAndHandshaking(*port_, dialogs_);
     settings.ReadEcho();
     settings.ReadCountsAndIntervals();
-    settings.ReadInterface();
+    interfaceRS232_ = settings.ReadInterface();
     settings.ReadMonitor();
     settings.ReadDevInfo();
 }
@@ -94,7 +96,7 @@ void TestProgramSettings::firstRunWithEmptyStore()
     load();
 
     QCOMPARE(state_->EchoEnabled, false);
-    QCOMPARE(state_->InterfaceRS232, true);
+    QCOMPARE(interfaceRS232_, true);
     QCOMPARE(state_->UpdateRateIndex, qint16(1));
     QCOMPARE(state_->LogIntervalIndex, qint16(4));
     QCOMPARE(state_->UnitCount, qint16(1));
@@ -164,7 +166,7 @@ void TestProgramSettings::interfaceFlag()
     QFETCH(bool, rs232);
     store_->Write(QStringLiteral("Interface"), text);
     load();
-    QCOMPARE(state_->InterfaceRS232, rs232);
+    QCOMPARE(interfaceRS232_, rs232);
 }
 
 void TestProgramSettings::echoFlag_data()
@@ -232,7 +234,7 @@ void TestProgramSettings::rejectedPortValueIsNamedAndLoadGoesOn()
     QCOMPARE(port_->Handshaking(), handshaking);
     // The later steps ran; the stored value is left for the operator to mend.
     QCOMPARE(state_->EchoEnabled, true);
-    QCOMPARE(state_->InterfaceRS232, true);
+    QCOMPARE(interfaceRS232_, true);
     QCOMPARE(store_->Read(key), text);
     // The close after such a load still saves the unit as 1.
     ProgramSettings(*store_, *state_).SaveAtClose();

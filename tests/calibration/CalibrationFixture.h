@@ -63,8 +63,7 @@ struct CalibrationFixture
     }
 
     LinkFixture f;
-    QTimer &timer2 = f.link.Timer2;
-    StatusLine status{f.panels, f.link.Timer2};
+    StatusLine status{f.link};
     QList<std::optional<QString>> entries;
     int prompts = 0;
     int synchronisations = 0;

@@ -69,7 +69,7 @@ struct Rescale
     quint32 MeterValue(int address) { return c.f.port.Meter().Value(address, 4); }
 
     CalibrationFixture c;
-    FullScaleRescale core{c.f.state, c.f.memory, c.f.link, c.f.talk, c.f.guarded, c.status, c.Prompt(), c.synchronise};
+    FullScaleRescale core{c.f.state, c.f.memory, c.f.talk, c.f.guarded, c.status, c.Prompt(), c.synchronise};
 };
 
 } // namespace
@@ -343,7 +343,9 @@ private slots:
         QCOMPARE(r.c.f.state.Device.ScaleFactor, 200000);
         QCOMPARE(r.c.Status(), QStringLiteral("Status: Error during Memory Write Operation"));
         QVERIFY(!r.core.IsOpen());
-        QCOMPARE(r.c.f.link.CurrentState(), LinkTransport::State::Idle);
+        // Nothing waits for the meter any more (a line that fell silent settles).
+        QVERIFY(r.c.f.link.CurrentState() != LinkTransport::State::AwaitingReply);
+        QVERIFY(!r.c.f.talk.InRoutine());
     }
 
     // The device lost during the maximum's write: the loss is the one message; the

@@ -37,7 +37,7 @@ struct Adjustment
     CalibrationFixture c;
     ConfirmedValues confirmed;
     int startStops = 0;
-    ScaleFactorAdjustment core{c.f.state, confirmed, c.f.memory, c.f.link, c.f.talk, c.status, c.f.guarded,
+    ScaleFactorAdjustment core{c.f.state, confirmed, c.f.memory, c.f.talk, c.status, c.f.guarded,
                                [this] {
                                    ++startStops;
                                    c.f.state.UpdateActive = !c.f.state.UpdateActive;
@@ -115,14 +115,13 @@ private slots:
         if (!commands.isEmpty()) QCOMPARE(a.confirmed.Text(Param::ScaleFactor), typed);
     }
 
-    // The status text clears when Timer2 fires.
+    // The status text clears after the status interval.
     void statusClears()
     {
         Adjustment a;
         QVERIFY(a.Open());
         a.Type(QStringLiteral("251000"));
         QCOMPARE(a.c.Status(), QStringLiteral("Status: 04 0118 0003D478   251000"));
-        QVERIFY(a.c.timer2.isActive());
         QTRY_COMPARE(a.c.Status(), QStringLiteral("Status: "));
     }
 
@@ -175,7 +174,7 @@ private slots:
         QCOMPARE(a.c.Status(), QStringLiteral("Status: Error during Memory Write Operation"));
         QCOMPARE(a.c.f.dialogs.messages.size(), lost ? 1 : 2);
         QVERIFY(a.core.IsOpen());
-        QVERIFY(!a.c.f.link.InRoutine());
+        QVERIFY(!a.c.f.talk.InRoutine());
     }
 
     // With the poll running, a commit waits for the poll under way to end and the
@@ -213,7 +212,7 @@ private slots:
     {
         CalibrationFixture c({}, false);
         ConfirmedValues confirmed;
-        ScaleFactorAdjustment core{c.f.state, confirmed, c.f.memory, c.f.link, c.f.talk, c.status, c.f.guarded, [] {},
+        ScaleFactorAdjustment core{c.f.state, confirmed, c.f.memory, c.f.talk, c.status, c.f.guarded, [] {},
                                    c.synchronise};
         c.f.dialogs.answers = {Answer::Yes};
         core.Command();

@@ -57,17 +57,18 @@ void TestE2eCalibration::commitsTakeTheirTurnWithThePoll()
     QCOMPARE(window.State().Device.ScaleFactor, 100000);
 
     LinkTransport &link = window.Link();
+    Conversation &talk = window.Talk();
     QList<Routine> routines;
     int depth = 0;
     int overlaps = 0;
     int nested = 0;
     quint64 readsSent = 0;
     quint64 readsEnded = 0;
-    connect(&link, &LinkTransport::RoutineStarted, this, [&] {
+    connect(&talk, &Conversation::RoutineStarted, this, [&] {
         if (depth++ > 0) ++nested;
         routines.append(Routine{});
     });
-    connect(&link, &LinkTransport::RoutineEnded, this, [&] { --depth; });
+    connect(&talk, &Conversation::RoutineEnded, this, [&] { --depth; });
     connect(&link, &LinkTransport::ReadFinished, this, [&] { ++readsEnded; });
 
     // Commits typed at the start of a poll, while it waits for the meter.
@@ -83,7 +84,7 @@ void TestE2eCalibration::commitsTakeTheirTurnWithThePoll()
         ++polls;
         // Every other poll; the one in between shows the new factor's effect.
         if (next < factors.size() && polls % 2 == 0) {
-            if (link.InRoutine()) ++commitsInsidePolls;
+            if (talk.InRoutine()) ++commitsInsidePolls;
             window.Calibration().Edit(QString::number(factors[next++]));
             window.Calibration().Commit();
         }
@@ -96,7 +97,7 @@ void TestE2eCalibration::commitsTakeTheirTurnWithThePoll()
     QVERIFY(window.State().UpdateActive);
     window.Timer4.setInterval(ShortPollMs);
 
-    QTRY_VERIFY_WITH_TIMEOUT(next == factors.size() && !link.InRoutine() && polls > 2 * factors.size() + 1,
+    QTRY_VERIFY_WITH_TIMEOUT(next == factors.size() && !talk.InRoutine() && polls > 2 * factors.size() + 1,
                              RunWaitMs);
     QVERIFY2(dialogs.messages.size() == 1, qPrintable(dialogs.Texts().join(u'|'))); // the warning only
     QCOMPARE(commitsInsidePolls, factors.size());
@@ -120,7 +121,7 @@ void TestE2eCalibration::commitsTakeTheirTurnWithThePoll()
 
     // The meter holds what the program says it confirmed.
     window.RunMenu(QStringLiteral("mnuAutoS"));
-    QTRY_VERIFY_WITH_TIMEOUT(!window.State().UpdateActive && !link.InRoutine(), RunWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!window.State().UpdateActive && !talk.InRoutine(), RunWaitMs);
     QVERIFY(window.Ui().fraCalibrate->isHidden());
     std::optional<QString> factor;
     window.Talk().Run(Conversation::Origin::Operator, [&] {

@@ -110,6 +110,51 @@ private slots:
         QCOMPARE(f.port.OpenAttempts(), 1);
     }
 
+    // Commands asked for while a routine waits, and then the device is lost: the
+    // routine ends with the one message of the loss, what was queued behind it is
+    // dropped, and nothing opens the port. A command asked for after the loss is the
+    // operator asking again: it tries the port and the operator sees why it failed.
+    void aLostDeviceDropsWhatWasQueuedAndTheOperatorReopens()
+    {
+        LinkFixture f;
+        f.Open();
+        f.port.Meter().faults().replyDelayMs = 30;
+        bool queuedRan = false;
+        QTimer::singleShot(10, [&] {
+            QVERIFY(!f.talk.Run(Origin::Operator, [&] {
+                queuedRan = true;
+                (void)f.Read(QStringLiteral("M3002:0101E900"));
+            }));
+            f.port.LoseDevice();
+        });
+        f.talk.Run(Origin::Operator, [&] {
+            QCOMPARE(f.Read(QStringLiteral("M3002:0101E400")), std::nullopt);
+            QVERIFY(f.talk.RoutineGivenUp());
+            QCOMPARE(f.Read(QStringLiteral("M3002:0101E900")), std::nullopt);
+        });
+        QTest::qWait(3 * Timing::ReplyTimeoutMs);
+        QVERIFY(!queuedRan);
+        QCOMPARE(f.talk.Waiting(), 0);
+        QVERIFY(!f.port.PortOpen());
+        QCOMPARE(f.port.OpenAttempts(), 1);
+        QCOMPARE(f.dialogs.Texts(), QStringList{f.port.ErrorDescription()});
+        QCOMPARE(Commands(f.port), QList<QByteArray>{"M3002:0101E400"});
+
+        // No routine of the program's own opens it either.
+        f.talk.Run(Origin::Program, [&] { QCOMPARE(f.Read(QStringLiteral("M3002:0101E400")), std::nullopt); });
+        QCOMPARE(f.port.OpenAttempts(), 1);
+
+        const QString missing = QStringLiteral("Com1 (/dev/ttyUSB0): No such file or directory");
+        f.port.RefuseOpen(missing);
+        f.talk.Run(Origin::Operator, [&] { QCOMPARE(f.Read(QStringLiteral("M3002:0101E400")), std::nullopt); });
+        QCOMPARE(f.port.OpenAttempts(), 2);
+        QCOMPARE(f.dialogs.messages.last().text, missing);
+        f.port.AcceptOpen();
+        f.talk.Run(Origin::Operator, [&] {
+            QCOMPARE(f.Read(QStringLiteral("M3002:0101E400")), std::optional<QString>(QStringLiteral("05")));
+        });
+    }
+
     void nothingRunsAfterTheEnd()
     {
         LinkFixture f;

@@ -22,7 +22,9 @@ class TestLinkTransport : public QObject
         SilentRead(LinkFixture &f, const QString &command)
         {
             f.port.Meter().faults().silentAfter = 0;
-            QObject::connect(&f.link, &LinkTransport::ReadFinished, &f.link,
+            // The read's end is taken only while this object lives: later reads on the
+            // same link must not write into it.
+            QObject::connect(&f.link, &LinkTransport::ReadFinished, &watch,
                              [this](quint64, const LinkTransport::Reply &reply) {
                                  ended = true;
                                  end = reply;
@@ -30,6 +32,7 @@ class TestLinkTransport : public QObject
             sent = f.link.SendCommand(command);
             settle();
         }
+        QObject watch;
         bool sent = false;
         bool ended = false;
         LinkTransport::Reply end;
@@ -116,10 +119,14 @@ private slots:
             settle();
         }
         QVERIFY(read.ended);
-        QCOMPARE(f.link.CurrentState(), LinkTransport::State::Idle);
+        // A refused line may have been another read's late reply: the line settles
+        // before the next command.
+        QCOMPARE(f.link.CurrentState(), data.isEmpty() ? LinkTransport::State::Settling : LinkTransport::State::Idle);
+        const QString statusShown = f.panels.Text(StatusPanel::Status);
+        QTRY_COMPARE(f.link.CurrentState(), LinkTransport::State::Idle);
         if (data.isEmpty()) {
             QCOMPARE(read.end.outcome, Outcome::Failed);
-            QCOMPARE(f.panels.Text(StatusPanel::Status), status);
+            QCOMPARE(statusShown, status);
             QCOMPARE(f.dialogs.Count(QStringLiteral("No connection!")), 1);
         } else {
             QCOMPARE(read.end.outcome, Outcome::Data);
@@ -150,6 +157,7 @@ private slots:
             f.port.InjectText(QByteArrayLiteral(":0000"));
             QTRY_VERIFY(first.ended);
             QCOMPARE(first.end.outcome, Outcome::Failed);
+            QTRY_COMPARE(f.link.CurrentState(), LinkTransport::State::Idle); // quiet for the settle interval
         }
         SilentRead second(f, QStringLiteral("M3002:04010500"));
         f.port.InjectText(QByteArrayLiteral("03E8\n:000003E8\n"));
@@ -222,6 +230,48 @@ private slots:
         QVERIFY(f.dialogs.Count(QStringLiteral("No connection!")) >= 1);
     }
 
+    // Two reads of the same count (the display point code at 014F and the unit code
+    // at 01E4, one byte each) to a meter that answers after 1.5 to 2 time-outs: a late
+    // reply looks exactly like the next read's own. Each read still gets its own data
+    // or fails, the operator is told of each time-out at once, and the line recovers
+    // once the meter is prompt again.
+    void aLateReplyIsNeverTakenByAReadOfTheSameCount_data()
+    {
+        QTest::addColumn<double>("lateness"); // the meter's delay in reply time-outs
+        QTest::newRow("1.5 time-outs") << 1.5;
+        QTest::newRow("1.9 time-outs") << 1.9;
+    }
+    void aLateReplyIsNeverTakenByAReadOfTheSameCount()
+    {
+        QFETCH(double, lateness);
+        LinkFixture f;
+        f.Open();
+        MeterModel &meter = f.port.Meter();
+        meter.SetValue(MeterModel::DisplayPointAddress, 1, 2);
+        meter.SetValue(0x01E4, 1, 5);
+        meter.faults().replyDelayMs = int(lateness * Timing::ReplyTimeoutMs);
+        const QList<QPair<QString, QString>> reads = {{"M3002:01014F00", "02"}, {"M3002:0101E400", "05"}};
+        int failed = 0;
+        for (int round = 0; round < 3; ++round) {
+            for (const auto &[command, own] : reads) {
+                const std::optional<QString> data = f.Read(command);
+                QVERIFY(data.has_value());
+                if (!data->isEmpty()) {
+                    QCOMPARE(*data, own);
+                    continue;
+                }
+                // The time-out was reported as the read ended, not later.
+                QCOMPARE(f.dialogs.Count(QStringLiteral("No connection!")), ++failed);
+            }
+        }
+        QVERIFY(failed > 0);
+
+        meter.faults().replyDelayMs = 0;
+        QTRY_COMPARE(f.link.CurrentState(), LinkTransport::State::Idle);
+        QCOMPARE(f.Read(reads[0].first), std::optional<QString>(reads[0].second));
+        QCOMPARE(f.Read(reads[1].first), std::optional<QString>(reads[1].second));
+    }
+
     void aLineChangeIsShownAndClearedOnce()
     {
         LinkFixture f;
@@ -283,7 +333,7 @@ private slots:
             QCOMPARE(wait.Read(QStringLiteral("M3002:50010000")), std::nullopt);
             // The rest of the routine ends at once, without reopening the port.
             QCOMPARE(wait.Read(QStringLiteral("M3002:0101E400")), std::nullopt);
-            QVERIFY(f.link.RoutineGivenUp());
+            QVERIFY(f.talk.RoutineGivenUp());
         }
         QTRY_COMPARE(f.dialogs.messages.size(), 1);
         settle();

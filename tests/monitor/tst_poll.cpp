@@ -76,7 +76,7 @@ private slots:
         QVERIFY(f.check);
         QCOMPARE(f.panels.Text(StatusPanel::Update), QStringLiteral("Update: Enabled"));
         QTRY_VERIFY(f.port.Writes().size() > 0);
-        QTRY_VERIFY(f.pollTimer.isActive() || f.link.InRoutine());
+        QTRY_VERIFY(f.pollTimer.isActive() || f.talk.InRoutine());
     }
 
     void aLostDeviceStopsUpdateAndTheReadingIsNoLongerLive()
@@ -117,6 +117,61 @@ private slots:
         QVERIFY(f.finished.first().endsWith(QStringLiteral("|LTR/Min")));
         QTest::qWait(5 * f.pollTimer.interval());
         QCOMPARE(sent.size(), 5);
+    }
+
+    // A meter answering after 1.5 to 2 time-outs during Update: the decimal-point read
+    // (014F) and the unit read (01E4) both ask for one byte, and the block reads of
+    // the poll for more. No read takes another's late reply: the unit stays the
+    // meter's, and no late reply is blamed on the other interface.
+    void aSlowMeterNeverMixesThePollsReads_data()
+    {
+        QTest::addColumn<double>("lateness"); // the meter's delay in reply time-outs
+        QTest::newRow("1.5 time-outs") << 1.5;
+        QTest::newRow("1.9 time-outs") << 1.9;
+    }
+    void aSlowMeterNeverMixesThePollsReads()
+    {
+        QFETCH(double, lateness);
+        PollFixture f;
+        MeterModel &meter = f.port.Meter();
+        meter.SetFlowRate(0);
+        meter.SetValue(MeterModel::DisplayPointAddress, 1, 2);
+        meter.SetValue(0x01E4, 1, 5); // litres
+        f.sync.ReadEngUnit();
+        const QString litres = f.state.UnitLabel;
+        QStringList wrong;
+        QObject::connect(&f.link, &LinkTransport::ReadFinished, &f.link,
+                         [&](quint64, const LinkTransport::Reply &reply) {
+                             if (reply.outcome != LinkTransport::Reply::Outcome::Data) return;
+                             const QString command = f.link.TransmittedText();
+                             const QString own = QString::fromLatin1(
+                                 meter.Bytes(command.mid(8, 4).toInt(nullptr, 16), command.mid(6, 2).toInt(nullptr, 16))
+                                     .toHex()
+                                     .toUpper());
+                             if (reply.data != own) wrong << command + QStringLiteral(" took ") + reply.data;
+                         });
+        QStringList blamed;
+        QObject::connect(&f.link, &LinkTransport::PanelText, [&](StatusPanel panel, const QString &text) {
+            if (panel == StatusPanel::Status && text.contains(QStringLiteral("seems to be set"))) blamed << text;
+        });
+        QStringList units;
+        QObject::connect(&f.live, &LiveUpdate::PanelChanged, [&] { units << f.live.Panel().unit; });
+        int reads = 0;
+        QObject::connect(&f.link, &LinkTransport::TransmittedTextChanged, [&] { ++reads; });
+
+        meter.faults().replyDelayMs = int(lateness * Timing::ReplyTimeoutMs);
+        f.StartStop();
+        QTRY_VERIFY_WITH_TIMEOUT(reads >= 12, 30000);
+        meter.faults().replyDelayMs = 0; // prompt again: the next polls read right
+        QTRY_VERIFY_WITH_TIMEOUT(!f.live.Panel().total.isEmpty() && reads >= 24, 30000);
+        f.StartStop();
+        QTRY_VERIFY(!f.state.UpdateActive);
+
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(u'|')));
+        QVERIFY2(blamed.isEmpty(), qPrintable(blamed.join(u'|')));
+        for (const QString &unit : units) QVERIFY2(unit.isEmpty() || unit == litres, qPrintable(unit));
+        QCOMPARE(f.state.Device.EngUnitCode, 5);
+        QCOMPARE(f.state.Device.DisplayPointCode, 2);
     }
 
     // The poll's five reads in their order each tick, the timer off while they run

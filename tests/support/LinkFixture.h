@@ -32,6 +32,7 @@ inline void ShortenIntervals()
     Timing::TerminalFrameMs = 20;
     Timing::TerminalStreamFrameMs = 40;
     Timing::ImportPaceMs = 5;
+    Timing::LineSettleMs = 150;
 }
 
 struct LinkFixture

@@ -3,7 +3,6 @@
 #include "app/ProgramSettings.h"
 #include "app/ServiceAccessCode.h"
 #include "app/SettingsStore.h"
-#include "app/UnitSlotFile.h"
 #include "app/ui/frmAbout.h"
 #include "app/ui/frmProperties.h"
 #include "app/ui/frmTerminalUi.h"
@@ -16,7 +15,6 @@
 #include "calibration/ui/CommandLock.h"
 #include "calibration/ui/MemWritePanel.h"
 #include "calibration/ui/RescalePanel.h"
-#include "common/EventWait.h"
 #include "common/Timing.h"
 #include "configfile/ui/frmExportE.h"
 #include "configfile/ui/frmImportE.h"
@@ -46,10 +44,14 @@ frmTerminal::frmTerminal(SerialComponent &port, OperatorDialogs &dialogs, Settin
     : QMainWindow(parent), dialogs_(dialogs), store_(store), port_(port), link_(port_, dialogs_),
       conversation_(link_, dialogs_), memory_(link_, dialogs_), sync_(state_, link_, memory_, dialogs_),
       live_(state_, link_, conversation_, memory_, sync_, dialogs_, Timer4), clock_(panels_),
-      unitSlotPath_(UnitSlotFile::DefaultPath()), recorder_(state_, dialogs_),
-      session_(state_, link_, port_, dialogs_),
+      recorder_(state_, dialogs_),
+      session_(state_, link_, conversation_, port_, dialogs_),
       properties_(state_, port_, link_, store_, dialogs_, Timer4, recorder_.Timer5,
                   {IntervalLists::UpdateRateList(), IntervalLists::LogIntervalList()}),
+      shutdown_(state_, store_, port_, link_, dialogs_, [this] {
+          if (session_.LogOpen()) session_.CloseLogFile();
+          if (recorder_.DataLogOpen()) recorder_.CloseDataLogFile();
+      }),
       connection_(link_, port_), reconnect_(state_, port_, link_, conversation_, sync_, live_, store_)
 {
     setWindowTitle(DesignCaption);
@@ -72,9 +74,7 @@ frmTerminal::frmTerminal(SerialComponent &port, OperatorDialogs &dialogs, Settin
 frmTerminal::~frmTerminal()
 {
     // Routines still waiting for the meter unwind without touching this window.
-    link_.End();
-    dialogs_.End();
-    EventWait::AbortAll();
+    shutdown_.Abandon();
 }
 
 void frmTerminal::load()
@@ -118,10 +118,9 @@ void frmTerminal::load()
     Timer4.setInterval(IntervalLists::EntryAt(IntervalLists::UpdateRateList(), state_.UpdateRateIndex));
     Timer5.setInterval(IntervalLists::EntryAt(IntervalLists::LogIntervalList(), state_.LogIntervalIndex));
     state_.CurrentUnit = 1;
-    settings.ReadInterface();
-    link_.SetInterfaceRS232(state_.InterfaceRS232);
+    link_.SetInterfaceRS232(settings.ReadInterface());
     panels_.SetText(StatusPanel::Interface,
-                    QStringLiteral("Interface: ") + (state_.InterfaceRS232 ? QStringLiteral("RS232") : QStringLiteral("RS485")));
+                    QStringLiteral("Interface: ") + (link_.InterfaceRS232() ? QStringLiteral("RS232") : QStringLiteral("RS485")));
     settings.ReadMonitor();
     commands_->Menu(Command::mnuMonitor)->setChecked(state_.MonitorVisible);
     ui_->fraSendR->setVisible(state_.MonitorVisible);
@@ -187,36 +186,20 @@ void frmTerminal::wireLiveUpdate()
 
 void frmTerminal::applyUpdateState(bool active)
 {
-    // The file commands come back to the states remembered for them.
-    const QHash<Command, bool> remembered = {
-        {Command::mnuOpenLog, state_.MenuStateOpenLog},       {Command::mnuCloseLog, state_.MenuStateCloseLog},
-        {Command::mnuFileALogO, state_.MenuStateDataLogOpen}, {Command::mnuFileALogC, state_.MenuStateDataLogClose},
-        {Command::mnuOALF, state_.MenuStateDownloadLog},
-    };
-    for (const Commands::MenuLine &line : Commands::MenuBar()) {
-        if (line.separator || line.duringUpdate == DuringUpdate::Stays) continue;
-        const bool restored = line.duringUpdate == DuringUpdate::Off || remembered.value(line.id);
-        setEnabled(line.id, !active && restored);
-    }
-    for (const Commands::ButtonLine &button : Commands::ToolBar()) {
-        if (button.separator || button.duringUpdate == DuringUpdate::Stays) continue;
-        const bool restored = button.duringUpdate == DuringUpdate::Off || remembered.value(button.command);
-        commands_->Button(button.id)->setEnabled(!active && restored);
-    }
+    showCommandStates(CommandStates::ForUpdate(active, state_));
     ui_->Frame1->setEnabled(!active);
+}
+
+void frmTerminal::showCommandStates(const CommandStates::States &states)
+{
+    for (auto menu = states.menus.begin(); menu != states.menus.end(); ++menu) setEnabled(menu.key(), menu.value());
+    for (auto button = states.buttons.begin(); button != states.buttons.end(); ++button)
+        commands_->Button(button.key())->setEnabled(button.value());
 }
 
 void frmTerminal::setEnabled(Command command, bool enabled)
 {
     commands_->Menu(command)->setEnabled(enabled);
-}
-
-void frmTerminal::setCommandEnabled(Command command, bool enabled)
-{
-    setEnabled(command, enabled);
-    for (const Commands::ButtonLine &button : Commands::ToolBar()) {
-        if (!button.separator && button.command == command) commands_->Button(button.id)->setEnabled(enabled);
-    }
 }
 
 void frmTerminal::wireLogsAndTerminal()
@@ -263,14 +246,14 @@ void frmTerminal::wireLogsAndTerminal()
 
 void frmTerminal::wireCalibration()
 {
-    statusLine_ = std::make_unique<StatusLine>(panels_, link_.Timer2);
+    statusLine_ = std::make_unique<StatusLine>(link_);
     const auto synchronise = [this] { sync_.SynchronizeDevice(); };
     memWrite_ = std::make_unique<MemoryWrite>(memory_, conversation_, dialogs_, frmEthernet::Prompt(this),
                                               state_.ServiceAccessCodeHash);
     new MemWritePanel(ui_->FraMemWrite, *memWrite_, dialogs_);
     on(Command::mnuOptionsBackDoor, [this] { memWrite_->BackDoor(); });
 
-    rescale_ = std::make_unique<FullScaleRescale>(state_, memory_, link_, conversation_, dialogs_, *statusLine_,
+    rescale_ = std::make_unique<FullScaleRescale>(state_, memory_, conversation_, dialogs_, *statusLine_,
                                                   frmRescale::Prompt(this), synchronise);
     new RescalePanel(ui_->fraRescale, *rescale_);
     onRoutine(Command::mnuOptionRescale, [this] { rescale_->Command(); });
@@ -289,7 +272,7 @@ void frmTerminal::wireCalibration()
         applyUpdateState(state_.UpdateActive);
     });
 
-    calibrate_ = std::make_unique<ScaleFactorAdjustment>(state_, confirmed_, memory_, link_, conversation_, *statusLine_,
+    calibrate_ = std::make_unique<ScaleFactorAdjustment>(state_, confirmed_, memory_, conversation_, *statusLine_,
                                                          dialogs_, [this] { live_.StartStopUpdate(); }, synchronise);
     new CalibratePanel(ui_->fraCalibrate, *calibrate_);
     onRoutine(Command::mnuOptionsCalibrate, [this] { calibrate_->Command(); });
@@ -300,13 +283,7 @@ void frmTerminal::wireCalibration()
 
 void frmTerminal::showFileCommands()
 {
-    const bool update = state_.UpdateActive;
-    setCommandEnabled(Command::mnuOpenLog, state_.MenuStateOpenLog && !update);
-    setCommandEnabled(Command::mnuCloseLog, state_.MenuStateCloseLog && !update);
-    setCommandEnabled(Command::mnuFileALogO, state_.MenuStateDataLogOpen && !update);
-    setCommandEnabled(Command::mnuFileALogC, state_.MenuStateDataLogClose && !update);
-    setCommandEnabled(Command::mnuDRecStart, recorder_.DataLogOpen() && !recorder_.RecorderOn());
-    setCommandEnabled(Command::mnuDRecStop, recorder_.DataLogOpen() && recorder_.RecorderOn());
+    showCommandStates(CommandStates::ForFiles(state_, recorder_.DataLogOpen(), recorder_.RecorderOn()));
 }
 
 void frmTerminal::on(Command command, std::function<void()> routine)
@@ -331,10 +308,12 @@ void frmTerminal::wireCommands()
     onRoutine(Command::mnuDProperties, [this] {
         state_.CurrentUnit = 1;
         sync_.SynchronizeDevice();
-        if (ended_) return;
+        if (shutdown_.Ended()) return;
         frmDProp dialog(state_, confirmed_, memory_, dialogs_, [this] { return live_.GetDispFlowEU(); }, this);
         dialog.PlaceBy(ui_->fraMulti);
-        if (dialog.exec() == QDialog::Accepted) live_.Timer8.start();
+        conversation_.WaitForOperator([&] {
+            if (dialog.exec() == QDialog::Accepted) live_.Timer8.start();
+        });
     });
     on(Command::mnuHelpA, [this] { showAbout(); });
     connect(commands_.get(), &CommandSet::ButtonClicked, this, &frmTerminal::RunButton);
@@ -346,7 +325,7 @@ void frmTerminal::wireConfigFile()
         confirmThen(QStringLiteral("  Do you want to Save Configuration Table into the File?  "), [this] {
             conversation_.Run(Conversation::Origin::Operator, [this] {
                 sync_.SynchronizeDevice();
-                if (ended_) return;
+                if (shutdown_.Ended()) return;
                 frmExportE dialog(state_, dialogs_, this);
                 dialog.exec();
             });
@@ -358,7 +337,7 @@ void frmTerminal::wireConfigFile()
     const auto import = [this] {
         frmImportE dialog(state_, conversation_, link_, memory_, dialogs_, this);
         dialog.exec();
-        if (!ended_ && dialog.Import().SynchronizeAfterwards())
+        if (!shutdown_.Ended() && dialog.Import().SynchronizeAfterwards())
             conversation_.Run(Conversation::Origin::Operator, [this] { sync_.SynchronizeDevice(); });
     };
     on(Command::mnuOptionsMemImport, [this, import] {
@@ -431,67 +410,15 @@ void frmTerminal::showAbout()
     about.exec();
 }
 
-QString frmTerminal::WriteRamData(const QString &count, const QString &address, const QString &data)
-{
-    return memory_.WriteRamData(count, address, data);
-}
-
 void frmTerminal::mnuFileExit_Click()
 {
-    if (session_.LogOpen()) session_.CloseLogFile();
-    if (recorder_.DataLogOpen()) recorder_.CloseDataLogFile();
-    if (state_.UpdateActive) {
-        state_.UpdateActive = false;
-        state_.DevInfoFlag = 1;
-    }
-    if (port_.PortOpen()) {
-        // A reply still on its way can arrive meanwhile.
-        if (!EventWait::For(Timing::UntilRoundedDeadlineMs(Timing::SettlePauseMs))) return;
-        // The operator may have closed the port meanwhile: Exit never opens it.
-        if (port_.PortOpen()) link_.mnuOpen_Click();
-        if (port_.PortOpen()) return;
-    }
-    if (state_.UnitCount > 0) UnitSlotFile::Write(unitSlotPath_, state_.UnitCount);
-    ProgramSettings(store_, state_).SaveAtClose();
-    close();
-}
-
-bool frmTerminal::drainBeforeClose()
-{
-    for (;;) {
-        const bool drained = EventWait::UntilOrTimeout(
-            &port_, &SerialComponent::OnComm, [this] { return port_.OutBufferCount() == 0; },
-            Timing::UntilRoundedDeadlineMs(Timing::CloseDrainMs));
-        if (drained || EventWait::Aborted()) return true;
-        const OperatorDialogs::Answer answer = dialogs_.Ask(
-            {QStringLiteral("Data cannot be sent"), OperatorDialogs::ApplicationTitle(), OperatorDialogs::Icon::Question,
-             OperatorDialogs::Buttons::AbortRetryIgnore, OperatorDialogs::Answer::Abort});
-        if (answer == OperatorDialogs::Answer::Abort) return false;
-        if (answer == OperatorDialogs::Answer::Ignore) return true;
-    }
+    if (shutdown_.Exit()) close();
 }
 
 void frmTerminal::closeEvent(QCloseEvent *event)
 {
-    if (ended_) {
-        event->accept();
-        return;
-    }
-    if (port_.PortOpen() && !drainBeforeClose()) {
-        event->ignore();
-        return;
-    }
-    // From here on nothing more goes on the wire and no box is shown: routines still
-    // waiting unwind quietly.
-    ended_ = true;
-    link_.End();
-    link_.ClosePortOnly();
-    if (session_.LogOpen()) session_.CloseLogFile();
-    if (recorder_.DataLogOpen()) recorder_.CloseDataLogFile();
-    ProgramSettings(store_, state_).SaveAtClose();
-    dialogs_.End();
-    EventWait::AbortAll();
-    event->accept();
+    if (shutdown_.Close()) event->accept();
+    else event->ignore();
 }
 
 void frmTerminal::resizeEvent(QResizeEvent *event)

@@ -6,6 +6,7 @@
 
 #include "app/AppState.h"
 #include "app/PortProperties.h"
+#include "app/Shutdown.h"
 #include "app/StatusPanels.h"
 #include "common/GuardedDialogs.h"
 #include "flowlog/FlowLogTable.h"
@@ -14,7 +15,7 @@
 #include "link/DeviceSync.h"
 #include "link/LinkTransport.h"
 #include "link/MemoryAccess.h"
-#include "monitor/Commands.h"
+#include "monitor/CommandStates.h"
 #include "monitor/ConnectClock.h"
 #include "monitor/ConnectionState.h"
 #include "monitor/DataLogRecorder.h"
@@ -53,23 +54,17 @@ public:
                 QWidget *parent = nullptr);
     ~frmTerminal() override;
 
-    // The public operations dialogs borrow.
-    QString WriteRamData(const QString &count, const QString &address, const QString &data);
-    QString GetDispFlowEU() { return live_.GetDispFlowEU(); }
-    QString GetDens() { return sync_.GetDens(); }
-    QString GetUserDefEUFactor() { return sync_.GetUserDefEUFactor(); }
-    void SynchronizeDevice() { sync_.SynchronizeDevice(); }
-
     void mnuFileExit_Click();
 
     // Where Exit writes "setup.dat" (the program's folder unless changed).
-    void SetUnitSlotPath(const QString &path) { unitSlotPath_ = path; }
+    void SetUnitSlotPath(const QString &path) { shutdown_.SetUnitSlotPath(path); }
 
     AppState &State() { return state_; }
     StatusPanels &Panels() { return panels_; }
     LinkTransport &Link() { return link_; }
     Conversation &Talk() { return conversation_; }
     DeviceSync &Sync() { return sync_; }
+    MemoryAccess &Memory() { return memory_; }
     LiveUpdate &Live() { return live_; }
     ConfirmedValues &Confirmed() { return confirmed_; }
     frmTerminalUi &Ui() { return *ui_; }
@@ -89,7 +84,7 @@ public:
     void RunMenu(const QString &name) { RunMenu(::Commands::ByName(name)); }
     void RunButton(const QString &key);
     // True once the window has closed for good (the program ends).
-    bool Ended() const { return ended_; }
+    bool Ended() const { return shutdown_.Ended(); }
 
     QTimer Timer4; // live-update poll
     QTimer TimerM; // start-up connection
@@ -108,10 +103,8 @@ private:
     void wireConfigFile();
     void wireFlowLog();
     void wireConnection();
-    // The file and recorder commands (menu entries and their buttons) as the logs
-    // and the recorder stand; the file commands stay off while Update runs.
     void showFileCommands();
-    void setCommandEnabled(Command command, bool enabled);
+    void showCommandStates(const CommandStates::States &states);
     // Binds a command that runs at once (it does not talk to the meter).
     void on(Command command, std::function<void()> routine);
     // Binds a meter routine: it runs when the conversation with the meter is free.
@@ -122,9 +115,6 @@ private:
     void toggleMonitor();
     void showAbout();
     void confirmThen(const QString &question, const std::function<void()> &then);
-    // Waits while the port still holds characters to send, asking the operator at
-    // each deadline. False when the operator chose Abort.
-    bool drainBeforeClose();
 
     GuardedDialogs dialogs_;
     SettingsStore &store_;
@@ -142,8 +132,6 @@ private:
     std::unique_ptr<CommandSet> commands_;
     std::unique_ptr<TerminalPane> terminal_;
     QHash<Command, std::function<void()>> routines_;
-    QString unitSlotPath_;
-    bool ended_ = false;
     DataLogRecorder recorder_;
     TerminalSession session_;
     PortProperties properties_;
@@ -154,6 +142,7 @@ private:
     std::unique_ptr<ScaleFactorAdjustment> calibrate_;
     std::unique_ptr<CommandLock> rescaleLock_;
     FlowLogTable flowLog_; // the samples of the last download or the file last viewed
+    Shutdown shutdown_;
     ConnectionState connection_;
     ReconnectWatcher reconnect_;
 

@@ -98,7 +98,7 @@ private slots:
         QVERIFY(f.port.SetCommPort(3));
         QVERIFY(f.port.SetHandshaking(2));
         f.state.EchoEnabled = true;
-        f.state.InterfaceRS232 = false;
+        f.link.SetInterfaceRS232(false);
         f.state.UpdateRateIndex = 10;
         f.state.LogIntervalIndex = 12;
         frmProperties dialog(f.properties);

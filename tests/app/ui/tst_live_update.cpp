@@ -89,7 +89,9 @@ private slots:
         frmTerminal &w = f.Start();
         // The point code is answered, the digits are not.
         f.port.Meter().faults().silentAfter = f.port.Meter().CommandCount() + 1;
-        QCOMPARE(w.GetDispFlowEU(), QString(12, u' '));
+        QString reading;
+        w.Talk().Run(Conversation::Origin::Operator, [&] { reading = w.Live().GetDispFlowEU(); });
+        QCOMPARE(reading, QString(12, u' '));
         QVERIFY(f.dialogs.Texts().contains(QStringLiteral("Communication ERROR. Can not get\r device F.S. Flow!")));
     }
 

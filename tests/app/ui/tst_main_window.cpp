@@ -234,7 +234,7 @@ private slots:
         f.port.Meter().faults().silentAfter = 0;
         bool finished = false;
         QTimer::singleShot(20, &w, [&] { w.close(); });
-        w.SynchronizeDevice(); // waits for a reply that never comes; the close ends it
+        w.RunMenu(Command::mnuDeviceSinhronize); // waits for a reply that never comes; the close ends it
         finished = true;
         QVERIFY(finished);
         QVERIFY(w.Ended());
@@ -263,8 +263,15 @@ private slots:
             w.close();
             writesAtClose = f.port.Writes().size();
         });
-        if (write) QCOMPARE(w.WriteRamData(QStringLiteral("01"), QStringLiteral("01E9"), QStringLiteral("1E")), QString());
-        else w.SynchronizeDevice();
+        if (write) {
+            QString written = QStringLiteral("not run");
+            w.Talk().Run(Conversation::Origin::Operator, [&] {
+                written = w.Memory().WriteRamData(QStringLiteral("01"), QStringLiteral("01E9"), QStringLiteral("1E"));
+            });
+            QCOMPARE(written, QString());
+        } else {
+            w.RunMenu(Command::mnuDeviceSinhronize);
+        }
         QVERIFY(w.Ended());
         QVERIFY(writesAtClose > 0);
         QTest::qWait(50);

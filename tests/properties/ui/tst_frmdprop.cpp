@@ -117,6 +117,7 @@ private slots:
     void setToZeroReadsTheMetersDisplay();
     void everyLabelReadsOnADarkDesktop_data();
     void everyLabelReadsOnADarkDesktop();
+    void anEditAfterAnUnplugTriesThePort();
 };
 
 void TestFrmDProp::pagesCaptionsAndValues()
@@ -508,6 +509,37 @@ void TestFrmDProp::everyLabelReadsOnADarkDesktop()
         QVERIFY2(unreadable.isEmpty(), qPrintable(QStringLiteral("page %1: ").arg(page + 1) + unreadable.join(u'|')));
     }
     QApplication::setPalette(before);
+}
+
+// The device is unplugged while the dialog is open. An edit after that is the
+// operator's new command: it tries the port as every reader does, and the operator
+// sees why it failed; the box shows the confirmed value again.
+void TestFrmDProp::anEditAfterAnUnplugTriesThePort()
+{
+    WindowFixture w;
+    frmTerminal &window = w.Start();
+    w.dialogs.messages.clear();
+    const QString missing = QStringLiteral("Com1 (/dev/ttyUSB0): No such file or directory");
+    int attemptsBefore = 0;
+    QString shownAfter;
+    WhenShown([&](frmDProp &dialog) {
+        w.port.LoseDevice();
+        QTRY_VERIFY(!w.port.PortOpen());
+        w.port.RefuseOpen(missing);
+        attemptsBefore = w.port.OpenAttempts();
+        dialog.tabSettings->setCurrentIndex(2);
+        auto *timeOut = dialog.findChild<QLineEdit *>(QStringLiteral("txtTimeOut"));
+        timeOut->selectAll();
+        QTest::keyClicks(timeOut, QStringLiteral("30"));
+        QTest::keyClick(timeOut, Qt::Key_Return);
+        shownAfter = timeOut->text();
+        QTest::mouseClick(dialog.cmdCancel, Qt::LeftButton);
+    });
+    window.RunMenu(QStringLiteral("mnuDProperties"));
+    QCOMPARE(w.port.OpenAttempts(), attemptsBefore + 1);
+    QVERIFY2(w.dialogs.Texts().contains(missing), qPrintable(w.dialogs.Texts().join(u'|')));
+    QCOMPARE(shownAfter, QStringLiteral("5"));
+    QCOMPARE(window.State().Device.TimeOut, 5);
 }
 
 QTEST_MAIN(TestFrmDProp)
