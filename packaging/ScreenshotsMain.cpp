@@ -29,6 +29,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileDialog>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QFile>
@@ -56,6 +57,7 @@ const DialogShot Dialogs[] = {
     {"mnuProperties", "port-properties.png"},
     {"mnuOptionsMemExport", "export-table.png"},
     {"mnuOptionsMemImport", "import-table.png"},
+    {"mnuOptionsCompare", "compare-table.png"},
 };
 
 const int StartupTimeoutMs = 20000;
@@ -214,6 +216,15 @@ int main(int argc, char *argv[])
         || tableFile.write(ConfigTableFile::Write(ConfigTable::Build(window.State()))) < 0)
         return fail("cannot write the configuration table");
     tableFile.close();
+    // The compare is shown against a table that differs in two records.
+    QList<ConfigTableRecord> other = ConfigTable::Build(window.State());
+    other[1].data = QStringLiteral("00000BB8");
+    other[9].data = QStringLiteral("0A");
+    const QString comparePath = scratch.filePath(QStringLiteral("kvn000002.epr"));
+    QFile compareFile(comparePath);
+    if (!compareFile.open(QIODevice::WriteOnly) || compareFile.write(ConfigTableFile::Write(other)) < 0)
+        return fail("cannot write the configuration table");
+    compareFile.close();
 
     for (const DialogShot &shot : Dialogs) {
         // The dialog is modal: it is pictured and closed from inside its own loop.
@@ -228,6 +239,12 @@ int main(int argc, char *argv[])
                 return;
             }
             if (auto *import = qobject_cast<frmImportE *>(dialog)) import->Import().Load(tablePath);
+            // The compare asks for its table file first.
+            if (auto *chooser = qobject_cast<QFileDialog *>(dialog)) {
+                chooser->selectFile(comparePath);
+                static_cast<QDialog *>(chooser)->accept(); // QFileDialog keeps its accept protected
+                return;
+            }
             shown = true;
             watch.stop();
             settle();

@@ -33,29 +33,35 @@ void ConfigImport::OpenFile()
     if (!path.isEmpty()) Load(path);
 }
 
-bool ConfigImport::Load(const QString &path)
+std::optional<QList<ConfigTableRecord>> ConfigImport::ReadFile(const QString &path, OperatorDialogs &dialogs)
 {
-    if (Uploading()) return false;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        dialogs_.ReportError(file.errorString());
-        return false;
+        dialogs.ReportError(file.errorString());
+        return std::nullopt;
     }
     // Read with a bound: a device or a huge file chosen by mistake is not swallowed.
     const QByteArray bytes = file.read(MaxFileBytes + 1);
     if (file.error() != QFileDevice::NoError) {
-        dialogs_.ReportError(file.errorString());
-        return false;
+        dialogs.ReportError(file.errorString());
+        return std::nullopt;
     }
     if (bytes.size() > MaxFileBytes) {
-        dialogs_.Inform(QStringLiteral("The file is too large for a Configuration Table!\r ") + path);
-        return false;
+        dialogs.Inform(QStringLiteral("The file is too large for a Configuration Table!\r ") + path);
+        return std::nullopt;
     }
-    file.close();
+    return ConfigTableFile::Read(bytes);
+}
+
+bool ConfigImport::Load(const QString &path)
+{
+    if (Uploading()) return false;
+    std::optional<QList<ConfigTableRecord>> records = ReadFile(path, dialogs_);
+    if (!records) return false;
 
     path_ = path;
     state_.LastOpenedPath = path;
-    records_ = ConfigTableFile::Read(bytes);
+    records_ = std::move(*records);
     caption_ += QStringLiteral(" ...") + path.right(CaptionPathCharacters);
     emit CaptionChanged(caption_);
     text_.clear();

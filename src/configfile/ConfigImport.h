@@ -14,6 +14,7 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <optional>
 
 struct AppState;
 class Conversation;
@@ -30,6 +31,10 @@ public:
     static OperatorDialogs::FileRequest OpenRequest();
     // A table file larger than this is no table.
     static constexpr qint64 MaxFileBytes = 1 << 20;
+    // The records of a table file, read with a bound; nothing (the system's
+    // description or the size refusal shown) when it cannot be read. The compare
+    // reads its files this way too.
+    static std::optional<QList<ConfigTableRecord>> ReadFile(const QString &path, OperatorDialogs &dialogs);
 
     const QString &Caption() const { return caption_; }
     // The table box is shown once a file has been read.

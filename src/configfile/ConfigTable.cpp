@@ -1,6 +1,7 @@
 #include "configfile/ConfigTable.h"
 
 #include "common/NumberText.h"
+#include "device/DeviceEncoding.h"
 #include "device/MeterCopy.h"
 
 #include <array>
@@ -151,6 +152,18 @@ QList<ConfigTableRecord> ConfigTable::Build(const MeterCopy &meter)
         records.append({NumberField(k), info.AddressText(), info.CountText(), Data(meter, row), Value(meter, row.param)});
     }
     return records;
+}
+
+QString ConfigTable::DataValue(int k, const QString &data)
+{
+    if (data.isEmpty()) return {};
+    const ParameterInfo &info = DeviceParameterMap::Info(Layout.at(k).param);
+    switch (info.id) {
+    case Param::UserEUString: return DeviceEncoding::DecodeCharacters(data, info.bytes).left(2);
+    case Param::DataLogPointer: return PointerText(DeviceEncoding::DecodeInteger(data, info.bytes));
+    case Param::OutputFlags: return NumberText::HexCount(DeviceEncoding::DecodeInteger(data, info.bytes) & 0xFF);
+    default: return QString::number(DeviceEncoding::DecodeInteger(data, info.bytes));
+    }
 }
 
 QString ConfigTable::DisplayLine(const ConfigTableRecord &record, const QString &gap)

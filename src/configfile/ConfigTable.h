@@ -42,6 +42,11 @@ QString NumberField(int k);
 // A data field whose source text is empty or too short is empty.
 QList<ConfigTableRecord> Build(const MeterCopy &meter);
 
+// The value record k's data stands for, read as the program reads the meter's
+// memory: what the value column of a table built from such a meter shows. Empty
+// for empty data.
+QString DataValue(int k, const QString &data);
+
 // One line of a display box: the five fields joined by `gap`, then a carriage return.
 QString DisplayLine(const ConfigTableRecord &record, const QString &gap);
 

@@ -35,8 +35,23 @@ ConfigUpload::ConfigUpload(Conversation &conversation, LinkTransport &link, Memo
 
 void ConfigUpload::Start(const QList<ConfigTableRecord> &records)
 {
+    begin(records, QList<bool>(ConfigTable::UploadCount, true));
+}
+
+void ConfigUpload::StartSelected(const QList<ConfigTableRecord> &records, const QList<int> &selected)
+{
+    QList<bool> wanted(ConfigTable::UploadCount, false);
+    for (int k : selected)
+        if (k >= 0 && k < ConfigTable::UploadCount) wanted[k] = true;
+    begin(records, wanted);
+}
+
+void ConfigUpload::begin(const QList<ConfigTableRecord> &records, const QList<bool> &wanted)
+{
     if (state_ != State::Idle) return;
     records_ = records;
+    wanted_ = wanted;
+    total_ = static_cast<int>(wanted.count(true));
     state_ = State::Running;
     emit Progress(0);
     next();
@@ -55,6 +70,7 @@ void ConfigUpload::next()
     if (state_ != State::Running) return;
     if (link_.CurrentState() == LinkTransport::State::Ended) return finish(Outcome::Ended);
     if (cancelled_) return finish(Outcome::Cancelled);
+    while (record_ < ConfigTable::UploadCount && !wanted_[record_]) ++record_;
     // A meter in TenthsMode keeps its AF correction.
     if (record_ == ConfigTable::AFCorrectionRecord && TenthsMode(device_)) ++record_;
     if (record_ >= ConfigTable::UploadCount) return finish(Outcome::Saved);
@@ -97,7 +113,7 @@ void ConfigUpload::finish(Outcome outcome, const QString &result)
         break;
     case Outcome::Cancelled:
         dialogs_.Inform(QStringLiteral("EEPROM Table Writing is cancelled!\r Records written: ") + QString::number(written_)
-                        + QStringLiteral(" of ") + QString::number(ConfigTable::UploadCount) + u'.');
+                        + QStringLiteral(" of ") + QString::number(total_) + u'.');
         break;
     case Outcome::None:
     case Outcome::PortLost: // the link has reported the loss

@@ -1,5 +1,5 @@
 #pragma once
-// Writing a configuration table into the meter: records 0 to 24 in order, one
+// Writing a configuration table into the meter: records 0 to 24 (or those selected) in order, one
 // verified write each, a pause of Timing::ImportPaceMs after each confirmed one, and
 // a stop at the first write the meter does not confirm. Record 24 (the AF
 // correction) is left alone when the configuration copy is in TenthsMode. Nothing is
@@ -41,6 +41,9 @@ public:
     // Starts writing the records, which must have passed ConfigTable::UploadRefusal.
     // Ignored unless Idle.
     void Start(const QList<ConfigTableRecord> &records);
+    // The same, writing only the records of these indices (still in ascending order,
+    // still under the AF rule): the compare writes what differs.
+    void StartSelected(const QList<ConfigTableRecord> &records, const QList<int> &selected);
     // Stops before the next record; a write under way is finished first.
     void Cancel();
 
@@ -56,6 +59,7 @@ signals:
     void Finished(ConfigUpload::Outcome outcome);
 
 private:
+    void begin(const QList<ConfigTableRecord> &records, const QList<bool> &wanted);
     void next();
     void writeRecord();
     void finish(Outcome outcome, const QString &result = {});
@@ -66,6 +70,8 @@ private:
     const DeviceConfig &device_;
     OperatorDialogs &dialogs_;
     QList<ConfigTableRecord> records_;
+    QList<bool> wanted_; // per record 0 to 24: to be written
+    int total_ = 0;      // records wanted
     State state_ = State::Idle;
     Outcome outcome_ = Outcome::None;
     int record_ = 0;

@@ -27,6 +27,7 @@ QString MemoryAccess::WriteRamData(const QString &count, const QString &address,
     if (!wait.PortReady()) return {};
 
     if (!wait.Write(WriteCommand(count, address, data))) return {};
+    const qsizetype entry = journal_.Begin(count, address, data);
     if (!EventWait::For(Timing::UntilRoundedDeadlineMs(Timing::SettlePauseMs))) return {};
 
     // A port gone meanwhile has been reported already: no message of our own.
@@ -41,5 +42,6 @@ QString MemoryAccess::WriteRamData(const QString &count, const QString &address,
         dialogs_.Inform(QStringLiteral("Verify data is failed!\r data recieved: ") + readBack);
         return {};
     }
+    journal_.Confirm(entry);
     return data;
 }

@@ -2,6 +2,8 @@
 // Reading and verified writing of the meter's memory. Counts are two uppercase
 // hexadecimal digits, addresses four, data two per byte in ascending address order.
 
+#include "link/WriteJournal.h"
+
 #include <QString>
 
 class LinkTransport;
@@ -24,7 +26,12 @@ public:
     // write through this one operation.
     QString WriteRamData(const QString &count, const QString &address, const QString &data);
 
+    // Every write WriteRamData has put on the wire in this run, confirmed or not.
+    WriteJournal &Journal() { return journal_; }
+    const WriteJournal &Journal() const { return journal_; }
+
 private:
     LinkTransport &link_;
     OperatorDialogs &dialogs_;
+    WriteJournal journal_;
 };

@@ -33,6 +33,7 @@ QList<MenuLine> BuildMenuBar()
         KAVRIN_LINE(mnuFileALogC, 1, "Close Da&taLog File", "Ctrl+F3", false, U::OffRemembered),
         Separator(1),
         KAVRIN_LINE(mnuOALF, 1, "Download Flow Log", "F4", true, U::OffRemembered),
+        KAVRIN_LINE(mnuFileReport, 1, "Commissioning Report...", "", true),
         Separator(1),
         KAVRIN_LINE(mnuFileExit, 1, "E&xit", "Ctrl+X", true),
 
@@ -67,6 +68,7 @@ QList<MenuLine> BuildMenuBar()
         KAVRIN_LINE(mnuOptionsCalibrate, 1, "Calibrate", "Ctrl+C", true, U::Off),
         KAVRIN_LINE(mnuOptionsView, 1, "View Log File", "Ctrl+V", true, U::Off),
         KAVRIN_LINE(mnuOptionRescale, 1, "Rescale", "Shift+Ctrl+F1", true, U::Off),
+        KAVRIN_LINE(mnuOptionsCompare, 1, "Compare with Table File...", "", true, U::Off),
 
         KAVRIN_LINE(mnuHelp, 0, "&Help", "", true),
         KAVRIN_LINE(mnuHelpA, 1, "&About", "Ctrl+L", true),

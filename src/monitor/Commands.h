@@ -8,12 +8,12 @@
 #include <QString>
 
 enum class Command {
-    mnuFile, mnuOpenLog, mnuCloseLog, mnuFileALogO, mnuFileALogC, mnuOALF, mnuFileExit,
+    mnuFile, mnuOpenLog, mnuCloseLog, mnuFileALogO, mnuFileALogC, mnuOALF, mnuFileReport, mnuFileExit,
     mnuCommands, mnuCommandsFlow, mnuAutoS,
     mnuPort, mnuOpen, mnuMonitor, mnuMSComm, mnuStart, mnuStop, mnuProperties,
     Device, mnuDeviceSinhronize, mnuDRec, mnuDRecStart, mnuDRecStop, mnuDProperties,
     mnuOptions, mnuOptionsBackDoor, mnuOptionsMemExport, mnuOptionsMemImport, mnuOptionsCalibrate,
-    mnuOptionsView, mnuOptionRescale,
+    mnuOptionsView, mnuOptionRescale, mnuOptionsCompare,
     mnuHelp, mnuHelpA,
 };
 

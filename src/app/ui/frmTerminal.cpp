@@ -17,8 +17,10 @@
 #include "calibration/ui/RescalePanel.h"
 #include "common/Timing.h"
 #include "configfile/ui/frmExportE.h"
+#include "configfile/ui/frmCompare.h"
 #include "configfile/ui/frmImportE.h"
 #include "properties/ui/frmDProp.h"
+#include "report/ui/ReportPdf.h"
 #include "flowlog/ui/frmAutoTune.h"
 #include "flowlog/ui/frmMemLog.h"
 #include "link/SerialComponent.h"
@@ -67,6 +69,7 @@ frmTerminal::frmTerminal(SerialComponent &port, OperatorDialogs &dialogs, Settin
     wireCalibration();
     wireConfigFile();
     wireFlowLog();
+    wireCompareAndReport();
     wireConnection();
     load();
 }
@@ -364,6 +367,34 @@ void frmTerminal::wireFlowLog()
     on(Command::mnuOptionsView, [this] {
         frmAutoTune viewer(state_.Device, state_.LastOpenedPath, flowLog_, dialogs_, this);
         viewer.exec();
+    });
+}
+
+void frmTerminal::wireCompareAndReport()
+{
+    // The compare dialog, like the import's, runs outside any meter routine.
+    onRoutine(Command::mnuOptionsCompare, [this] {
+        sync_.SynchronizeDevice();
+        if (!shutdown_.Ended())
+            QTimer::singleShot(0, this, [this] { frmCompare::Run(state_, conversation_, link_, memory_, sync_, dialogs_, this); });
+    });
+
+    // Every verified write is journalled with what the copy held before it.
+    memory_.Journal().SetBeforeLookup([this](const QString &count, const QString &address) {
+        return CommissioningReport::KnownValue(state_.Device, count, address);
+    });
+    on(Command::mnuFileReport, [this] {
+        const LiveUpdate::ReadingPanel &panel = live_.Panel();
+        std::optional<ReportContent::Chart> chart;
+        if (!flowLog_.Rows.isEmpty()) {
+            chart = ReportContent::Chart{QStringLiteral("Flow log: %1 samples").arg(flowLog_.Rows.size()), {}};
+            for (qsizetype r = 0; r < flowLog_.Rows.size(); ++r) chart->points.append({r + 1.0, flowLog_.Rows[r].value.toDouble()});
+        }
+        CommissioningReport::Save(CommissioningReport::Build({state_, port_, link_.InterfaceRS232(), sync_.ConfigKnown(), memory_.Journal().Entries(),
+                                                              panel.reading + u' ' + panel.unit,
+                                                              panel.total + u' ' + panel.totalCaption, chart,
+                                                              QDateTime::currentDateTime()}),
+                                  ReportPdf::Render, dialogs_);
     });
 }
 

@@ -102,6 +102,7 @@ private:
     void wireCalibration();
     void wireConfigFile();
     void wireFlowLog();
+    void wireCompareAndReport();
     void wireConnection();
     void showFileCommands();
     void showCommandStates(const CommandStates::States &states);

@@ -7,12 +7,14 @@
 #include "WhenShown.h"
 #include "WindowFixture.h"
 #include "configfile/ui/TableBox.h"
+#include "configfile/ui/frmCompare.h"
 #include "configfile/ui/frmExportE.h"
 #include "configfile/ui/frmImportE.h"
 
 #include <QGroupBox>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTableWidget>
 
 namespace {
 
@@ -99,6 +101,7 @@ private slots:
     void importDialogClosedDuringUpload();
     void windowClosedDuringUpload();
     void importAskedDuringARoutineOpensAfterIt();
+    void compareWritesTheDifferencesFromTheMenu();
 };
 
 void TestConfigDialogs::exportSynchronisesShowsAndSaves()
@@ -314,6 +317,56 @@ void TestConfigDialogs::importAskedDuringARoutineOpensAfterIt()
     QVERIFY(!openedDuringSync);
     QCOMPARE(f.Writes(), ConfigTable::UploadCount);
     QCOMPARE(f.dialogs.Texts().mid(0, 2), (QStringList{ImportQuestion, Saved}));
+}
+
+void TestConfigDialogs::compareWritesTheDifferencesFromTheMenu()
+{
+    ConfigWindow f;
+    f.dialogs.openPaths = {f.tableFile};
+    const auto marked = [](const frmCompare &dialog) {
+        QList<int> rows;
+        for (int r = 0; r < dialog.tblCompare->rowCount(); ++r)
+            if (!dialog.tblCompare->item(r, frmCompare::MarkColumn)->text().isEmpty()) rows.append(r);
+        return rows;
+    };
+    QList<int> before, after;
+    QString parameter, meter, file, caption;
+    bool writeAfter = true;
+    WhenModalShown<frmCompare>([&](frmCompare &dialog) {
+        caption = dialog.windowTitle();
+        before = marked(dialog);
+        parameter = dialog.tblCompare->item(1, frmCompare::ParameterColumn)->text();
+        meter = dialog.tblCompare->item(1, frmCompare::MeterColumn)->text();
+        file = dialog.tblCompare->item(1, frmCompare::FileColumn)->text();
+        dialog.cmdWrite->click();
+        QVERIFY(dialog.Compare().Writing());
+        QVERIFY(!dialog.cmdClose->isEnabled());
+        QVERIFY(QTest::qWaitFor([&] { return !dialog.Compare().Writing() && !f.window->Talk().Busy(); }, 20000));
+        after = marked(dialog);
+        writeAfter = dialog.cmdWrite->isEnabled();
+    });
+    f.window->RunMenu(QStringLiteral("mnuOptionsCompare"));
+    QVERIFY(QTest::qWaitFor([&] { return !before.isEmpty() && !QApplication::activeModalWidget(); }, 20000));
+
+    QVERIFY(caption.endsWith(f.tableFile.right(40)));
+    const QList<int> differing = {0, 1, 5, 8, 15, 24};
+    QCOMPARE(before, differing);
+    QCOMPARE(parameter, QStringLiteral("MaxFlow"));
+    QCOMPARE(file, QStringLiteral("5000"));
+    QVERIFY(meter != file);
+    // The differing records and only those went to the meter, in the table's order,
+    // and the table shows the meter synchronised afresh.
+    const QList<ConfigTableRecord> records = ConfigTableFile::Read(f.source.Exported());
+    QStringList expected;
+    for (int k : differing)
+        expected.append(QStringLiteral("M3000:") + records[k].count + records[k].address + QStringLiteral("00") + records[k].data);
+    const QStringList wire = f.Wire();
+    QCOMPARE(wire.filter(QStringLiteral("M3000:")), expected);
+    QVERIFY(wire.indexOf(BlockRead) < wire.indexOf(expected.first())); // synchronised before comparing
+    QVERIFY(wire.lastIndexOf(BlockRead) > wire.lastIndexOf(expected.last()));
+    QCOMPARE(after, QList<int>{});
+    QVERIFY(!writeAfter);
+    QCOMPARE(f.window->State().Device.ScaleFactor, 123456);
 }
 
 QTEST_MAIN(TestConfigDialogs)

@@ -81,7 +81,7 @@ void TestCommandSet::menuBarOrderAndSeparators()
     const QStringList expected = {
         "mnuFile",
         "mnuFile/mnuOpenLog", "mnuFile/mnuCloseLog", "mnuFile/-", "mnuFile/mnuFileALogO",
-        "mnuFile/mnuFileALogC", "mnuFile/-", "mnuFile/mnuOALF", "mnuFile/-", "mnuFile/mnuFileExit",
+        "mnuFile/mnuFileALogC", "mnuFile/-", "mnuFile/mnuOALF", "mnuFile/mnuFileReport", "mnuFile/-", "mnuFile/mnuFileExit",
         "mnuCommands",
         "mnuCommands/mnuCommandsFlow", "mnuCommands/-", "mnuCommands/mnuAutoS",
         "mnuPort",
@@ -93,6 +93,7 @@ void TestCommandSet::menuBarOrderAndSeparators()
         "mnuOptions",
         "mnuOptions/mnuOptionsBackDoor", "mnuOptions/mnuOptionsMemExport", "mnuOptions/mnuOptionsMemImport",
         "mnuOptions/mnuOptionsCalibrate", "mnuOptions/mnuOptionsView", "mnuOptions/mnuOptionRescale",
+        "mnuOptions/mnuOptionsCompare",
         "mnuHelp",
         "mnuHelp/mnuHelpA",
     };
@@ -117,6 +118,7 @@ void TestCommandSet::menuEntries_data()
     row("mnuFileALogO", "Open D&ataLog File", "F3", true, false);
     row("mnuFileALogC", "Close Da&taLog File", "Ctrl+F3", false, false);
     row("mnuOALF", "Download Flow Log", "F4", true, false);
+    row("mnuFileReport", "Commissioning Report...", "", true, false);
     row("mnuFileExit", "E&xit", "Ctrl+X", true, false);
     row("mnuCommands", "&Commands", "", true, false);
     row("mnuCommandsFlow", "&Flow", "Ctrl+F", true, false);
@@ -141,6 +143,7 @@ void TestCommandSet::menuEntries_data()
     row("mnuOptionsCalibrate", "Calibrate", "Ctrl+C", true, false);
     row("mnuOptionsView", "View Log File", "Ctrl+V", true, false);
     row("mnuOptionRescale", "Rescale", "Shift+Ctrl+F1", true, false);
+    row("mnuOptionsCompare", "Compare with Table File...", "", true, false);
     row("mnuHelp", "&Help", "", true, false);
     row("mnuHelpA", "&About", "Ctrl+L", true, false);
 }
