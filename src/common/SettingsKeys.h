@@ -34,5 +34,9 @@ inline QString AccessCode() { return QStringLiteral("AccessCode"); }
 // Section "Window": the main window's size and position at its last close.
 inline QString Window() { return QStringLiteral("Window"); }
 inline QString WindowGeometry() { return QStringLiteral("Geometry"); }
+// Section "Options": conveniences beside the program's own values. "Reconnect": "0"
+// when the operator switched off reconnecting after a replug (on when absent).
+inline QString Options() { return QStringLiteral("Options"); }
+inline QString Reconnect() { return QStringLiteral("Reconnect"); }
 
 } // namespace SettingsKeys

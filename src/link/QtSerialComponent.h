@@ -34,7 +34,7 @@ public:
     QString ErrorDescription() const override { return errorDescription_; }
 
     // The device path of the open port (empty while closed).
-    QString DevicePath() const { return devicePath_; }
+    QString DevicePath() const override { return devicePath_; }
 
 private:
     SerialResult open();

@@ -78,6 +78,9 @@ public:
     // The description that goes with the last DeviceLost event.
     virtual QString ErrorDescription() const = 0;
 
+    // The device path of the open port; empty while closed or where there is none.
+    virtual QString DevicePath() const { return {}; }
+
 signals:
     // The one event: Receive whenever received characters are waiting, Send each time
     // the transmit buffer has emptied after characters were written, and the line

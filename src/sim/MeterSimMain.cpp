@@ -208,6 +208,9 @@ int main(int argc, char *argv[])
                         "numbered lines ending in CR LF, then the line \"-- end of stream --\". "
                         "Commands are still answered."),
          QStringLiteral("N")},
+        {QStringLiteral("poke"),
+         QStringLiteral("Store the bytes HEX at memory address ADDR (both hexadecimal) before serving; may repeat."),
+         QStringLiteral("ADDR=HEX")},
     });
     // A mistyped option is refused with the usage, as by the terminal program.
     if (!parser.parse(app.arguments()) || !parser.positionalArguments().isEmpty()) {
@@ -239,6 +242,17 @@ int main(int argc, char *argv[])
         meter.FillFlowLog(end);
     }
     const int baud = std::max(1, positive(parser, QStringLiteral("baud"), 9600));
+    for (const QString &poke : parser.values(QStringLiteral("poke"))) {
+        const QStringList parts = poke.split(u'=');
+        bool addressOk = false;
+        const int address = parts.value(0).toInt(&addressOk, 16);
+        const QByteArray bytes = QByteArray::fromHex(parts.value(1).toLatin1());
+        if (parts.size() != 2 || !addressOk || bytes.isEmpty()) {
+            std::fprintf(stderr, "kavrin-meter-sim: --poke wants ADDR=HEX, not %s\n", qPrintable(poke));
+            return 2;
+        }
+        meter.SetBytes(address, bytes);
+    }
 
     PseudoTerminal pty;
     QString error;

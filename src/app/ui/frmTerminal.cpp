@@ -28,10 +28,12 @@
 #include "monitor/ui/CommandSet.h"
 #include "monitor/ui/CsvLogIndicator.h"
 #include "monitor/ui/TerminalOptionsView.h"
+#include "monitor/ui/ConnectionBar.h"
 #include "monitor/ui/TerminalPane.h"
 #include "monitor/ui/TrendPane.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QGroupBox>
 #include <QLabel>
@@ -56,6 +58,7 @@ frmTerminal::frmTerminal(SerialComponent &port, OperatorDialogs &dialogs, Settin
           if (session_.LogOpen()) session_.CloseLogFile();
           if (recorder_.DataLogOpen()) recorder_.CloseDataLogFile();
       }),
+      connection_(link_, port_), reconnect_(state_, port_, link_, conversation_, sync_, live_, store_),
       startup_(state_, store_, port_, link_, conversation_, live_, recorder_, panels_, dialogs_)
 {
     setWindowTitle(DesignCaption);
@@ -71,6 +74,7 @@ frmTerminal::frmTerminal(SerialComponent &port, OperatorDialogs &dialogs, Settin
     wireFlowLog();
     wireCompareAndReport();
     wireComfort();
+    wireConnection();
     load();
 }
 
@@ -418,6 +422,18 @@ void frmTerminal::wireComfort()
         if (conversation_.Busy()) running << QStringLiteral("a job with the meter");
         return running;
     }, [this] { RunMenu(Command::mnuFileExit); });
+}
+
+void frmTerminal::wireConnection()
+{
+    // A thin bar right above the status bars; Retry is the Synchronize command.
+    auto *bar = new ConnectionBar(connection_, ui_->client);
+    ui_->AddAboveStatusBars(bar);
+    bar->SetReconnectChecked(reconnect_.Enabled());
+    connect(bar, &ConnectionBar::ReconnectToggled, &reconnect_, &ReconnectWatcher::SetEnabled);
+    connect(bar, &ConnectionBar::RetryClicked, this, [this] { RunMenu(Command::mnuDeviceSinhronize); });
+    connect(&reconnect_, &ReconnectWatcher::NoteChanged, &connection_, &ConnectionState::SetNote);
+    reconnect_.SetDialogOpen([] { return QApplication::activeModalWidget() != nullptr; });
 }
 
 void frmTerminal::RunMenu(Command command)

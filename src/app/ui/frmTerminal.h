@@ -17,8 +17,10 @@
 #include "link/MemoryAccess.h"
 #include "monitor/CommandStates.h"
 #include "monitor/ConnectClock.h"
+#include "monitor/ConnectionState.h"
 #include "monitor/DataLogRecorder.h"
 #include "monitor/LiveUpdate.h"
+#include "monitor/ReconnectWatcher.h"
 #include "monitor/TerminalSession.h"
 #include "monitor/WindowLoad.h"
 
@@ -78,6 +80,8 @@ public:
     DataLogRecorder &Recorder() { return recorder_; }
     PortProperties &Properties() { return properties_; }
     WindowLoad &Startup() { return startup_; }
+    ConnectionState &Connection() { return connection_; }
+    ReconnectWatcher &Reconnect() { return reconnect_; }
     MemoryWrite &MemWrite() { return *memWrite_; }
     FullScaleRescale &Rescale() { return *rescale_; }
     ScaleFactorAdjustment &Calibration() { return *calibrate_; }
@@ -109,6 +113,7 @@ private:
     void wireCompareAndReport();
     // The CSV reading log, the trend, the terminal's display options, desktop manners.
     void wireComfort();
+    void wireConnection();
     void showFileCommands();
     void showCommandStates(const CommandStates::States &states);
     // Binds a command that runs at once (it does not talk to the meter).
@@ -154,5 +159,7 @@ private:
     std::unique_ptr<TerminalOptionsView> terminalOptions_;
     TrendPane *trend_ = nullptr;          // a dock of the window
     DesktopManners *manners_ = nullptr;   // the window's
+    ConnectionState connection_;
+    ReconnectWatcher reconnect_;
     WindowLoad startup_;
 };

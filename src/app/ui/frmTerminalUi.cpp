@@ -103,7 +103,7 @@ QLabel *UnitCaption(const QString &objectName, QWidget *parent)
 
 // The height a status bar takes at the bottom of the window; before the window is
 // shown its layout has not run yet, so the bar's wish stands in for it.
-int BarHeight(const QStatusBar *bar)
+int BarHeight(const QWidget *bar)
 {
     if (bar->isHidden()) return 0;
     return bar->isVisible() ? bar->height() : bar->sizeHint().height();
@@ -416,8 +416,17 @@ void frmTerminalUi::ApplyResizeRule()
     Frame1->raise();
 
     // fraSendR sits directly above the two status bars.
-    const int top = window_->height() - BarHeight(sbrStatus) - BarHeight(sbrStatus1) - fraSendR->height();
+    int top = window_->height() - BarHeight(sbrStatus) - BarHeight(sbrStatus1) - fraSendR->height();
+    for (const QWidget *bar : std::as_const(aboveStatusBars_)) top -= BarHeight(bar);
     fraSendR->move(fraSendR->x(), top - client->y());
+}
+
+void frmTerminalUi::AddAboveStatusBars(QWidget *bar)
+{
+    auto *clientLayout = static_cast<QVBoxLayout *>(client->layout());
+    clientLayout->insertWidget(clientLayout->indexOf(sbrStatus1), bar);
+    aboveStatusBars_.append(bar);
+    ApplyResizeRule();
 }
 
 bool frmTerminalUi::eventFilter(QObject *watched, QEvent *event)

@@ -12,6 +12,7 @@
 
 #include "common/StatusPanel.h"
 
+#include <QList>
 #include <QMap>
 #include <QObject>
 #include <QRect>
@@ -109,6 +110,8 @@ public:
     void ApplyLoadLayout(QScreen *screen);
     // Frame1 near the right edge, fraSendR directly above the status bars.
     void ApplyResizeRule();
+    // Adds a thin bar right above the status bars (fraSendR moves up to make room).
+    void AddAboveStatusBars(QWidget *bar);
 
 signals:
     // Either indicator image was clicked (while enabled).
@@ -125,5 +128,6 @@ private:
     void BuildStatusBars(StatusPanels *panels);
 
     QMainWindow *window_;
+    QList<QWidget *> aboveStatusBars_;
     QMap<StatusPanel, QLabel *> panels_;
 };
