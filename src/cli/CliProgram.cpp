@@ -3,7 +3,6 @@
 #include "cli/CliDialogs.h"
 #include "cli/ConfigReport.h"
 #include "cli/MeterSession.h"
-#include "cli/ReadingRow.h"
 #include "common/EventWait.h"
 #include "common/FileSave.h"
 #include "configfile/ConfigExport.h"
@@ -15,6 +14,8 @@
 #include "flowlog/FlowLogDownload.h"
 #include "flowlog/FlowLogTable.h"
 #include "flowlog/MlgFile.h"
+#include "monitor/CsvReadingLog.h"
+#include "monitor/PollRecord.h"
 
 #include <QDateTime>
 
@@ -104,34 +105,38 @@ int CliProgram::watch()
 {
     AppState &state = session_->State();
     // A reply the link rejected shows its reason in the "Status" panel.
-    bool rejected = false;
-    connect(&session_->Link(), &LinkTransport::PanelText, this, [&rejected](StatusPanel panel, const QString &text) {
-        if (panel == StatusPanel::Status && !text.isEmpty()) rejected = true;
+    QString refusal;
+    connect(&session_->Link(), &LinkTransport::PanelText, this, [&refusal](StatusPanel panel, const QString &text) {
+        static const QString caption = QStringLiteral("Status: ");
+        if (panel == StatusPanel::Status && text.size() > caption.size()) refusal = text.mid(caption.size());
     });
-    print(ReadingRow::Heading());
+    // The rows of the window's CSV reading log, one per poll.
+    print(CsvReadingLog::Header() + u'\n');
     bool allOk = true;
     for (int row = 0; !options_.count || row < *options_.count; ++row) {
         if (row > 0 && EventWait::UntilOrTimeout(this, &CliProgram::Interrupted, [this] { return interrupted_; },
                                                  options_.intervalMs))
             break;
         if (interrupted_) break;
-        rejected = false;
+        refusal.clear();
         const bool ok = (session_->Sync().ConfigKnown() || session_->Synchronize()) && session_->Step([this] {
             session_->Live().GetDispFlowEU();
             session_->Sync().ReadEngUnit();
             session_->Sync().ReadTotalizer();
         });
-        ReadingRow::Reading reading{QDateTime::currentDateTime(), {}, {}, {}, {}, ReadingRow::Status::Ok};
+        PollRecord record;
+        record.time = QDateTime::currentDateTime();
         if (ok) {
-            reading.reading = state.FlowReading;
-            reading.flowUnit = state.UnitLabel;
-            reading.total = state.Device.TotalText;
-            reading.totalUnit = Units::TotalizerCaption(state.Device.TotalMultiplierCode, state.EngUnitName).value_or(QString());
+            record.reading = state.FlowReading;
+            record.unit = state.UnitLabel;
+            record.total = state.Device.TotalText;
+            record.totalUnit = Units::TotalizerCaption(state.Device.TotalMultiplierCode, state.EngUnitName).value_or(QString());
         } else {
-            reading.status = rejected ? ReadingRow::Status::Refused : ReadingRow::Status::NoReply;
+            record.status = refusal.isEmpty() ? PollRecord::Status::NoReply : PollRecord::Status::Refused;
+            record.reason = refusal;
             allOk = false;
         }
-        print(ReadingRow::Row(reading));
+        print(CsvReadingLog::Row(record) + u'\n');
     }
     return allOk ? CliStatus::Success : CliStatus::MeterFailed;
 }

@@ -3,6 +3,7 @@
 // saves from the same meter, and its exit status tells what happened.
 
 #include "RealLine.h"
+#include "monitor/CsvReadingLog.h"
 #include "ScriptedDialogs.h"
 #include "SimulatedMeterProcess.h"
 #include "app/AppState.h"
@@ -427,9 +428,9 @@ void TestCli::watchPrintsCountRows()
     QCOMPARE(result.status, 0);
     const QStringList lines = result.out.split(u'\n', Qt::SkipEmptyParts);
     QCOMPARE(lines.size(), 4);
-    QCOMPARE(lines.first(), QStringLiteral("time,reading,flow unit,totalizer,totalizer unit,status"));
+    QCOMPARE(lines.first(), CsvReadingLog::Header());
     static const QRegularExpression row(
-        QStringLiteral("^\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d\\.\\d{3}[+-]\\d\\d:\\d\\d,[-0-9. ]+,[^,]+,\\d+,[^,]*,ok$"));
+        QStringLiteral("^\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d\\.\\d{3}[+-]\\d\\d:\\d\\d,[-0-9. ]+,[^,]+,\\d+,[^,]*,ok,$"));
     for (int i = 1; i < lines.size(); ++i) QVERIFY2(row.match(lines[i]).hasMatch(), qPrintable(lines[i]));
 }
 
@@ -441,7 +442,7 @@ void TestCli::watchGoesOnThroughASilentMeter()
                                QStringLiteral("--count"), QStringLiteral("5")});
     QCOMPARE(result.status, 1);
     QStringList statuses;
-    for (const QString &line : result.out.split(u'\n', Qt::SkipEmptyParts).mid(1)) statuses.append(line.section(u',', -1));
+    for (const QString &line : result.out.split(u'\n', Qt::SkipEmptyParts).mid(1)) statuses.append(line.section(u',', -2, -2));
     QCOMPARE(statuses.size(), 5);
     const qsizetype ok = statuses.count(QStringLiteral("ok"));
     QVERIFY2(ok > 0 && ok < 5, qPrintable(statuses.join(u'|')));

@@ -1,9 +1,8 @@
-// The pure parts of kavrin-cli: the rows of watch, the differences of diff, and the
-// messages of one routine gathered into one line.
+// The pure parts of kavrin-cli: the differences of diff, and the messages of one
+// routine gathered into one line.
 
 #include "cli/CliDialogs.h"
 #include "cli/ConfigReport.h"
-#include "cli/ReadingRow.h"
 #include "sim/FakeSerialComponent.h"
 #include "common/GuardedDialogs.h"
 #include "link/Conversation.h"
@@ -11,7 +10,6 @@
 
 #include <QTemporaryFile>
 #include <QTest>
-#include <QTimeZone>
 
 #include <cstdio>
 #include <unistd.h>
@@ -20,33 +18,6 @@ class TestCliParts : public QObject
 {
     Q_OBJECT
 private slots:
-    void timeTextKeepsMillisecondsAndOffset_data()
-    {
-        QTest::addColumn<int>("offsetSeconds");
-        QTest::addColumn<QString>("expected");
-        QTest::newRow("UTC") << 0 << "2026-12-18T23:01:02.045+00:00";
-        QTest::newRow("east") << 5 * 3600 + 1800 << "2026-12-18T23:01:02.045+05:30";
-        QTest::newRow("west") << -(3 * 3600) << "2026-12-18T23:01:02.045-03:00";
-    }
-    void timeTextKeepsMillisecondsAndOffset()
-    {
-        QFETCH(int, offsetSeconds);
-        QFETCH(QString, expected);
-        const QDateTime time(QDate(2026, 12, 18), QTime(23, 1, 2, 45), QTimeZone(offsetSeconds));
-        QCOMPARE(ReadingRow::TimeText(time), expected);
-    }
-
-    void rowQuotesOnlyWhatWouldBreakIt()
-    {
-        const QDateTime time(QDate(2026, 1, 2), QTime(3, 4, 5, 6), QTimeZone::utc());
-        QCOMPARE(ReadingRow::Row({time, QStringLiteral("   6.5"), QStringLiteral("L/s"), QStringLiteral("00012345"),
-                                  QStringLiteral("x10 L"), ReadingRow::Status::Ok}),
-                 QStringLiteral("2026-01-02T03:04:05.006+00:00,6.5,L/s,00012345,x10 L,ok\n"));
-        // A user unit of two characters may be anything, a comma or a quote too.
-        QCOMPARE(ReadingRow::Row({time, {}, QStringLiteral("a,\"/s"), {}, {}, ReadingRow::Status::NoReply}),
-                 QStringLiteral("2026-01-02T03:04:05.006+00:00,,\"a,\"\"/s\",,,no reply\n"));
-    }
-
     void differencesByRecord()
     {
         QList<ConfigTableRecord> meter, file;
