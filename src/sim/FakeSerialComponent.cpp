@@ -88,6 +88,16 @@ QByteArray FakeSerialComponent::Written() const
     return all;
 }
 
+QStringList FakeSerialComponent::WrittenCommands() const
+{
+    QStringList commands;
+    for (const QByteArray &part : Written().split('\x1A')) {
+        const QByteArray command = part.trimmed();
+        if (!command.isEmpty()) commands.append(QString::fromLatin1(command));
+    }
+    return commands;
+}
+
 void FakeSerialComponent::RefuseOpen(const QString &description) { refusal_ = description; }
 
 QString FakeSerialComponent::missingDeviceText() const

@@ -11,6 +11,7 @@
 
 #include <QElapsedTimer>
 #include <QList>
+#include <QStringList>
 #include <QTimer>
 #include <functional>
 #include <memory>
@@ -45,6 +46,8 @@ public:
     const QList<QByteArray> &Writes() const { return writes_; }
     // All written characters joined.
     QByteArray Written() const;
+    // The commands written, each without its end characters (0x1A, carriage return).
+    QStringList WrittenCommands() const;
     void ClearWrites() { writes_.clear(); }
     // Runs for every write as it is made, before it is recorded (a test's hook into
     // the moment, e.g. to note the link's state then).

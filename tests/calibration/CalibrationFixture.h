@@ -33,15 +33,7 @@ struct CalibrationFixture
         f.panels.SetText(StatusPanel::Status, QStringLiteral("Status: "));
     }
 
-    QStringList Commands() const
-    {
-        QStringList commands;
-        for (const QByteArray &part : f.port.Written().split('\x1A')) {
-            const QByteArray command = part.trimmed();
-            if (!command.isEmpty()) commands.append(QString::fromLatin1(command));
-        }
-        return commands;
-    }
+    QStringList Commands() const { return f.port.WrittenCommands(); }
     QStringList Writes() const { return Commands().filter(QStringLiteral("M3000:")); }
 
     // The meter answers the next `commands` commands, then nothing more.

@@ -32,15 +32,7 @@ struct SyncedMeter
     QByteArray Exported() const { return ConfigTableFile::Write(ConfigTable::Build(f.state)); }
 
     // The commands on the wire since the last Clear, without their end characters.
-    QStringList Commands() const
-    {
-        QStringList commands;
-        for (const QByteArray &part : f.port.Written().split('\x1A')) {
-            const QByteArray command = part.trimmed();
-            if (!command.isEmpty()) commands.append(QString::fromLatin1(command));
-        }
-        return commands;
-    }
+    QStringList Commands() const { return f.port.WrittenCommands(); }
     int WriteCount() const { return static_cast<int>(Commands().filter(QStringLiteral("M3000:")).size()); }
 
     // The meter's bytes of layout record k.

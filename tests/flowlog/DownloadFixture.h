@@ -7,6 +7,7 @@
 #include "flowlog/FlowLogDownload.h"
 #include "flowlog/FlowLogTable.h"
 
+#include <QRegularExpression>
 #include <QStringList>
 #include <functional>
 
@@ -32,12 +33,7 @@ struct DownloadFixture
     // The read commands on the wire, without their end characters.
     QStringList Reads() const
     {
-        QStringList reads;
-        for (const QByteArray &part : f.port.Written().split('\x1A')) {
-            const QByteArray command = part.trimmed();
-            if (command.startsWith("M3002:")) reads.append(QString::fromLatin1(command));
-        }
-        return reads;
+        return f.port.WrittenCommands().filter(QRegularExpression(QStringLiteral("^M3002:")));
     }
 
     // Runs `hook` as the download's read number `read` (from 1) leaves for the meter.

@@ -29,15 +29,7 @@ struct PropertiesFixture
     }
 
     // The commands on the wire, without their end characters.
-    QStringList Commands() const
-    {
-        QStringList commands;
-        for (const QByteArray &part : f.port.Written().split('\x1A')) {
-            const QByteArray command = part.trimmed();
-            if (!command.isEmpty()) commands.append(QString::fromLatin1(command));
-        }
-        return commands;
-    }
+    QStringList Commands() const { return f.port.WrittenCommands(); }
 
     // Types the text into the box and presses Enter.
     void Enter(Param id, const QString &text)

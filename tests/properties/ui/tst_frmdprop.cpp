@@ -56,13 +56,7 @@ struct DialogFixture
         QTest::keyClicks(edit, text);
     }
     void Enter(const char *box) { QTest::keyClick(Find(box), Qt::Key_Return); }
-    QStringList Commands() const
-    {
-        QStringList commands;
-        for (const QByteArray &part : f.port.Written().split('\x1A'))
-            if (!part.trimmed().isEmpty()) commands.append(QString::fromLatin1(part.trimmed()));
-        return commands;
-    }
+    QStringList Commands() const { return f.port.WrittenCommands(); }
 
     LinkFixture f;
     ConfirmedValues confirmed;
