@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <sys/resource.h>
 
 namespace Bench {
 
@@ -24,6 +25,15 @@ namespace Bench {
 inline double WireMs(double characters, int baud)
 {
     return characters * 10.0 * 1000.0 / baud;
+}
+
+// Processor time the process has used, user and system, in seconds.
+inline double CpuSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    auto seconds = [](const timeval &t) { return t.tv_sec + t.tv_usec / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
 // Ends the benchmark with a message on stderr; no figure is printed.

@@ -10,20 +10,11 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFrame>
-#include <sys/resource.h>
 
 namespace {
 const int Baud = 9600;
 const int MeasureMs = 60000;
 const int StartupWaitMs = 30000;
-
-double CpuSeconds()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    auto seconds = [](const timeval &t) { return t.tv_sec + t.tv_usec / 1e6; };
-    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
-}
 } // namespace
 
 int main(int argc, char *argv[])
@@ -48,12 +39,12 @@ int main(int argc, char *argv[])
     int polls = 0;
     QObject::connect(&window.Live().PollTimer(), &QTimer::timeout, &window, [&] { ++polls; });
 
-    const double cpuBefore = CpuSeconds();
+    const double cpuBefore = Bench::CpuSeconds();
     QElapsedTimer clock;
     clock.start();
     EventWait::For(MeasureMs);
     const double wallSeconds = clock.nsecsElapsed() / 1e9;
-    const double cpuSeconds = CpuSeconds() - cpuBefore;
+    const double cpuSeconds = Bench::CpuSeconds() - cpuBefore;
     if (!dialogs.messages.isEmpty()) Bench::Fail(QStringLiteral("messages: ") + dialogs.Texts().join(u'|'));
 
     window.mnuFileExit_Click();

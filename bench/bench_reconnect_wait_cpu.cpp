@@ -10,20 +10,11 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <sys/resource.h>
 
 namespace {
 const int Baud = 9600;
 const int MeasureMs = 30000;
 const int WaitMs = 30000;
-
-double CpuSeconds()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    auto seconds = [](const timeval &t) { return t.tv_sec + t.tv_usec / 1e6; };
-    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
-}
 } // namespace
 
 int main(int argc, char *argv[])
@@ -48,12 +39,12 @@ int main(int argc, char *argv[])
     while (!(window.Reconnect().Watching() && !window.Talk().Busy()) && lost.elapsed() < WaitMs) EventWait::For(50);
     if (!window.Reconnect().Watching()) Bench::Fail(QStringLiteral("the loss started no watch"));
 
-    const double cpuBefore = CpuSeconds();
+    const double cpuBefore = Bench::CpuSeconds();
     QElapsedTimer clock;
     clock.start();
     EventWait::For(MeasureMs);
     const double wallSeconds = clock.nsecsElapsed() / 1e9;
-    const double cpuSeconds = CpuSeconds() - cpuBefore;
+    const double cpuSeconds = Bench::CpuSeconds() - cpuBefore;
     if (!window.Reconnect().Watching()) Bench::Fail(QStringLiteral("the watch ended"));
 
     window.mnuFileExit_Click();

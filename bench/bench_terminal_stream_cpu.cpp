@@ -15,19 +15,10 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFrame>
-#include <sys/resource.h>
 
 namespace {
 const int Baud = 115200;
 const int StartupWaitMs = 30000;
-
-double CpuSeconds()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    auto seconds = [](const timeval &t) { return t.tv_sec + t.tv_usec / 1e6; };
-    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
-}
 
 // The number of stream lines the log holds, when it holds exactly the stream.
 qint64 CheckLog(const QByteArray &log)
@@ -76,7 +67,7 @@ int main(int argc, char *argv[])
         Bench::Fail(QStringLiteral("the log or the terminal did not open: ") + dialogs.Texts().join(u'|'));
 
     const QString end = QString::fromLatin1(TextStream::End());
-    const double cpuBefore = CpuSeconds();
+    const double cpuBefore = Bench::CpuSeconds();
     QElapsedTimer clock;
     clock.start();
     // The operator starts the stream from the keyboard.
@@ -85,7 +76,7 @@ int main(int argc, char *argv[])
                                    [&] { return window.Terminal().Text().endsWith(end); }, StreamWaitMs))
         Bench::Fail(QStringLiteral("the end of the stream did not arrive"));
     const double wallSeconds = clock.nsecsElapsed() / 1e9;
-    const double cpuSeconds = CpuSeconds() - cpuBefore;
+    const double cpuSeconds = Bench::CpuSeconds() - cpuBefore;
     if (!dialogs.messages.isEmpty()) Bench::Fail(QStringLiteral("messages: ") + dialogs.Texts().join(u'|'));
 
     window.RunMenu(QStringLiteral("mnuCloseLog"));

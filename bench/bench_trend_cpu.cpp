@@ -19,20 +19,11 @@
 #include <QElapsedTimer>
 #include <QFrame>
 #include <cmath>
-#include <sys/resource.h>
 
 namespace {
 const int Baud = 9600;
 const int StartupWaitMs = 30000;
 const int HourPolls = 3600;
-
-double CpuSeconds()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    auto seconds = [](const timeval &t) { return t.tv_sec + t.tv_usec / 1e6; };
-    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
-}
 } // namespace
 
 int main(int argc, char *argv[])
@@ -68,16 +59,16 @@ int main(int argc, char *argv[])
     }
 
     window.RunMenu(QStringLiteral("mnuAutoS"));
-    if (!window.State().UpdateActive || !window.Timer4.isActive()) Bench::Fail(QStringLiteral("Update did not start"));
+    if (!window.State().UpdateActive || !window.Live().PollTimer().isActive()) Bench::Fail(QStringLiteral("Update did not start"));
     int polls = 0;
-    QObject::connect(&window.Timer4, &QTimer::timeout, &window, [&] { ++polls; });
+    QObject::connect(&window.Live().PollTimer(), &QTimer::timeout, &window, [&] { ++polls; });
     // Percent of one core over a stretch of live update.
     const auto measure = [&] {
-        const double cpuBefore = CpuSeconds();
+        const double cpuBefore = Bench::CpuSeconds();
         QElapsedTimer clock;
         clock.start();
         EventWait::For(measureMs);
-        return 100.0 * (CpuSeconds() - cpuBefore) / (clock.nsecsElapsed() / 1e9);
+        return 100.0 * (Bench::CpuSeconds() - cpuBefore) / (clock.nsecsElapsed() / 1e9);
     };
     const double hidden = measure();
     const int pollsHidden = std::exchange(polls, 0);
