@@ -2,8 +2,7 @@
 // operator's look interval: the program's average processor use over half a minute of
 // waiting, as a percentage of one core.
 
-#include "BenchSupport.h"
-#include "app/SettingsStore.h"
+#include "BenchWindow.h"
 #include "app/ui/frmTerminal.h"
 #include "app/ui/frmTerminalUi.h"
 #include "common/EventWait.h"
@@ -22,13 +21,9 @@ int main(int argc, char *argv[])
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     Bench::Simulator sim(Baud);
-    SettingsStore store(sim.dir.filePath(QStringLiteral("settings.ini")));
-    ScriptedDialogs dialogs;
-    const QString link = sim.process.LinkPath();
-    QtSerialComponent port([link](int) { return link; });
-    frmTerminal window(port, dialogs, store);
-    window.SetUnitSlotPath(sim.dir.filePath(QStringLiteral("setup.dat")));
-    window.show();
+    Bench::Window program(sim);
+    frmTerminal &window = program.window;
+    ScriptedDialogs &dialogs = program.dialogs;
 
     if (!EventWait::UntilOrTimeout(&window.Sync(), &DeviceSync::ProgressShown,
                                    [&] { return window.Sync().ConfigKnown() && !window.Talk().Busy(); }, WaitMs))

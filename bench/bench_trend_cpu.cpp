@@ -6,8 +6,7 @@
 // ten). The figure is what the shown trend costs: the program's average processor
 // use with it shown less that with it hidden, as a percentage of one core.
 
-#include "BenchSupport.h"
-#include "app/SettingsStore.h"
+#include "BenchWindow.h"
 #include "app/ui/frmTerminal.h"
 #include "app/ui/frmTerminalUi.h"
 #include "common/EventWait.h"
@@ -34,14 +33,9 @@ int main(int argc, char *argv[])
                               ? qEnvironmentVariableIntValue("KAVRIN_TREND_SECONDS") * 1000
                               : 60000;
     Bench::Simulator sim(Baud);
-    SettingsStore store(sim.dir.filePath(QStringLiteral("settings.ini")));
-    store.Write(QStringLiteral("Time_ss"), QStringLiteral("0")); // 1000 ms
-    ScriptedDialogs dialogs;
-    const QString link = sim.process.LinkPath();
-    QtSerialComponent port([link](int) { return link; });
-    frmTerminal window(port, dialogs, store);
-    window.SetUnitSlotPath(sim.dir.filePath(QStringLiteral("setup.dat")));
-    window.show();
+    Bench::Window program(sim, {{QStringLiteral("Time_ss"), QStringLiteral("0")}}); // Time_ss 0: 1000 ms
+    frmTerminal &window = program.window;
+    ScriptedDialogs &dialogs = program.dialogs;
 
     if (!EventWait::UntilOrTimeout(&window.Live(), &LiveUpdate::ReadingPanelShown,
                                    [&] { return !window.Ui().fraMD->isHidden(); }, StartupWaitMs))

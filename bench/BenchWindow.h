@@ -1,0 +1,38 @@
+#pragma once
+// The main window of the benchmarks that measure the whole program: the window on the
+// real serial component in front of the simulator, with its settings in the
+// simulator's folder and a scripted operator.
+
+#include "BenchSupport.h"
+#include "app/SettingsStore.h"
+#include "app/ui/frmTerminal.h"
+
+#include <QPair>
+
+namespace Bench {
+
+struct Window
+{
+    // `settings` are stored before the window loads (for example Time_ss).
+    explicit Window(Simulator &sim, const QList<QPair<QString, QString>> &settings = {})
+        : store(sim.dir.filePath(QStringLiteral("settings.ini"))), link(sim.process.LinkPath()),
+          port([this](int) { return link; }), window((writeAll(store, settings), port), dialogs, store)
+    {
+        window.SetUnitSlotPath(sim.dir.filePath(QStringLiteral("setup.dat")));
+        window.show();
+    }
+
+    SettingsStore store;
+    ScriptedDialogs dialogs;
+    QString link;
+    QtSerialComponent port;
+    frmTerminal window;
+
+private:
+    static void writeAll(SettingsStore &store, const QList<QPair<QString, QString>> &settings)
+    {
+        for (const auto &[key, value] : settings) store.Write(key, value);
+    }
+};
+
+} // namespace Bench
