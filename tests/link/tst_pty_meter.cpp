@@ -144,7 +144,9 @@ void TestPtyMeter::readConfigBlock()
     static const QRegularExpression form(QStringLiteral("^:[0-9A-F]{160}\n$"));
     QVERIFY2(form.match(QString::fromLatin1(rec.received)).hasMatch(), rec.received.constData());
     QVERIFY(rec.received.startsWith(":0F0FA00301")); // MeasureInterval 15, mAScale 4000, ...
-    QCOMPARE(rec.events.first(), int(CommEvent::Send));
+    // The drain and the reply are separate notifications of the system: under load
+    // the reply can be delivered first, so only that the drain was told is checked.
+    QTRY_VERIFY(rec.events.contains(CommEvent::Send));
     QVERIFY(!rec.events.contains(CommEvent::DeviceLost));
     QCOMPARE(port->OutBufferCount(), 0);
 
