@@ -64,8 +64,15 @@ bool FlowLogViewer::ShowFile(const QString &path)
 {
     lastOpenedPath_ = path;
     QFile file(path);
-    if (QFileInfo(path).isDir()) {
+    const QFileInfo info(path);
+    if (info.isDir()) {
         showProblem(path, QStringLiteral("is a folder, not a flow log file."));
+        return false;
+    }
+    // Only a plain file is read: a pipe would hold the window in its opening until
+    // something writes to it, and a device such as /dev/zero never ends.
+    if (info.exists() && !info.isFile()) {
+        showProblem(path, QStringLiteral("is not a plain file: it holds no flow log."));
         return false;
     }
     if (!file.open(QIODevice::ReadOnly)) {

@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 namespace {
 const QByteArray Example = "100,200000,998000\r\n1,120\r\n2,118\r\n3,-1\r\n";
 
@@ -187,6 +189,18 @@ private slots:
         QVERIFY(!v.viewer.Shown().chartShown);
         v.Open(v.dir.path());
         QCOMPARE(v.dialogs.messages.size(), 2);
+        QVERIFY(!v.viewer.Shown().chartShown);
+    }
+
+    void aPipeIsRefusedWithoutWaitingForAWriter()
+    {
+        // A named pipe with nobody writing to it would hold the window forever in its
+        // opening; like any file that is not a plain one, it gets a message instead.
+        ViewerFixture v;
+        const QString path = v.dir.filePath(QStringLiteral("pipe.mlg"));
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        v.Open(path);
+        QCOMPARE(v.dialogs.Texts(), QStringList{path + QStringLiteral("\ris not a plain file: it holds no flow log.")});
         QVERIFY(!v.viewer.Shown().chartShown);
     }
 
