@@ -65,9 +65,9 @@ frmMemLog::frmMemLog(const DeviceConfig &device, FlowLogTable &table, LinkTransp
 
     PrgBar1 = new QProgressBar;
     PrgBar1->setObjectName(QStringLiteral("PrgBar1"));
-    PrgBar1->setRange(0, 1);
-    PrgBar1->setValue(0);
     PrgBar1->setFormat(QStringLiteral("%v of %m blocks"));
+    PrgBar1->setRange(0, 1);
+    PrgBar1->reset(); // no count of blocks before a Read has asked for some
     lblState = new QLabel;
     lblState->setObjectName(QStringLiteral("lblState"));
     lblState->setStyleSheet(QStringLiteral("color: #5a6572;"));
@@ -126,7 +126,11 @@ void frmMemLog::showList()
     listFrame_.stop();
     Text1->setPlainText(Shown(download_.ListText()));
     Text1->moveCursor(QTextCursor::End);
-    PrgBar1->setRange(0, qMax(1, download_.BlocksAsked()));
+    if (download_.BlocksAsked() == 0) {
+        PrgBar1->reset();
+        return;
+    }
+    PrgBar1->setRange(0, download_.BlocksAsked());
     PrgBar1->setValue(download_.BlocksRead());
 }
 

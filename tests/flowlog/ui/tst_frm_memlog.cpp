@@ -44,6 +44,22 @@ private slots:
         QCOMPARE(d.dialog->txtEAddr->maxLength(), 4);
         QVERIFY(d.dialog->Text1->toPlainText().isEmpty());
         QVERIFY(d.f.dialogs.messages.isEmpty());
+        // No count of blocks before a Read has asked for some.
+        QCOMPARE(d.dialog->PrgBar1->text(), QString());
+    }
+
+    void theProgressBarCountsTheBlocksOfTheLastRead()
+    {
+        DialogFixture d(0x0300);
+        d.dialog->cmdRead->click();
+        QCOMPARE(d.dialog->PrgBar1->text(), QStringLiteral("2 of 2 blocks"));
+        // A Read to 0200 asks for no block: the bar counts none, nor the last Read's.
+        d.dialog->txtEAddr->setSelection(1, 1);
+        QTest::keyClick(d.dialog->txtEAddr, '2');
+        QCOMPARE(d.dialog->txtEAddr->text(), QStringLiteral("0200"));
+        d.dialog->cmdRead->click();
+        QCOMPARE(d.Reads().size(), 2);
+        QCOMPARE(d.dialog->PrgBar1->text(), QString());
     }
 
     void keysInTheBox()
