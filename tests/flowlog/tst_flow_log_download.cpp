@@ -119,6 +119,52 @@ private slots:
                                                    QStringLiteral("Read data is failed!\r data recieved: ")}));
     }
 
+    void misbehavingMeters_data()
+    {
+        QTest::addColumn<int>("delayMs");
+        QTest::addColumn<int>("chunk");
+        QTest::addColumn<bool>("crlf");
+        QTest::addColumn<bool>("rs485");
+        QTest::addColumn<bool>("garbage");
+        QTest::addColumn<int>("samples");
+        // Replies late but within the time-out, in pieces, or ending in CR LF are whole.
+        QTest::newRow("late") << 60 << 0 << false << false << false << 3 * 127;
+        QTest::newRow("chunked") << 0 << 37 << false << false << false << 3 * 127;
+        QTest::newRow("CR LF") << 0 << 0 << true << false << false << 3 * 127;
+        // A meter on the other interface, or one answering garbage, gives no block.
+        QTest::newRow("the other interface") << 0 << 0 << false << true << false << 0;
+        QTest::newRow("garbage") << 0 << 0 << false << false << true << 0;
+    }
+    void misbehavingMeters()
+    {
+        QFETCH(int, delayMs);
+        QFETCH(int, chunk);
+        QFETCH(bool, crlf);
+        QFETCH(bool, rs485);
+        QFETCH(bool, garbage);
+        QFETCH(int, samples);
+        DownloadFixture d;
+        d.FillWithAddresses();
+        d.Meter().faults().replyDelayMs = delayMs;
+        d.Meter().faults().chunkSize = chunk;
+        d.Meter().faults().chunkGapMs = 5;
+        d.Meter().faults().crlf = crlf;
+        d.Meter().faults().garbage = garbage;
+        if (rs485) d.Meter().SetInterface(MeterModel::Interface::RS485);
+        d.download.Read(0x0400);
+        QCOMPARE(int(d.table.FlowSampleCount), samples);
+        if (samples > 0) {
+            QCOMPARE(d.download.LastOutcome(), FlowLogDownload::Outcome::Complete);
+            QVERIFY(d.f.dialogs.messages.isEmpty());
+            QCOMPARE(d.table.Rows.last().value, QString::number(0x0200 + 2 * (samples - 1)));
+        } else {
+            // The first failed block ends it: one read, its failure told once.
+            QCOMPARE(d.download.LastOutcome(), FlowLogDownload::Outcome::Failed);
+            QCOMPARE(d.Reads().size(), 1);
+            QCOMPARE(d.f.dialogs.Texts().filter(QStringLiteral("Read data is failed!")).size(), 1);
+        }
+    }
+
     void anUnplugKeepsTheCompleteBlocksAndTheySave()
     {
         DownloadFixture d;
