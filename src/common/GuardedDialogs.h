@@ -26,7 +26,7 @@ public:
     void Beep() override;
     bool PrintWindow(QWidget *window) override;
 
-    // A box (message, file chooser or print dialog) is in front of the operator, or
+    // A box (message, file chooser, or a print under way) is in front of the operator, or
     // a postponed message is still to be shown.
     bool BoxOpen() const { return open_ > 0 || !postponed_.isEmpty(); }
     // A box is in front of the operator right now.

@@ -38,7 +38,8 @@ public:
     virtual QString ChooseFileToOpen(const FileRequest &request) = 0;
     virtual QString ChooseFileToSave(const FileRequest &request) = 0;
     virtual void Beep() = 0;
-    // Prints the window's image; false when the operator cancelled or printing failed.
+    // Prints the window's image on the default printer; false when printing failed
+    // (the operator has been told why).
     virtual bool PrintWindow(QWidget *window) = 0;
 
     // The program's own messages about the meter: title "System Monitor",

@@ -5,8 +5,8 @@
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QPainter>
-#include <QPrintDialog>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QRegularExpression>
 
 namespace {
@@ -185,10 +185,19 @@ void WidgetDialogs::Beep()
 bool WidgetDialogs::PrintWindow(QWidget *window)
 {
     if (!window) return false;
-    QPrinter printer(QPrinter::HighResolution);
-    QPrintDialog dialog(&printer, parent_ ? parent_ : window);
-    if (dialog.exec() != QDialog::Accepted) return false;
-    return PrintImage(window, printer);
+    // Print goes straight to the default printer; a system without one is told so,
+    // rather than the page going nowhere.
+    const QPrinterInfo defaultPrinter = QPrinterInfo::defaultPrinter();
+    if (defaultPrinter.isNull()) {
+        ReportError(QStringLiteral("No default printer is set up: nothing was printed."));
+        return false;
+    }
+    QPrinter printer(defaultPrinter, QPrinter::HighResolution);
+    if (!PrintImage(window, printer)) {
+        ReportError(QStringLiteral("The printer %1 could not print the window.").arg(defaultPrinter.printerName()));
+        return false;
+    }
+    return true;
 }
 
 bool WidgetDialogs::PrintImage(QWidget *window, QPrinter &printer)

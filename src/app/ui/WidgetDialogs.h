@@ -1,6 +1,6 @@
 #pragma once
 // The operator seen through real widgets: QMessageBox for messages and questions,
-// QFileDialog for file choices, the system beep and printing through QPrintDialog.
+// QFileDialog for file choices, the system beep and printing on the default printer.
 
 #include "common/OperatorDialogs.h"
 
