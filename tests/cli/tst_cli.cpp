@@ -105,6 +105,7 @@ private slots:
     void importThenDiffFindsNothing();
     void diffNamesWhatChangedInTheMeter();
     void interruptedImportSaysWhatIsInTheMeter();
+    void unconfirmedWriteMayBeInTheMeter();
     void downloadIsTheWindowsFile_data();
     void downloadIsTheWindowsFile();
     void silentMeterIsOneLineAndStatusOne_data();
@@ -307,6 +308,21 @@ void TestCli::interruptedImportSaysWhatIsInTheMeter()
     QCOMPARE(match.captured(2).toInt(), match.captured(1).toInt() - 1);
     QVERIFY(match.captured(1).toInt() < 25);
     delete import;
+}
+
+void TestCli::unconfirmedWriteMayBeInTheMeter()
+{
+    // The meter takes every write but reads it back wrong: record 0 went out, so the
+    // program cannot say it is not in the meter.
+    QVERIFY2(startMeter({QStringLiteral("--wrong-readback")}), qPrintable(sim_->ErrorText()));
+    const QString table = path(QStringLiteral("table.epr"));
+    QCOMPARE(run({QStringLiteral("export"), table}).status, 0);
+    const Result import = run({QStringLiteral("import"), table});
+    QCOMPARE(import.status, 1);
+    QVERIFY2(import.err.contains(QStringLiteral("Verify data is failed!")), qPrintable(import.err));
+    QCOMPARE(import.ErrLines().last(),
+             QStringLiteral("kavrin-cli: record 0 was sent but not confirmed: the meter may hold it; "
+                            "records 1 to 24 are not written"));
 }
 
 void TestCli::downloadIsTheWindowsFile_data()
