@@ -2,6 +2,8 @@
 
 #include "link/Conversation.h"
 
+#include <utility>
+
 CliDialogs::CliDialogs(std::FILE *out, QObject *parent) : QObject(parent), out_(out) {}
 
 void CliDialogs::Follow(Conversation &conversation)
@@ -27,9 +29,18 @@ OperatorDialogs::Answer CliDialogs::Ask(const Message &message)
     return message.defaultAnswer;
 }
 
+void CliDialogs::Note(const QString &text)
+{
+    const QString line = OneLine(text);
+    if (inRoutine_ && !line.isEmpty() && !notes_.contains(line)) notes_.append(line);
+}
+
 void CliDialogs::flush()
 {
+    const QStringList notes = std::exchange(notes_, {});
     if (gathered_.isEmpty()) return;
+    for (const QString &note : notes)
+        if (!gathered_.contains(note)) gathered_.append(note);
     const QString line = QStringLiteral("kavrin-cli: ") + gathered_.join(QStringLiteral("; ")) + u'\n';
     gathered_.clear();
     std::fputs(line.toLocal8Bit().constData(), out_);

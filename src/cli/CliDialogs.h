@@ -4,7 +4,8 @@
 // meter), and no file is chosen. A routine that fails shows several messages in a
 // row (each failed read says "No connection!", then the routine its own): the
 // messages shown inside one meter routine go out together as one line when it ends,
-// each text once, so a failure reads as one line.
+// each text once, so a failure reads as one line. A reply the link refused says why
+// only in the window's "Status" panel: a failing routine's line ends with that reason.
 
 #include "common/OperatorDialogs.h"
 
@@ -22,6 +23,10 @@ public:
 
     // Gathers the messages of the conversation's routines from now on.
     void Follow(Conversation &conversation);
+
+    // A reason the link gave in the "Status" panel during the routine under way; told
+    // only when the routine also shows a message.
+    void Note(const QString &text);
 
     Answer Ask(const Message &message) override;
     QString ChooseFileToOpen(const FileRequest &) override { return {}; }
@@ -41,5 +46,6 @@ private:
     std::FILE *out_;
     bool inRoutine_ = false;
     QStringList gathered_;
+    QStringList notes_;
     int shown_ = 0;
 };

@@ -197,13 +197,25 @@ int CliProgram::importTable()
                      [&upload] { return upload.CurrentState() == ConfigUpload::State::Finished; });
     disconnect(cancel);
     if (upload.Result() == ConfigUpload::Outcome::Saved) return CliStatus::Success;
-    // Records are written in order, so the meter holds the first ones.
+    // Records are written in order, so the meter holds the first ones. A write that
+    // went out but was not confirmed (a wrong read-back, a reply lost or a device
+    // pulled after the write) may or may not have changed the meter.
     const int written = upload.Written();
-    tell(written == 0 ? QStringLiteral("no record of the file is in the meter")
-                      : QStringLiteral("records 0 to %1 of the file are in the meter, records %2 to %3 are not")
-                            .arg(written - 1)
-                            .arg(written)
-                            .arg(ConfigTable::UploadCount - 1));
+    const QList<VerifiedWrite> &journal = session_->Memory().Journal().Entries();
+    const bool unconfirmed = written < ConfigTable::UploadCount && !journal.isEmpty() && !journal.last().confirmed
+                             && journal.last().address == records[written].address;
+    if (written == 0 && !unconfirmed) {
+        tell(QStringLiteral("no record of the file is in the meter"));
+        return CliStatus::MeterFailed;
+    }
+    QStringList said;
+    if (written > 0) said.append(QStringLiteral("records 0 to %1 of the file are in the meter").arg(written - 1));
+    if (unconfirmed)
+        said.append(QStringLiteral("record %1 was sent but not confirmed: the meter may hold it").arg(written));
+    const int firstUnsent = written + (unconfirmed ? 1 : 0);
+    if (firstUnsent < ConfigTable::UploadCount)
+        said.append(QStringLiteral("records %1 to %2 are not written").arg(firstUnsent).arg(ConfigTable::UploadCount - 1));
+    tell(said.join(QStringLiteral("; ")));
     return CliStatus::MeterFailed;
 }
 

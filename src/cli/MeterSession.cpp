@@ -29,6 +29,10 @@ MeterSession::MeterSession(const CliOptions &options, CliDialogs &dialogs)
       live_(state_, link_, conversation_, memory_, sync_, guarded_)
 {
     dialogs_.Follow(conversation_);
+    QObject::connect(&link_, &LinkTransport::PanelText, &dialogs_, [this](StatusPanel panel, const QString &text) {
+        static const QString caption = QStringLiteral("Status: ");
+        if (panel == StatusPanel::Status && text.startsWith(caption)) dialogs_.Note(text.mid(caption.size()));
+    });
 }
 
 MeterSession::~MeterSession()

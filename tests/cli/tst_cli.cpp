@@ -105,10 +105,13 @@ private slots:
     void importThenDiffFindsNothing();
     void diffNamesWhatChangedInTheMeter();
     void interruptedImportSaysWhatIsInTheMeter();
+    void unconfirmedWriteMayBeInTheMeter();
     void downloadIsTheWindowsFile_data();
     void downloadIsTheWindowsFile();
     void silentMeterIsOneLineAndStatusOne_data();
     void silentMeterIsOneLineAndStatusOne();
+    void otherInterfaceSaysWhy_data();
+    void otherInterfaceSaysWhy();
     void usageErrorsAreStatusTwo_data();
     void usageErrorsAreStatusTwo();
     void eachSubcommandHasItsHelp_data();
@@ -309,6 +312,21 @@ void TestCli::interruptedImportSaysWhatIsInTheMeter()
     delete import;
 }
 
+void TestCli::unconfirmedWriteMayBeInTheMeter()
+{
+    // The meter takes every write but reads it back wrong: record 0 went out, so the
+    // program cannot say it is not in the meter.
+    QVERIFY2(startMeter({QStringLiteral("--wrong-readback")}), qPrintable(sim_->ErrorText()));
+    const QString table = path(QStringLiteral("table.epr"));
+    QCOMPARE(run({QStringLiteral("export"), table}).status, 0);
+    const Result import = run({QStringLiteral("import"), table});
+    QCOMPARE(import.status, 1);
+    QVERIFY2(import.err.contains(QStringLiteral("Verify data is failed!")), qPrintable(import.err));
+    QCOMPARE(import.ErrLines().last(),
+             QStringLiteral("kavrin-cli: record 0 was sent but not confirmed: the meter may hold it; "
+                            "records 1 to 24 are not written"));
+}
+
 void TestCli::downloadIsTheWindowsFile_data()
 {
     QTest::addColumn<QString>("logEnd");
@@ -365,6 +383,32 @@ void TestCli::silentMeterIsOneLineAndStatusOne()
     if (arguments.size() > 1) QVERIFY(!QFile::exists(arguments[1])); // nothing saved
     QCOMPARE(result.ErrLines().size(), 1);
     QVERIFY2(result.err.contains(QStringLiteral("No connection!")), qPrintable(result.err));
+}
+
+void TestCli::otherInterfaceSaysWhy_data()
+{
+    QTest::addColumn<QStringList>("meter");
+    QTest::addColumn<QStringList>("line");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("meter on RS-485") << QStringList{QStringLiteral("--rs485")} << QStringList{}
+                                     << "The meter seems to be set for RS-485";
+    QTest::newRow("meter on RS-232") << QStringList{} << QStringList{QStringLiteral("--rs485")}
+                                     << "The meter seems to be set for RS-232";
+}
+
+void TestCli::otherInterfaceSaysWhy()
+{
+    // The meter answers, in the other interface's form: the one line names that, as
+    // the window's "Status" panel does, and not only "No connection!".
+    QFETCH(QStringList, meter);
+    QFETCH(QStringList, line);
+    QFETCH(QString, reason);
+    QVERIFY2(startMeter(meter), qPrintable(sim_->ErrorText()));
+    const Result result = run(QStringList{QStringLiteral("info")} + line);
+    QCOMPARE(result.status, 1);
+    QCOMPARE(result.out, QString());
+    QCOMPARE(result.ErrLines().size(), 1);
+    QVERIFY2(result.err.contains(reason), qPrintable(result.err));
 }
 
 void TestCli::usageErrorsAreStatusTwo_data()

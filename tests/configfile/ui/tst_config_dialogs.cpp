@@ -102,6 +102,8 @@ private slots:
     void windowClosedDuringUpload();
     void importAskedDuringARoutineOpensAfterIt();
     void compareWritesTheDifferencesFromTheMenu();
+    void compareClosedDuringTheWrites_data();
+    void compareClosedDuringTheWrites();
 };
 
 void TestConfigDialogs::exportSynchronisesShowsAndSaves()
@@ -367,6 +369,54 @@ void TestConfigDialogs::compareWritesTheDifferencesFromTheMenu()
     QCOMPARE(after, QList<int>{});
     QVERIFY(!writeAfter);
     QCOMPARE(f.window->State().Device.ScaleFactor, 123456);
+}
+
+void TestConfigDialogs::compareClosedDuringTheWrites_data()
+{
+    QTest::addColumn<bool>("window");
+    QTest::newRow("the dialog closed") << false;
+    QTest::newRow("the window closed") << true;
+}
+
+void TestConfigDialogs::compareClosedDuringTheWrites()
+{
+    // Closed after the second of six writes: no further record goes out; the
+    // dialog's close synchronises afresh, after the window's nothing more is sent or
+    // shown.
+    QFETCH(bool, window);
+    ConfigWindow f;
+    f.dialogs.openPaths = {f.tableFile};
+    int writesAtClose = -1;
+    WhenModalShown<frmCompare>([&](frmCompare &dialog) {
+        connect(&dialog.Compare(), &ConfigCompare::Progress, &dialog, [&, d = &dialog](int written) {
+            if (written != 2) return;
+            QTimer::singleShot(0, f.window.get(), [&, d] {
+                if (window) f.window->close();
+                else d->reject();
+                writesAtClose = f.Writes();
+            });
+        });
+        dialog.cmdWrite->click();
+        QVERIFY(QTest::qWaitFor([&] { return writesAtClose >= 0 && !dialog.Compare().Writing(); }, 20000));
+        // After the window's close the program ends, and the dialog with it.
+        if (window) dialog.reject();
+        QVERIFY(QTest::qWaitFor([&dialog] { return !dialog.isVisible(); }, 20000));
+    });
+    f.window->RunMenu(QStringLiteral("mnuOptionsCompare"));
+    QVERIFY(QTest::qWaitFor([&] { return writesAtClose >= 0 && !QApplication::activeModalWidget(); }, 20000));
+    QCOMPARE(writesAtClose, 2);
+    QVERIFY(QTest::qWaitFor([&] { return !f.window->Talk().Busy(); }, 10000));
+    const QStringList wire = f.Wire();
+    QCOMPARE(f.Writes(), 2);
+    if (window) {
+        QVERIFY(f.window->Ended());
+        QTest::qWait(3 * Timing::ReplyTimeoutMs);
+        QCOMPARE(f.Wire(), wire);
+        QVERIFY(f.dialogs.Texts().isEmpty());
+    } else {
+        QCOMPARE(f.dialogs.Texts(), QStringList{QStringLiteral("EEPROM Table Writing is cancelled!\r Records written: 2 of 6.")});
+        QVERIFY(wire.lastIndexOf(BlockRead) > wire.lastIndexOf(QRegularExpression(QStringLiteral("^M3000:"))));
+    }
 }
 
 QTEST_MAIN(TestConfigDialogs)
