@@ -176,7 +176,8 @@ void frmTerminalUi::BuildWorkArea()
     fraCalibrate = Card(QStringLiteral("Scale Factor Adjustment"), QStringLiteral("fraCalibrate"), fraMulti);
     fraCalibrate->hide();
 
-    auto *readingColumn = new QVBoxLayout;
+    readingColumn_ = new QVBoxLayout;
+    auto *readingColumn = readingColumn_;
     readingColumn->setSpacing(12);
     readingColumn->addWidget(fraStart);
     readingColumn->addWidget(fraMD);
@@ -189,12 +190,14 @@ void frmTerminalUi::BuildWorkArea()
     servicePanelColumn->addWidget(fraCalibrate);
     servicePanelColumn->addStretch(1);
 
-    auto *columns = new QHBoxLayout(fraMulti);
+    columns_ = new QBoxLayout(QBoxLayout::LeftToRight, fraMulti);
+    auto *columns = columns_;
     columns->setContentsMargins(12, 12, 12, 12);
     columns->setSpacing(16);
     columns->addLayout(readingColumn);
     columns->addLayout(servicePanelColumn);
     columns->addStretch(1);
+    fraMulti->installEventFilter(this);
 
     txtTerm = new QPlainTextEdit(client);
     txtTerm->setObjectName(QStringLiteral("txtTerm"));
@@ -429,8 +432,32 @@ void frmTerminalUi::AddAboveStatusBars(QWidget *bar)
     ApplyResizeRule();
 }
 
+void frmTerminalUi::FitServicePanels()
+{
+    // The work area keeps the size it got at load. On a narrow screen a service panel
+    // squeezed beside the reading panel would have its boxes cover each other (the new
+    // maximum over the old one): it then goes below the reading panel, whole. A panel's
+    // own minimum width only keeps its caption whole, so its wish is what counts.
+    const QMargins margins = columns_->contentsMargins();
+    const int beside = margins.left() + readingColumn_->minimumSize().width() + columns_->spacing()
+                       + servicePanelColumn->sizeHint().width() + margins.right();
+    const auto direction = fraMulti->contentsRect().width() >= beside ? QBoxLayout::LeftToRight
+                                                                      : QBoxLayout::TopToBottom;
+    if (columns_->direction() == direction) return;
+    columns_->setDirection(direction);
+    // One above the other, each keeps its own width.
+    const Qt::Alignment alignment = direction == QBoxLayout::TopToBottom ? Qt::AlignLeft : Qt::Alignment();
+    for (QBoxLayout *column : {static_cast<QBoxLayout *>(readingColumn_), static_cast<QBoxLayout *>(servicePanelColumn)})
+        for (int i = 0; i < column->count(); ++i)
+            if (QWidget *panel = column->itemAt(i)->widget()) column->setAlignment(panel, alignment);
+    columns_->activate();
+}
+
 bool frmTerminalUi::eventFilter(QObject *watched, QEvent *event)
 {
+    // A panel shown or hidden asks for a new layout; the area may have been resized.
+    if (watched == fraMulti && (event->type() == QEvent::LayoutRequest || event->type() == QEvent::Resize))
+        FitServicePanels();
     if ((watched == imgConnected || watched == imgNotConnected) && event->type() == QEvent::MouseButtonRelease) {
         auto *image = static_cast<QWidget *>(watched);
         auto *mouse = static_cast<QMouseEvent *>(event);

@@ -28,6 +28,7 @@ class QPlainTextEdit;
 class QProgressBar;
 class QScreen;
 class QStatusBar;
+class QBoxLayout;
 class QVBoxLayout;
 class QWidget;
 class StatusPanels;
@@ -126,8 +127,12 @@ private:
     void BuildMonitor();
     void BuildIndicator();
     void BuildStatusBars(StatusPanels *panels);
+    // The service panels beside the reading panel when they fit, below it otherwise.
+    void FitServicePanels();
 
     QMainWindow *window_;
     QList<QWidget *> aboveStatusBars_;
+    QBoxLayout *columns_ = nullptr;
+    QVBoxLayout *readingColumn_ = nullptr;
     QMap<StatusPanel, QLabel *> panels_;
 };

@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -81,6 +82,20 @@ QStringList EnabledOf(WindowFixture &f)
     if (f.window->Ui().imgConnected->isEnabled()) enabled << "imgConnected";
     if (f.window->Ui().imgNotConnected->isEnabled()) enabled << "imgNotConnected";
     return enabled;
+}
+
+// Two of the frame's own controls that cover each other, or an empty text.
+QString Overlap(const QWidget *frame)
+{
+    QList<QWidget *> controls;
+    for (QWidget *child : frame->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        if (child->isVisible()) controls << child;
+    for (qsizetype i = 0; i < controls.size(); ++i)
+        for (qsizetype j = i + 1; j < controls.size(); ++j)
+            if (controls[i]->geometry().intersects(controls[j]->geometry()))
+                return controls[i]->objectName() + u' ' + controls[j]->metaObject()->className() + u' '
+                       + controls[j]->objectName();
+    return {};
 }
 
 } // namespace
@@ -353,6 +368,46 @@ private slots:
             QVERIFY(w.Ui().fraCalibrate->isVisible());
             QVERIFY(w.State().UpdateActive);
         }
+    }
+
+    // The work area keeps the width it got at load. Where a service panel does not
+    // fit beside the reading panel it goes below it, whole: squeezed, the new maximum
+    // box would cover the old maximum flow.
+    void servicePanelsFitTheWorkArea_data()
+    {
+        QTest::addColumn<QString>("panel");
+        QTest::addColumn<bool>("narrow");
+        for (const char *panel : {"fraRescale", "FraMemWrite", "fraCalibrate"}) {
+            QTest::addRow("%s, narrow work area", panel) << panel << true;
+            QTest::addRow("%s, wide work area", panel) << panel << false;
+        }
+    }
+    void servicePanelsFitTheWorkArea()
+    {
+        QFETCH(QString, panel);
+        QFETCH(bool, narrow);
+        WindowFixture f;
+        frmTerminal &w = f.Start();
+        QFrame *area = w.Ui().fraMulti;
+        const int readingWidth = w.Ui().fraMD->minimumSizeHint().width();
+        area->resize(readingWidth + (narrow ? 120 : 700), area->height());
+        if (panel == u"fraRescale") {
+            WithRescale(f);
+        } else if (panel == u"FraMemWrite") {
+            WithMemoryWrite(f);
+        } else {
+            f.dialogs.answers = {Answer::Yes};
+            w.RunMenu(QStringLiteral("mnuOptionsCalibrate"));
+        }
+        auto *frame = Find<QGroupBox>(w, qPrintable(panel));
+        QTRY_VERIFY(frame->isVisible());
+        QApplication::processEvents();
+        QVERIFY2(area->contentsRect().contains(frame->geometry()), qPrintable(QDebug::toString(frame->geometry())));
+        QVERIFY(frame->width() >= frame->minimumSizeHint().width());
+        QVERIFY2(Overlap(frame).isEmpty(), qPrintable(Overlap(frame)));
+        QVERIFY(!frame->geometry().intersects(w.Ui().fraMD->geometry()));
+        if (narrow) QVERIFY(frame->y() > w.Ui().fraMD->geometry().bottom());
+        else QVERIFY(frame->x() > w.Ui().fraMD->geometry().right());
     }
 };
 
