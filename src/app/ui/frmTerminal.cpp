@@ -335,12 +335,23 @@ void frmTerminal::wireFlowLog()
         confirmThen(QStringLiteral("  Do you want to Save Flow Memory Log into the File?  "), [this] {
             frmMemLog dialog(state_.Device, flowLog_, link_, conversation_, memory_, dialogs_, this);
             dialog.exec();
+            keepFlowLogChart();
         });
     });
     on(Command::mnuOptionsView, [this] {
         frmAutoTune viewer(state_.Device, state_.LastOpenedPath, flowLog_, dialogs_, this);
         viewer.exec();
+        keepFlowLogChart();
     });
+}
+
+void frmTerminal::keepFlowLogChart()
+{
+    if (flowLog_.Rows.isEmpty()) return;
+    ReportContent::Chart chart{QStringLiteral("Flow log: %1 samples").arg(flowLog_.Rows.size()), {}};
+    chart.points.reserve(flowLog_.Rows.size());
+    for (qsizetype r = 0; r < flowLog_.Rows.size(); ++r) chart.points.append({r + 1.0, flowLog_.Rows[r].value.toDouble()});
+    flowLogChart_ = std::move(chart);
 }
 
 void frmTerminal::wireCompareAndReport()
@@ -358,14 +369,9 @@ void frmTerminal::wireCompareAndReport()
     });
     on(Command::mnuFileReport, [this] {
         const LiveUpdate::ReadingPanel &panel = live_.Panel();
-        std::optional<ReportContent::Chart> chart;
-        if (!flowLog_.Rows.isEmpty()) {
-            chart = ReportContent::Chart{QStringLiteral("Flow log: %1 samples").arg(flowLog_.Rows.size()), {}};
-            for (qsizetype r = 0; r < flowLog_.Rows.size(); ++r) chart->points.append({r + 1.0, flowLog_.Rows[r].value.toDouble()});
-        }
         CommissioningReport::Save(CommissioningReport::Build({state_, port_, link_.InterfaceRS232(), sync_.ConfigKnown(), memory_.Journal().Entries(),
                                                               panel.reading + u' ' + panel.unit,
-                                                              panel.total + u' ' + panel.totalCaption, chart,
+                                                              panel.total + u' ' + panel.totalCaption, flowLogChart_,
                                                               QDateTime::currentDateTime()}),
                                   ReportPdf::Render, dialogs_);
     });

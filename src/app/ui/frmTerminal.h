@@ -23,6 +23,7 @@
 #include "monitor/ReconnectWatcher.h"
 #include "monitor/TerminalSession.h"
 #include "monitor/WindowLoad.h"
+#include "report/ReportContent.h"
 
 #include <QHash>
 #include <QMainWindow>
@@ -110,6 +111,7 @@ private:
     void wireCalibration();
     void wireConfigFile();
     void wireFlowLog();
+    void keepFlowLogChart(); // after the download or the viewer closes
     void wireCompareAndReport();
     // The CSV reading log, the trend, the terminal's display options, desktop manners.
     void wireComfort();
@@ -153,6 +155,9 @@ private:
     std::unique_ptr<ScaleFactorAdjustment> calibrate_;
     std::unique_ptr<CommandLock> rescaleLock_;
     FlowLogTable flowLog_; // the samples of the last download or the file last viewed
+    // The report's chart of that flow log: the viewer empties the table when it opens,
+    // so the report keeps its own copy of the last one seen.
+    std::optional<ReportContent::Chart> flowLogChart_;
     Shutdown shutdown_;
     std::unique_ptr<PollWatch> pollWatch_;
     std::unique_ptr<CsvReadingLog> csvLog_;

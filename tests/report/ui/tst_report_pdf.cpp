@@ -5,6 +5,9 @@
 
 #include "../ReportFixture.h"
 #include "WindowFixture.h"
+#include "WhenShown.h"
+#include "flowlog/ui/frmAutoTune.h"
+#include "flowlog/ui/frmMemLog.h"
 #include "common/FileSave.h"
 #include "report/ui/ReportPdf.h"
 
@@ -12,6 +15,7 @@
 #include <QFile>
 #include <QImage>
 #include <QProcess>
+#include <QPushButton>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -174,6 +178,27 @@ void TestReportPdf::fromTheWindowsMenu()
     QVERIFY2(writes[0].contains(QString::number(before)) && writes[0].contains(QStringLiteral("3000")), qPrintable(writes[0]));
     QVERIFY(text->contains(window.Live().Panel().reading.toUtf8()));
     QVERIFY(!text->contains("Flow log"));
+
+    // A flow log downloaded in this run is charted, also after the viewer, which
+    // empties the window's table when it opens, was opened and left without a file.
+    w.dialogs.answers = {OperatorDialogs::Answer::Yes};
+    int samples = 0;
+    WhenModalShown<frmMemLog>([&samples](frmMemLog &dialog) {
+        dialog.cmdRead->click();
+        samples = dialog.Download().SampleCount();
+        dialog.cmdCancel->click();
+    });
+    window.RunMenu(QStringLiteral("mnuOALF"));
+    WhenModalShown<frmAutoTune>([](frmAutoTune &viewer) { viewer.cmdExit->click(); });
+    window.RunMenu(QStringLiteral("mnuOptionsView"));
+    const QString charted = dir_.filePath(QStringLiteral("charted.pdf"));
+    w.dialogs.savePaths = {charted};
+    window.RunMenu(QStringLiteral("mnuFileReport"));
+    const std::optional<QByteArray> chartText = Poppler(QStringLiteral("pdftotext"), {charted, QStringLiteral("-")});
+    QVERIFY(chartText);
+    QVERIFY(samples > 0);
+    QVERIFY2(chartText->contains(QStringLiteral("Flow log: %1 samples").arg(samples).toLatin1()),
+             chartText->mid(chartText->indexOf("Flow log"), 40).constData());
 }
 
 QTEST_MAIN(TestReportPdf)
