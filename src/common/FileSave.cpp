@@ -40,10 +40,21 @@ QString FileSave::ChoosePath(OperatorDialogs &dialogs, const OperatorDialogs::Fi
 
 bool FileSave::WriteWhole(const QString &path, const QByteArray &bytes, QString *error)
 {
+    // Always through a temporary file beside the old one: where none can be made (a
+    // folder closed to new files) the save fails and says so, rather than writing
+    // over the old file in place.
     QSaveFile file(path);
-    // A device or a pipe cannot be replaced by renaming; it is written directly.
-    file.setDirectWriteFallback(true);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+    // Unbuffered, so every write is seen to land: the commit does not report a write
+    // that failed while it flushed a buffer, and would put a file cut short by a full
+    // disk in place of the old one. A short write is followed by one for the rest,
+    // which fails with the system's reason.
+    bool written = file.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+    for (qint64 done = 0; written && done < bytes.size();) {
+        const qint64 step = file.write(bytes.constData() + done, bytes.size() - done);
+        written = step > 0;
+        done += step;
+    }
+    if (!written || !file.commit()) {
         if (error) *error = file.errorString();
         file.cancelWriting();
         return false;

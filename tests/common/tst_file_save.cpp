@@ -6,9 +6,55 @@
 
 #include "ScriptedDialogs.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <csignal>
+#include <sys/resource.h>
+#include <unistd.h>
+
+namespace {
+
+// While it lives, no file of the process may grow past `bytes`: a write beyond fails
+// as on a full disk.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &saved_);
+        rlimit limit = saved_;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &saved_); }
+
+private:
+    rlimit saved_{};
+};
+
+// While it lives, the process acts as an account without rights of its own: a folder
+// closed to writing is closed to it, whoever runs the tests.
+class Unprivileged
+{
+public:
+    Unprivileged() : root_(geteuid() == 0)
+    {
+        if (root_ && seteuid(65534) != 0) root_ = false;
+    }
+    ~Unprivileged()
+    {
+        if (root_ && seteuid(0) != 0) qFatal("cannot take the test's account back");
+    }
+
+private:
+    bool root_;
+};
+
+} // namespace
 
 class TestFileSave : public QObject
 {
@@ -19,6 +65,8 @@ private slots:
     void replaceQuestionCancelShowsTheChooserAgain();
     void newNameIsTakenWithoutAQuestion();
     void failedWriteLeavesTheOldFileWhole();
+    void interruptedSaveLeavesTheOldFileWhole_data();
+    void interruptedSaveLeavesTheOldFileWhole();
 };
 
 void TestFileSave::displayBoxKeepsItsTextBounded_data()
@@ -79,6 +127,47 @@ void TestFileSave::failedWriteLeavesTheOldFileWhole()
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), QByteArray("old\r\n"));
+}
+
+void TestFileSave::interruptedSaveLeavesTheOldFileWhole_data()
+{
+    QTest::addColumn<bool>("folderClosed"); // the folder takes no new file; the old file may be written
+    QTest::newRow("open folder") << false;
+    QTest::newRow("folder closed to new files") << true;
+}
+
+void TestFileSave::interruptedSaveLeavesTheOldFileWhole()
+{
+    // The disk fills up halfway through the new content, or no file can be made beside
+    // the old one: the save fails, says why, and the old file is as it was, with
+    // nothing left beside it.
+    QFETCH(bool, folderClosed);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("t.epr"));
+    const QByteArray old("\"0  \",\"0100\",\"01\",\"0F\",\"15\"\r\n");
+    QString error;
+    QVERIFY(FileSave::WriteWhole(path, old, &error));
+    QVERIFY(QFile::setPermissions(path, QFile::permissions(path) | QFile::WriteOther | QFile::WriteGroup));
+    const QFile::Permissions open = QFile::permissions(dir.path());
+    const QFile::Permissions readable = QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup
+        | QFile::ReadOther | QFile::ExeOther;
+    const QFile::Permissions writable = QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
+    QVERIFY(QFile::setPermissions(dir.path(), folderClosed ? readable : readable | writable));
+    bool saved = true;
+    {
+        Unprivileged account;
+        FileSizeLimit limit(8);
+        saved = FileSave::WriteWhole(path, QByteArray(4096, 'x'), &error);
+    }
+    QFile::setPermissions(dir.path(), open);
+    QVERIFY(!saved);
+    // The system's reason, not a made-up one.
+    QVERIFY(!error.isEmpty());
+    QVERIFY(error != QFile().errorString());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), old);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("t.epr")});
 }
 
 QTEST_GUILESS_MAIN(TestFileSave)
