@@ -40,6 +40,13 @@ QString FileSave::ChoosePath(OperatorDialogs &dialogs, const OperatorDialogs::Fi
 
 bool FileSave::WriteWhole(const QString &path, const QByteArray &bytes, QString *error)
 {
+    // A pipe, a device or a socket is never saved over: the rename would put a plain
+    // file in its place (run with the rights to, over /dev/null itself).
+    const QFileInfo target(path);
+    if (target.exists() && !target.isFile()) {
+        if (error) *error = path + QStringLiteral(" is not a plain file: nothing was written.");
+        return false;
+    }
     // Always through a temporary file beside the old one: where none can be made (a
     // folder closed to new files) the save fails and says so, rather than writing
     // over the old file in place.

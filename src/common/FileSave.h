@@ -23,6 +23,7 @@ QString ChoosePath(OperatorDialogs &dialogs, const OperatorDialogs::FileRequest 
 // Writes `bytes` as the whole file: to a temporary file beside it, then renamed over
 // it, so an interrupted or failed save leaves the old file whole. False with the
 // system's description in `error` when it failed; nothing half-written remains.
+// A path that names anything but a plain file (a pipe, a device) is refused.
 bool WriteWhole(const QString &path, const QByteArray &bytes, QString *error);
 
 } // namespace FileSave

@@ -13,6 +13,7 @@
 
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -65,6 +66,7 @@ private slots:
     void replaceQuestionCancelShowsTheChooserAgain();
     void newNameIsTakenWithoutAQuestion();
     void failedWriteLeavesTheOldFileWhole();
+    void aSpecialFileIsNeverSavedOver();
     void interruptedSaveLeavesTheOldFileWhole_data();
     void interruptedSaveLeavesTheOldFileWhole();
 };
@@ -127,6 +129,19 @@ void TestFileSave::failedWriteLeavesTheOldFileWhole()
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), QByteArray("old\r\n"));
+}
+
+void TestFileSave::aSpecialFileIsNeverSavedOver()
+{
+    QTemporaryDir dir;
+    const QString pipe = dir.filePath(QStringLiteral("pipe.epr"));
+    QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    QString error;
+    QVERIFY(!FileSave::WriteWhole(pipe, QByteArray("new\r\n"), &error));
+    QVERIFY2(error.contains(QStringLiteral("not a plain file")), qPrintable(error));
+    struct stat info;
+    QCOMPARE(::stat(QFile::encodeName(pipe).constData(), &info), 0);
+    QVERIFY(S_ISFIFO(info.st_mode));
 }
 
 void TestFileSave::interruptedSaveLeavesTheOldFileWhole_data()
