@@ -43,6 +43,21 @@ void CliDialogs::flush()
         if (!gathered_.contains(note)) gathered_.append(note);
     const QString line = QStringLiteral("kavrin-cli: ") + gathered_.join(QStringLiteral("; ")) + u'\n';
     gathered_.clear();
+    EndProgress();
     std::fputs(line.toLocal8Bit().constData(), out_);
+    std::fflush(out_);
+}
+
+void CliDialogs::ShowProgress(const QString &text)
+{
+    std::fputs((u'\r' + QStringLiteral("kavrin-cli: ") + text).toLocal8Bit().constData(), out_);
+    std::fflush(out_);
+    progressShown_ = true;
+}
+
+void CliDialogs::EndProgress()
+{
+    if (!std::exchange(progressShown_, false)) return;
+    std::fputc('\n', out_);
     std::fflush(out_);
 }

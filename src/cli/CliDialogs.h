@@ -34,6 +34,12 @@ public:
     void Beep() override {}
     bool PrintWindow(QWidget *) override { return false; }
 
+    // A progress line on the same stream, rewritten in place; a message that comes
+    // meanwhile ends it first, so it starts on a line of its own.
+    void ShowProgress(const QString &text);
+    // Ends the progress line, when one is shown.
+    void EndProgress();
+
     // Messages shown (or gathered) since the start.
     int Shown() const { return shown_; }
 
@@ -48,4 +54,5 @@ private:
     QStringList gathered_;
     QStringList notes_;
     int shown_ = 0;
+    bool progressShown_ = false;
 };

@@ -35,6 +35,7 @@ void CliProgram::print(const QString &text)
 
 void CliProgram::tell(const QString &text)
 {
+    dialogs_->EndProgress();
     std::fputs((QStringLiteral("kavrin-cli: ") + text + u'\n').toLocal8Bit().constData(), err_);
     std::fflush(err_);
 }
@@ -245,15 +246,14 @@ int CliProgram::download()
     FlowLogDownload job(device, table, session_->Link(), session_->Talk(), session_->Memory(), session_->Dialogs());
     job.Load();
     connect(&job, &FlowLogDownload::Progress, this, [this](int read, int asked) {
-        std::fprintf(err_, "\rkavrin-cli: %d of %d blocks", read, asked);
-        std::fflush(err_);
+        dialogs_->ShowProgress(QStringLiteral("%1 of %2 blocks").arg(read).arg(asked));
     });
     const auto cancel = connect(this, &CliProgram::Interrupted, &job, &FlowLogDownload::Cancel);
     job.Read(end);
     EventWait::Until(&job, &FlowLogDownload::StateChanged,
                      [&job] { return job.CurrentState() == FlowLogDownload::State::Idle; });
     disconnect(cancel);
-    std::fputc('\n', err_);
+    dialogs_->EndProgress();
     const bool complete = job.LastOutcome() == FlowLogDownload::Outcome::Complete;
     if (table.FlowSampleCount == 0) {
         if (complete) session_->Dialogs().Inform(QStringLiteral("Flow array is ampty! Please first Reed data. Click OK."));

@@ -67,6 +67,25 @@ private slots:
                  QStringLiteral("kavrin-cli: No connection!; Communication ERROR. Transmission is terminated! Can not "
                                 "get device data!\nkavrin-cli: Do you want to?\n"));
     }
+
+    void aMessageStartsOnALineOfItsOwnAfterProgress()
+    {
+        QTemporaryFile out;
+        QVERIFY(out.open());
+        std::FILE *stream = fdopen(dup(out.handle()), "w");
+        CliDialogs dialogs(stream);
+        dialogs.ShowProgress(QStringLiteral("1 of 3 blocks"));
+        dialogs.ShowProgress(QStringLiteral("2 of 3 blocks"));
+        dialogs.Inform(QStringLiteral("Device lost"));
+        dialogs.EndProgress(); // the message has ended the line already
+        dialogs.ShowProgress(QStringLiteral("3 of 3 blocks"));
+        dialogs.EndProgress();
+        std::fclose(stream);
+        QVERIFY(out.seek(0));
+        QCOMPARE(QString::fromLocal8Bit(out.readAll()),
+                 QStringLiteral("\rkavrin-cli: 1 of 3 blocks\rkavrin-cli: 2 of 3 blocks\nkavrin-cli: Device lost\n"
+                                "\rkavrin-cli: 3 of 3 blocks\n"));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestCliParts)
