@@ -241,7 +241,9 @@ int main(int argc, char *argv[])
             if (auto *import = qobject_cast<frmImportE *>(dialog)) import->Import().Load(tablePath);
             // The compare asks for its table file first.
             if (auto *chooser = qobject_cast<QFileDialog *>(dialog)) {
-                chooser->selectFile(comparePath);
+                // Typed into the name box, as an operator would: a selection made before
+                // the chooser has listed its folder does not count.
+                if (auto *name = chooser->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))) name->setText(comparePath);
                 static_cast<QDialog *>(chooser)->accept(); // QFileDialog keeps its accept protected
                 return;
             }
