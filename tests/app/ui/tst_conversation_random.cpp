@@ -1,7 +1,7 @@
 // The conversation with the meter under a random storm: poll ticks, operator commands
 // (Flow, Synchronize, Update, Port Open, verified writes, Device Properties with an
 // edit, the port dialog's OK, typed terminal keys, the recorder, a reader started
-// inside another's wait), lost devices, refused
+// inside another's wait), lost devices (also at once after a command), refused
 // reopens, line errors, late, chunked, CR LF and missing replies, a meter on the other
 // interface, boxes left open and window closes at random moments. Every round checks each rule of
 // the conversation:
@@ -13,7 +13,9 @@
 // - nothing goes on the wire after the close was accepted;
 // - one message per lost device;
 // - after a loss nothing opens the port until the operator gives a command;
-// - no routine starts and nothing is sent while a box is open; never two boxes.
+// - no routine starts and nothing is sent while a box is open; never two boxes;
+// - routines never nest: a poll is a routine of its own, never a step inside another
+//   routine's wait.
 // Each round prints its seed first; KAVRIN_SEED=<n> repeats a storm, KAVRIN_ROUNDS=<n>
 // sets the number of rounds (each round has a seed of its own), KAVRIN_ROUND_SEED=<n>
 // repeats one round.
@@ -175,6 +177,14 @@ public:
         });
         QObject::connect(&talk, &Conversation::RoutineStarted, &talk, [&] {
             if (f.dialogs.open > 0) fail(QStringLiteral("a routine started while a box was open"));
+            routineFresh_ = true;
+        });
+        // Routines never nest: a poll is a routine of its own, begun just before it,
+        // never a step inside another routine's wait.
+        QObject::connect(&link, &LinkTransport::TransmittedTextChanged, &link, [&] { routineFresh_ = false; });
+        QObject::connect(&w.Live(), &LiveUpdate::PollStarted, &w, [&] {
+            if (!routineFresh_) fail(QStringLiteral("a poll ran inside another routine"));
+            routineFresh_ = false;
         });
         // Losses, their messages, and what opens the port after one.
         int losses = 0;
@@ -216,7 +226,7 @@ public:
         qsizetype writesAtClose = -1;
         const int actions = pick(6, 14);
         for (int i = 0; i < actions; ++i) {
-            QTimer::singleShot(pick(0, RoundMs), &w, [&, kind = pick(0, 22)] {
+            QTimer::singleShot(pick(0, RoundMs), &w, [&, kind = pick(0, 23)] {
                 if (w.Ended()) return;
                 act(kind, f, w, writesAtClose);
             });
@@ -316,6 +326,11 @@ private:
             (void)wait.Read(QStringLiteral("M3002:0101E400"));
             break;
         }
+        case 23: // an unplug at once after an operator's command: the loss comes inside
+                 // its wait, or while it waits its turn behind another routine
+            menu("mnuCommandsFlow");
+            f.port.LoseDevice();
+            break;
         case 21: // a line error: its box comes from no routine, and keeps the conversation too
             f.port.InjectEvent(pick(0, 1) ? CommEvent::Overrun : CommEvent::CTS);
             break;
@@ -390,6 +405,7 @@ private:
     QList<QPair<qsizetype, LinkTransport::State>> states_;
     QList<LinkTransport::State> atWrite_; // the link's state at each write, in order
     bool lossPending_ = false; // a device was lost and no operator command came since
+    bool routineFresh_ = false; // a routine has begun and sent nothing yet
 };
 
 } // namespace
