@@ -1,7 +1,7 @@
 // The conversation with the meter under a random storm: poll ticks, operator commands
 // (Flow, Synchronize, Update, Port Open, verified writes, Device Properties with an
 // edit, the port dialog's OK, typed terminal keys, the recorder, a reader started
-// inside another's wait), lost devices (also at once after a command), refused
+// inside another's wait), lost devices (also as a command starts), refused
 // reopens, line errors, late, chunked, CR LF and missing replies, a meter on the other
 // interface, boxes left open and window closes at random moments. Every round checks each rule of
 // the conversation:
@@ -326,10 +326,10 @@ private:
             (void)wait.Read(QStringLiteral("M3002:0101E400"));
             break;
         }
-        case 23: // an unplug at once after an operator's command: the loss comes inside
-                 // its wait, or while it waits its turn behind another routine
-            menu("mnuCommandsFlow");
+        case 23: // an unplug as an operator's command starts: the loss comes inside its
+                 // first wait, or while it waits its turn behind another routine
             f.port.LoseDevice();
+            menu(pick(0, 1) ? "mnuCommandsFlow" : "mnuDeviceSinhronize");
             break;
         case 21: // a line error: its box comes from no routine, and keeps the conversation too
             f.port.InjectEvent(pick(0, 1) ? CommEvent::Overrun : CommEvent::CTS);
