@@ -124,6 +124,14 @@ void FakeSerialComponent::LoseDevice(const QString &description)
     });
 }
 
+bool FakeSerialComponent::ReplyOnItsWay() const
+{
+    for (const MeterModel::Piece &piece : answerQueue_)
+        for (char c : piece.bytes)
+            if (c != '\r' && c != '\n') return true;
+    return false;
+}
+
 void FakeSerialComponent::HoldTransmit(bool hold)
 {
     holdTransmit_ = hold;

@@ -6,7 +6,8 @@
 // interface, boxes left open and window closes at random moments. Every round checks each rule of
 // the conversation:
 // - no command (nor typed key) goes on the wire while a read awaits its reply or the
-//   line settles after a read that did not get its own;
+//   line settles after a read that did not get its own, nor while the meter's reply
+//   to an earlier command is still on its way;
 // - every wait ends (a watchdog thread, independent of the event loop, aborts a round
 //   that never ends, after printing its seed);
 // - each read ends with its own reply or a failure, never another read's data;
@@ -166,7 +167,14 @@ public:
         states_.append({0, link.CurrentState()});
         QObject::connect(&link, &LinkTransport::StateChanged, &link,
                          [&] { states_.append({f.port.Writes().size(), link.CurrentState()}); });
-        f.port.OnWrite = [&](char) { atWrite_.append(link.CurrentState()); };
+        f.port.OnWrite = [&](char c) {
+            atWrite_.append(link.CurrentState());
+            // Seen from the meter's side, not the link's: a command starts only once
+            // every earlier reply has come (the meter here is never later than one
+            // time-out and one settle interval together).
+            if (c == 'M' && f.port.ReplyOnItsWay())
+                fail(QStringLiteral("a command went out while an earlier reply was on its way"));
+        };
         QObject::connect(&link, &LinkTransport::ReadFinished, &link,
                          [&](quint64, const LinkTransport::Reply &reply) {
                              if (reply.outcome == LinkTransport::Reply::Outcome::Data) checkOwn(meter, link, reply.data);
@@ -290,7 +298,9 @@ private:
         case 4: menu("mnuAutoS"); break;
         case 5: menu("mnuOpen"); break;
         case 6: f.port.LoseDevice(); break;
-        case 7: meter.faults().replyDelayMs = pick(0, 2 * Timing::ReplyTimeoutMs); break;
+        case 7: // up to just inside the time-out and the settle interval together
+            meter.faults().replyDelayMs = pick(0, Timing::ReplyTimeoutMs + Timing::SettleIntervalMs() - 2);
+            break;
         case 8: meter.faults().chunkSize = pick(0, 4); break;
         case 9: meter.faults().silentAfter = pick(0, 1) ? meter.CommandCount() + pick(0, 3) : -1; break;
         case 10: f.dialogs.holdMs = pick(0, 60); break;
