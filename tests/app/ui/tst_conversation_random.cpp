@@ -341,8 +341,10 @@ private:
             f.port.LoseDevice();
             menu(pick(0, 1) ? "mnuCommandsFlow" : "mnuDeviceSinhronize");
             break;
-        case 21: // a line error: its box comes from no routine, and keeps the conversation too
-            f.port.InjectEvent(pick(0, 1) ? CommEvent::Overrun : CommEvent::CTS);
+        case 21: // line errors, one or two in a row (the second comes while the first
+                 // one's box is open): their boxes come from no routine, and keep the
+                 // conversation too
+            for (int i = pick(1, 2); i > 0; --i) f.port.InjectEvent(pick(0, 1) ? CommEvent::Overrun : CommEvent::CTS);
             break;
         }
     }
