@@ -171,8 +171,11 @@ public:
             atWrite_.append(link.CurrentState());
             // Seen from the meter's side, not the link's: a command starts only once
             // every earlier reply has come (the meter here is never later than one
-            // time-out and one settle interval together).
-            if (c == 'M' && f.port.ReplyOnItsWay())
+            // time-out and one settle interval together). Chunked answers are left
+            // out: the simulated meter starts an answer's delay only once the one
+            // before it has gone out whole, so behind a slow chunked answer the next
+            // one comes later than that.
+            if (c == 'M' && !chunkedRound_ && f.port.ReplyOnItsWay())
                 fail(QStringLiteral("a command went out while an earlier reply was on its way"));
         };
         QObject::connect(&link, &LinkTransport::ReadFinished, &link,
@@ -301,7 +304,10 @@ private:
         case 7: // up to just inside the time-out and the settle interval together
             meter.faults().replyDelayMs = pick(0, Timing::ReplyTimeoutMs + Timing::SettleIntervalMs() - 2);
             break;
-        case 8: meter.faults().chunkSize = pick(0, 4); break;
+        case 8:
+            meter.faults().chunkSize = pick(0, 4);
+            if (meter.faults().chunkSize > 0) chunkedRound_ = true;
+            break;
         case 9: meter.faults().silentAfter = pick(0, 1) ? meter.CommandCount() + pick(0, 3) : -1; break;
         case 10: f.dialogs.holdMs = pick(0, 60); break;
         case 11:
@@ -418,6 +424,7 @@ private:
     QList<LinkTransport::State> atWrite_; // the link's state at each write, in order
     bool lossPending_ = false; // a device was lost and no operator command came since
     bool routineFresh_ = false; // a routine has begun and sent nothing yet
+    bool chunkedRound_ = false; // the meter has answered in pieces in this round
 };
 
 } // namespace
