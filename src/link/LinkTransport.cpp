@@ -30,6 +30,11 @@ LinkTransport::LinkTransport(SerialComponent &port, OperatorDialogs &dialogs, QO
         Timer2.stop();
     });
     settle_.setSingleShot(true);
+    // The time-out and the settle interval are the line's deadlines: a coarse timer may
+    // end each a few per cent early, and a reply late by nearly both together would
+    // then be taken by the next read.
+    Timer3.setTimerType(Qt::PreciseTimer);
+    settle_.setTimerType(Qt::PreciseTimer);
     connect(&settle_, &QTimer::timeout, this, &LinkTransport::settled);
     connect(&port_, &SerialComponent::OnComm, this, &LinkTransport::onComm);
 }

@@ -19,6 +19,9 @@ FakeSerialComponent::~FakeSerialComponent() = default;
 void FakeSerialComponent::init()
 {
     answerTimer_.setSingleShot(true);
+    // A late answer comes when the meter model says, not a few per cent either side:
+    // tests put answers close to the link's own deadlines.
+    answerTimer_.setTimerType(Qt::PreciseTimer);
     connect(&answerTimer_, &QTimer::timeout, this, &FakeSerialComponent::deliverNext);
     connect(&flowClock_, &QTimer::timeout, this,
             [this] { meter_->Advance(static_cast<int>(flowElapsed_.restart())); });
@@ -119,6 +122,14 @@ void FakeSerialComponent::LoseDevice(const QString &description)
             : description;
         emit OnComm(CommEvent::DeviceLost);
     });
+}
+
+bool FakeSerialComponent::ReplyOnItsWay() const
+{
+    for (const MeterModel::Piece &piece : answerQueue_)
+        for (char c : piece.bytes)
+            if (c != '\r' && c != '\n') return true;
+    return false;
 }
 
 void FakeSerialComponent::HoldTransmit(bool hold)

@@ -67,6 +67,10 @@ public:
     // Loses the device now (queued, like every event).
     void LoseDevice(const QString &description = {});
 
+    // The meter has answered a command and some of the answer, other than its line
+    // ends, has not reached the program yet.
+    bool ReplyOnItsWay() const;
+
     // While held, written characters stay in the transmit buffer (OutBufferCount()
     // stays above 0, no Send event, the meter hears nothing); releasing sends them.
     void HoldTransmit(bool hold);

@@ -272,6 +272,30 @@ private slots:
         QCOMPARE(f.Read(reads[1].first), std::optional<QString>(reads[1].second));
     }
 
+    // A meter that answers just inside the end of the settle interval (time-out and
+    // settle together): the late reply still comes while the line settles, whatever
+    // the phase of the clock at which the read starts, so it is dropped and never
+    // taken by the next read of the same count.
+    void aReplyJustBeforeTheLineHasSettledIsDropped()
+    {
+        LinkFixture f;
+        Timing::ReplyTimeoutMs = 100;
+        Timing::LineSettleMs = 100;
+        f.Open();
+        MeterModel &meter = f.port.Meter();
+        meter.SetValue(MeterModel::DisplayPointAddress, 1, 2);
+        meter.SetValue(0x01E4, 1, 5);
+        meter.faults().replyDelayMs = Timing::ReplyTimeoutMs + Timing::SettleIntervalMs() - 4;
+        const QList<QPair<QString, QString>> reads = {{"M3002:01014F00", "02"}, {"M3002:0101E400", "05"}};
+        for (int phase = 0; phase < 25; ++phase) {
+            QTest::qWait(phase);
+            const auto &[command, own] = reads[phase % 2];
+            const std::optional<QString> data = f.Read(command);
+            QVERIFY(data.has_value());
+            if (!data->isEmpty()) QCOMPARE(*data, own);
+        }
+    }
+
     void aLineChangeIsShownAndClearedOnce()
     {
         LinkFixture f;

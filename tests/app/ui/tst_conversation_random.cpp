@@ -1,19 +1,22 @@
 // The conversation with the meter under a random storm: poll ticks, operator commands
 // (Flow, Synchronize, Update, Port Open, verified writes, Device Properties with an
 // edit, the port dialog's OK, typed terminal keys, the recorder, a reader started
-// inside another's wait), lost devices, refused
+// inside another's wait), lost devices (also as a command starts), refused
 // reopens, line errors, late, chunked, CR LF and missing replies, a meter on the other
 // interface, boxes left open and window closes at random moments. Every round checks each rule of
 // the conversation:
 // - no command (nor typed key) goes on the wire while a read awaits its reply or the
-//   line settles after a read that did not get its own;
+//   line settles after a read that did not get its own, nor while the meter's reply
+//   to an earlier command is still on its way;
 // - every wait ends (a watchdog thread, independent of the event loop, aborts a round
 //   that never ends, after printing its seed);
 // - each read ends with its own reply or a failure, never another read's data;
 // - nothing goes on the wire after the close was accepted;
 // - one message per lost device;
 // - after a loss nothing opens the port until the operator gives a command;
-// - no routine starts and nothing is sent while a box is open; never two boxes.
+// - no routine starts and nothing is sent while a box is open; never two boxes;
+// - routines never nest: a poll is a routine of its own, never a step inside another
+//   routine's wait.
 // Each round prints its seed first; KAVRIN_SEED=<n> repeats a storm, KAVRIN_ROUNDS=<n>
 // sets the number of rounds (each round has a seed of its own), KAVRIN_ROUND_SEED=<n>
 // repeats one round.
@@ -164,7 +167,17 @@ public:
         states_.append({0, link.CurrentState()});
         QObject::connect(&link, &LinkTransport::StateChanged, &link,
                          [&] { states_.append({f.port.Writes().size(), link.CurrentState()}); });
-        f.port.OnWrite = [&](char) { atWrite_.append(link.CurrentState()); };
+        f.port.OnWrite = [&](char c) {
+            atWrite_.append(link.CurrentState());
+            // Seen from the meter's side, not the link's: a command starts only once
+            // every earlier reply has come (the meter here is never later than one
+            // time-out and one settle interval together). Chunked answers are left
+            // out: the simulated meter starts an answer's delay only once the one
+            // before it has gone out whole, so behind a slow chunked answer the next
+            // one comes later than that.
+            if (c == 'M' && !chunkedRound_ && f.port.ReplyOnItsWay())
+                fail(QStringLiteral("a command went out while an earlier reply was on its way"));
+        };
         QObject::connect(&link, &LinkTransport::ReadFinished, &link,
                          [&](quint64, const LinkTransport::Reply &reply) {
                              if (reply.outcome == LinkTransport::Reply::Outcome::Data) checkOwn(meter, link, reply.data);
@@ -175,6 +188,14 @@ public:
         });
         QObject::connect(&talk, &Conversation::RoutineStarted, &talk, [&] {
             if (f.dialogs.open > 0) fail(QStringLiteral("a routine started while a box was open"));
+            routineFresh_ = true;
+        });
+        // Routines never nest: a poll is a routine of its own, begun just before it,
+        // never a step inside another routine's wait.
+        QObject::connect(&link, &LinkTransport::TransmittedTextChanged, &link, [&] { routineFresh_ = false; });
+        QObject::connect(&w.Live(), &LiveUpdate::PollStarted, &w, [&] {
+            if (!routineFresh_) fail(QStringLiteral("a poll ran inside another routine"));
+            routineFresh_ = false;
         });
         // Losses, their messages, and what opens the port after one.
         int losses = 0;
@@ -216,7 +237,7 @@ public:
         qsizetype writesAtClose = -1;
         const int actions = pick(6, 14);
         for (int i = 0; i < actions; ++i) {
-            QTimer::singleShot(pick(0, RoundMs), &w, [&, kind = pick(0, 22)] {
+            QTimer::singleShot(pick(0, RoundMs), &w, [&, kind = pick(0, 23)] {
                 if (w.Ended()) return;
                 act(kind, f, w, writesAtClose);
             });
@@ -280,8 +301,13 @@ private:
         case 4: menu("mnuAutoS"); break;
         case 5: menu("mnuOpen"); break;
         case 6: f.port.LoseDevice(); break;
-        case 7: meter.faults().replyDelayMs = pick(0, 2 * Timing::ReplyTimeoutMs); break;
-        case 8: meter.faults().chunkSize = pick(0, 4); break;
+        case 7: // up to just inside the time-out and the settle interval together
+            meter.faults().replyDelayMs = pick(0, Timing::ReplyTimeoutMs + Timing::SettleIntervalMs() - 2);
+            break;
+        case 8:
+            meter.faults().chunkSize = pick(0, 4);
+            if (meter.faults().chunkSize > 0) chunkedRound_ = true;
+            break;
         case 9: meter.faults().silentAfter = pick(0, 1) ? meter.CommandCount() + pick(0, 3) : -1; break;
         case 10: f.dialogs.holdMs = pick(0, 60); break;
         case 11:
@@ -316,8 +342,15 @@ private:
             (void)wait.Read(QStringLiteral("M3002:0101E400"));
             break;
         }
-        case 21: // a line error: its box comes from no routine, and keeps the conversation too
-            f.port.InjectEvent(pick(0, 1) ? CommEvent::Overrun : CommEvent::CTS);
+        case 23: // an unplug as an operator's command starts: the loss comes inside its
+                 // first wait, or while it waits its turn behind another routine
+            f.port.LoseDevice();
+            menu(pick(0, 1) ? "mnuCommandsFlow" : "mnuDeviceSinhronize");
+            break;
+        case 21: // line errors, one or two in a row (the second comes while the first
+                 // one's box is open): their boxes come from no routine, and keep the
+                 // conversation too
+            for (int i = pick(1, 2); i > 0; --i) f.port.InjectEvent(pick(0, 1) ? CommEvent::Overrun : CommEvent::CTS);
             break;
         }
     }
@@ -390,6 +423,8 @@ private:
     QList<QPair<qsizetype, LinkTransport::State>> states_;
     QList<LinkTransport::State> atWrite_; // the link's state at each write, in order
     bool lossPending_ = false; // a device was lost and no operator command came since
+    bool routineFresh_ = false; // a routine has begun and sent nothing yet
+    bool chunkedRound_ = false; // the meter has answered in pieces in this round
 };
 
 } // namespace
