@@ -92,6 +92,20 @@ private slots:
         QVERIFY(!f.Menu("mnuTrend")->isChecked());
     }
 
+    // The window may be taken down with the pane still shown (a session that ends
+    // while the program runs): the pane is hidden once more when the window's own
+    // parts are already gone. (The test runs with freed memory scrubbed, so a use
+    // of a part that has gone crashes rather than passing by luck.)
+    void theWindowGoesWithItsTrendShown()
+    {
+        WindowFixture f;
+        frmTerminal &w = f.Start();
+        w.RunMenu(QStringLiteral("mnuTrend"));
+        QVERIFY(w.Trend().isVisible());
+        QTest::qWait(50);
+        f.window.reset();
+    }
+
     // The pane's options change only what the operator reads: the pane's text and
     // the communications log keep the bytes as received.
     void terminalOptionsLeaveThePaneAndTheLogAlone()
