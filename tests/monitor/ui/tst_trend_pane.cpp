@@ -1,7 +1,7 @@
 // The trend pane as the operator sees it: a failed read leaves a gap in the line (no
-// point at zero), a change of unit starts a new line named with its unit and a note
-// under the chart, the value axis carries the unit, and the window chosen sets the
-// time axis.
+// point at zero, the same colour after it), a change of unit starts a new line named
+// with its unit and a note under the chart, the value axis carries the unit, and the
+// window chosen sets the time axis.
 
 #include "monitor/PollRecord.h"
 #include "monitor/ui/TrendPane.h"
@@ -69,11 +69,14 @@ private slots:
         QCOMPARE(lines[2]->count(), 2);
         for (QLineSeries *line : lines)
             for (const QPointF &point : line->points()) QVERIFY(point.y() != 0);
-        QCOMPARE(lines[2]->name(), QStringLiteral("M3/Hr from 10:00:04"));
-        // The legend names the lines drawn, and only those (it catches up with the
-        // series once events have run).
+        // A gap breaks the line but starts no other: the piece after it keeps the
+        // colour, and a reading alone between gaps still shows as its point.
+        QCOMPARE(lines[1]->color(), lines[0]->color());
+        QVERIFY(lines[1]->pointsVisible());
+        QVERIFY(!lines[0]->pointsVisible());
+        QVERIFY(lines[2]->color() != lines[0]->color());
+        // The legend names each unit's line once, from its start.
         QTRY_COMPARE(VisibleMarkers(pane), (QStringList{QStringLiteral("LTR/Min from 10:00:00"),
-                                                       QStringLiteral("LTR/Min from 10:00:03"),
                                                        QStringLiteral("M3/Hr from 10:00:04")}));
 
         auto *note = pane.findChild<QLabel *>(QStringLiteral("lblTrendNote"));
