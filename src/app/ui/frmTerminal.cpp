@@ -395,9 +395,11 @@ void frmTerminal::wireComfort()
     trend_->hide();
     connect(pollWatch_.get(), &PollWatch::Polled, trend_, &TrendPane::Add);
     on(Command::mnuTrend, [this] { trend_->setVisible(!trend_->isVisible()); });
-    connect(trend_, &QDockWidget::visibilityChanged, commands_->Menu(Command::mnuTrend), [this] {
-        commands_->Menu(Command::mnuTrend)->setChecked(!trend_->isHidden());
-    });
+    // The pane is hidden once more while the window is taken down, after the command
+    // set has gone: the entry is reached directly, never through the set.
+    QAction *trendEntry = commands_->Menu(Command::mnuTrend);
+    connect(trend_, &QDockWidget::visibilityChanged, trendEntry,
+            [trendEntry, trend = trend_] { trendEntry->setChecked(!trend->isHidden()); });
 
     terminalOptions_ = std::make_unique<TerminalOptionsView>(ui_->txtTerm);
     const auto option = [this](Command command, bool TerminalDisplay::Options::*field) {

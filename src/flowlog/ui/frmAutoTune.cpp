@@ -118,7 +118,7 @@ frmAutoTune::frmAutoTune(const DeviceConfig &device, QString &lastOpenedPath, Fl
 
     auto *note = new QLabel(QStringLiteral("Open a flow log file (.mlg) to see its chart."));
     note->setAlignment(Qt::AlignCenter);
-    note->setStyleSheet(QStringLiteral("color: #5a6572;"));
+    note->setForegroundRole(QPalette::PlaceholderText); // dim on any desktop
     chartArea = new QStackedWidget;
     chartArea->addWidget(note);
     chartArea->addWidget(MSChart1);

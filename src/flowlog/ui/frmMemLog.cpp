@@ -70,7 +70,7 @@ frmMemLog::frmMemLog(const DeviceConfig &device, FlowLogTable &table, LinkTransp
     PrgBar1->reset(); // no count of blocks before a Read has asked for some
     lblState = new QLabel;
     lblState->setObjectName(QStringLiteral("lblState"));
-    lblState->setStyleSheet(QStringLiteral("color: #5a6572;"));
+    lblState->setForegroundRole(QPalette::PlaceholderText); // dim on any desktop
 
     cmdRead = new QPushButton(QStringLiteral("Read"));
     cmdRead->setObjectName(QStringLiteral("cmdRead"));

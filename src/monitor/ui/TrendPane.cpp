@@ -87,6 +87,7 @@ QLineSeries *TrendPane::series(int index)
         line->attachAxis(timeAxis_);
         line->attachAxis(valueAxis_);
         series_.append(line);
+        colours_.append(line->color()); // the theme's colour for the next unit's line
     }
     return series_[index];
 }
@@ -101,11 +102,21 @@ void TrendPane::Redraw()
     double low = 0, high = 1;
     bool any = false;
     QString notes;
+    // The pieces of one unit's line (broken only by gaps) share its colour and its
+    // one place in the legend; the next unit's line takes the theme's next colour.
+    int unitLine = -1;
+    QList<bool> inLegend;
     for (int i = 0; i < traces.size(); ++i) {
         const TrendBuffer::Trace &trace = traces[i];
         QLineSeries *line = series(i);
+        const bool unitStart = i == 0 || trace.unitChanged;
+        if (unitStart) ++unitLine;
+        inLegend.append(unitStart);
         line->replace(TrendBuffer::Thinned(trace.points, double(newest - buffer_.WindowMs()), double(newest),
                                            int(chart_->plotArea().width())));
+        line->setColor(colours_[unitLine]);
+        // A reading alone between gaps has no segment to draw: its point shows.
+        line->setPointsVisible(trace.points.size() == 1);
         const QString from = QDateTime::fromMSecsSinceEpoch(qint64(trace.points.front().x())).toString(QStringLiteral("HH:mm:ss"));
         line->setName(trace.unit + QStringLiteral(" from ") + from);
         line->setVisible(true);
@@ -120,9 +131,9 @@ void TrendPane::Redraw()
         series_[i]->clear();
         series_[i]->setVisible(false);
     }
-    // Only the lines drawn have a place in the legend.
+    // Only the lines drawn have a place in the legend, each unit's once.
     for (int i = 0; i < series_.size(); ++i)
-        for (QLegendMarker *marker : chart_->legend()->markers(series_[i])) marker->setVisible(i < traces.size());
+        for (QLegendMarker *marker : chart_->legend()->markers(series_[i])) marker->setVisible(inLegend.value(i, false));
     drawn_ = int(traces.size());
 
     if (high - low < 1e-9) {

@@ -1,13 +1,15 @@
 #pragma once
 // The live trend's view: a chart of the reading against time for the chosen window
 // (1, 10 or 60 minutes, the newest point at the right edge), the unit on the value
-// axis, one line per trace of the trend buffer (a failed read leaves a gap, a unit
-// change starts a new line, named with its unit and start in the legend, and a note
-// under the chart). The pane lives in a dock the operator shows or hides; a hidden
-// pane keeps taking points and redraws only when shown.
+// axis, one series per trace of the trend buffer. A failed read breaks a unit's line
+// (its pieces keep one colour and one legend entry); a unit change starts a new line,
+// named with its unit and start in the legend, and a note under the chart. The pane
+// lives in a dock the operator shows or hides; a hidden pane keeps taking points and
+// redraws only when shown.
 
 #include "monitor/TrendBuffer.h"
 
+#include <QColor>
 #include <QDockWidget>
 #include <QList>
 
@@ -50,5 +52,6 @@ private:
     QComboBox *window_;
     QLabel *note_;
     QList<QLineSeries *> series_; // kept for reuse: a gap costs no new series each poll
+    QList<QColor> colours_;       // the theme's colours, one a series, in order
     int drawn_ = 0;
 };

@@ -92,6 +92,20 @@ private slots:
         QVERIFY(!f.Menu("mnuTrend")->isChecked());
     }
 
+    // The window may be taken down with the pane still shown (a session that ends
+    // while the program runs): the pane is hidden once more when the window's own
+    // parts are already gone. (The test runs with freed memory scrubbed, so a use
+    // of a part that has gone crashes rather than passing by luck.)
+    void theWindowGoesWithItsTrendShown()
+    {
+        WindowFixture f;
+        frmTerminal &w = f.Start();
+        w.RunMenu(QStringLiteral("mnuTrend"));
+        QVERIFY(w.Trend().isVisible());
+        QTest::qWait(50);
+        f.window.reset();
+    }
+
     // The pane's options change only what the operator reads: the pane's text and
     // the communications log keep the bytes as received.
     void terminalOptionsLeaveThePaneAndTheLogAlone()
@@ -135,32 +149,41 @@ private slots:
         QVERIFY(!w.windowIcon().isNull());
     }
 
-    // Ctrl+Q quits; while a log records it asks first, and No keeps the window.
+    // Ctrl+Q quits; while a log records it asks first, naming it, and No keeps the
+    // window.
     void ctrlQAsksWhileALogRecords_data()
     {
-        QTest::addColumn<bool>("csvLog");
+        QTest::addColumn<QString>("running"); // what records, as the question names it
         QTest::addColumn<bool>("yes");
         QTest::addColumn<bool>("ended");
-        QTest::newRow("nothing running: no question") << false << false << true;
-        QTest::newRow("recording, No") << true << false << false;
-        QTest::newRow("recording, Yes") << true << true << true;
+        const QString csv = QStringLiteral("the CSV reading log");
+        QTest::newRow("nothing running: no question") << QString() << false << true;
+        QTest::newRow("recording, No") << csv << false << false;
+        QTest::newRow("recording, Yes") << csv << true << true;
+        QTest::newRow("the recorder, No") << QStringLiteral("the recorder") << false << false;
+        QTest::newRow("the communications log, No") << QStringLiteral("the communications log") << false << false;
     }
     void ctrlQAsksWhileALogRecords()
     {
-        QFETCH(bool, csvLog);
+        QFETCH(QString, running);
         QFETCH(bool, yes);
         QFETCH(bool, ended);
         WindowFixture f;
         frmTerminal &w = f.Start();
-        if (csvLog) {
-            f.dialogs.openPaths << f.dir.filePath(QStringLiteral("r.csv"));
-            w.RunMenu(QStringLiteral("mnuCsvLogO"));
+        f.dialogs.openPaths << f.dir.filePath(QStringLiteral("chosen"));
+        if (running == QStringLiteral("the CSV reading log")) w.RunMenu(QStringLiteral("mnuCsvLogO"));
+        if (running == QStringLiteral("the communications log")) w.RunMenu(QStringLiteral("mnuOpenLog"));
+        if (running == QStringLiteral("the recorder")) {
+            w.RunMenu(QStringLiteral("mnuFileALogO"));
+            w.RunMenu(QStringLiteral("mnuDRecStart"));
+            QVERIFY(w.Recorder().RecorderOn());
         }
         f.dialogs.answers << (yes ? OperatorDialogs::Answer::Yes : OperatorDialogs::Answer::No);
         QCOMPARE(w.Manners().QuitAction()->shortcut(), QKeySequence(QStringLiteral("Ctrl+Q")));
         w.Manners().QuitAction()->trigger();
         QTRY_COMPARE(w.Ended(), ended);
-        QCOMPARE(f.dialogs.Count(DesktopManners::QuitQuestion({QStringLiteral("the CSV reading log")})), csvLog ? 1 : 0);
+        if (running.isEmpty()) QVERIFY(f.dialogs.messages.isEmpty());
+        else QCOMPARE(f.dialogs.Count(DesktopManners::QuitQuestion({running})), 1);
     }
 
     // Size and position at the close come back with the next window.

@@ -1,6 +1,7 @@
 // The chart viewer's window: its load, a file shown as chart and labels, the row
 // label under the pointer, printing to a PDF file, and the Ctrl+V command.
 
+#include "Readability.h"
 #include "WhenShown.h"
 #include "WindowFixture.h"
 #include "app/ui/WidgetDialogs.h"
@@ -83,6 +84,29 @@ private slots:
         QVERIFY(t.window.chartArea->currentWidget() != t.window.MSChart1);
         QVERIFY(!t.window.PrgBar1->isVisible());
         QCOMPARE(t.window.Label1->text(), QStringLiteral("Total :"));
+    }
+
+    // The note shown before a file is open, and the labels under a file's chart,
+    // stand out from the window's face on a light desktop and on a dark one.
+    void everyLabelReadsOnADarkDesktop_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::addColumn<bool>("file");
+        QTest::newRow("light desktop, no file") << false << false;
+        QTest::newRow("dark desktop, no file") << true << false;
+        QTest::newRow("dark desktop, a file") << true << true;
+    }
+    void everyLabelReadsOnADarkDesktop()
+    {
+        QFETCH(bool, dark);
+        QFETCH(bool, file);
+        const QPalette before = QApplication::palette();
+        if (dark) QApplication::setPalette(DarkPalette());
+        WindowUnderTest t;
+        if (file) t.Open(t.File(Example));
+        const QStringList unreadable = UnreadableLabels(&t.window);
+        QApplication::setPalette(before);
+        QVERIFY2(unreadable.isEmpty(), qPrintable(unreadable.join(u'|')));
     }
 
     void aFileShowsAsChartAndLabels()

@@ -3,6 +3,7 @@
 // the F4 command of the main window.
 
 #include "DownloadFixture.h"
+#include "Readability.h"
 #include "WhenShown.h"
 #include "WindowFixture.h"
 #include "flowlog/ui/frmMemLog.h"
@@ -98,6 +99,28 @@ private slots:
         QCOMPARE(d.dialog->PrgBar1->maximum(), 2);
         QVERIFY(d.dialog->cmdSave->isEnabled());
         QCOMPARE(d.dialog->lblState->text(), QStringLiteral("254 samples read."));
+    }
+
+    // The state under the list (here after a Read) stands out from the dialog's
+    // face on a light desktop and on a dark one.
+    void everyLabelReadsOnADarkDesktop_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("light desktop") << false;
+        QTest::newRow("dark desktop") << true;
+    }
+    void everyLabelReadsOnADarkDesktop()
+    {
+        QFETCH(bool, dark);
+        const QPalette before = QApplication::palette();
+        if (dark) QApplication::setPalette(DarkPalette());
+        DialogFixture d(0x0300);
+        d.FillWithAddresses();
+        QTest::mouseClick(d.dialog->cmdRead, Qt::LeftButton);
+        QVERIFY(!d.dialog->lblState->text().isEmpty());
+        const QStringList unreadable = UnreadableLabels(d.dialog.get());
+        QApplication::setPalette(before);
+        QVERIFY2(unreadable.isEmpty(), qPrintable(unreadable.join(u'|')));
     }
 
     void cancelStopsTheDownloadAndTheDialogStays()
