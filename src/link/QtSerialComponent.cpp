@@ -175,6 +175,9 @@ SerialResult QtSerialComponent::open()
         return SerialResult::Failure(reason);
     }
     applyLine();
+    // What waited on the line before the opening (a reply that came while the port
+    // was closed) belongs to no command of this opening.
+    port_device_.clear(QSerialPort::Input);
     port_device_.clearError();
     return SerialResult::Success();
 }

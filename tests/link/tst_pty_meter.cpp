@@ -65,6 +65,7 @@ private slots:
     void writeThenReadBack_data();
     void writeThenReadBack();
     void openRefusals();
+    void inputWaitingAtTheOpenIsDiscarded();
     void deviceLostIsReportedOnce();
     void simulatorExitsCleanly();
 
@@ -203,6 +204,26 @@ void TestPtyMeter::openRefusals()
     QVERIFY(!result);
     QVERIFY2(result.description.startsWith(QStringLiteral("Com1 (%1): ").arg(link)),
              qPrintable(result.description));
+}
+
+void TestPtyMeter::inputWaitingAtTheOpenIsDiscarded()
+{
+    // A reply that came while the port was closed (the answer to a read sent just
+    // before a close) waits on the line; the next opening starts on a clean line, so
+    // it is never taken for the answer to the next read.
+    QVERIFY(startSim({QStringLiteral("--delay-ms"), QStringLiteral("100")}));
+    auto port = makePort();
+    QVERIFY(port->SetPortOpen(true));
+    send(*port, QByteArray("M3002:0101E400") + Eoc);
+    QTRY_COMPARE(port->OutBufferCount(), 0);
+    QVERIFY(port->SetPortOpen(false));
+    QTest::qWait(1500); // the reply, due 100 ms after the command, has come meanwhile
+    QVERIFY(port->SetPortOpen(true));
+    Recorder rec(*port);
+    QTest::qWait(300);
+    QCOMPARE(rec.received, QByteArray());
+    send(*port, QByteArray("M3002:0101E400") + Eoc);
+    QTRY_COMPARE(rec.received, QByteArray(":05\n"));
 }
 
 void TestPtyMeter::deviceLostIsReportedOnce()
