@@ -27,7 +27,7 @@ const QList<Subcommand> &Subcommands()
          QStringLiteral("Print one reading and the totalizer."), {}},
         {CliOptions::Command::Watch, QStringLiteral("watch"), {},
          QStringLiteral("Print one CSV row per poll until interrupted or --count rows.\n"
-                        "Columns: time, reading, flow unit, totalizer, totalizer unit, status."),
+                        "Columns: time, reading, flow unit, totalizer, totalizer unit, status, reason."),
          {QStringLiteral("interval-ms"), QStringLiteral("count")}},
         {CliOptions::Command::Export, QStringLiteral("export"), QStringLiteral("FILE.epr"),
          QStringLiteral("Synchronise and save the configuration table file (replaced whole)."), {}},
