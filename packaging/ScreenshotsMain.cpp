@@ -329,7 +329,7 @@ int main(int argc, char *argv[])
         saved = save(viewer.grab(), out, QStringLiteral("chart-viewer.png")) && saved;
     }
 
-    // The trend pane beside the window during live update, then the terminal pane with
+    // The trend pane below the reading during live update, then the terminal pane with
     // its time stamps and the sent commands shown, while a synchronisation talks.
     if (ui.fraMulti->isHidden()) window.RunMenu(QStringLiteral("mnuStop"));
     window.RunMenu(QStringLiteral("mnuTrend"));

@@ -390,8 +390,10 @@ void frmTerminal::wireComfort()
     });
     ui_->sbrStatus1->addPermanentWidget(new CsvLogIndicator(*csvLog_, ui_->sbrStatus1));
 
+    // Below the reading, across the window: beside it the pane would narrow the
+    // status panels until their texts were cut.
     trend_ = new TrendPane(this);
-    addDockWidget(Qt::RightDockWidgetArea, trend_);
+    addDockWidget(Qt::BottomDockWidgetArea, trend_);
     trend_->hide();
     connect(pollWatch_.get(), &PollWatch::Polled, trend_, &TrendPane::Add);
     on(Command::mnuTrend, [this] { trend_->setVisible(!trend_->isVisible()); });

@@ -146,6 +146,7 @@ frmTerminalUi::frmTerminalUi(QMainWindow *window, StatusPanels *panels)
                                 fraMulti->sizeHint()));
     txtTerm->setGeometry(fraMulti->geometry());
     fraSendR->setGeometry(QRect(QPoint(fraMulti->x(), fraMulti->geometry().bottom() + 8), fraSendR->sizeHint()));
+    client->installEventFilter(this); // a docked pane resizes it, not the window
 }
 
 void frmTerminalUi::BuildWorkArea()
@@ -418,10 +419,17 @@ void frmTerminalUi::ApplyResizeRule()
                  bandTop + qMax(0, (bandHeight - Frame1->height()) / 2));
     Frame1->raise();
 
-    // fraSendR sits directly above the two status bars.
-    int top = window_->height() - BarHeight(sbrStatus) - BarHeight(sbrStatus1) - fraSendR->height();
-    for (const QWidget *bar : std::as_const(aboveStatusBars_)) top -= BarHeight(bar);
-    fraSendR->move(fraSendR->x(), top - client->y());
+    // fraSendR sits directly above the status bars of the client area, which a pane
+    // docked below it makes shorter than the window.
+    int barsTop = client->height() - BarHeight(sbrStatus1);
+    for (const QWidget *bar : std::as_const(aboveStatusBars_)) barsTop -= BarHeight(bar);
+    fraSendR->move(fraSendR->x(), barsTop - fraSendR->height());
+
+    // The terminal pane keeps the work area's size where the client area has room for
+    // it, and ends at the bars where a docked pane takes some: its newest lines are at
+    // its foot and must stay in view.
+    txtTerm->resize(qMax(0, qMin(fraMulti->width(), client->width() - txtTerm->x())),
+                    qMax(0, qMin(fraMulti->height(), barsTop - txtTerm->y())));
 }
 
 void frmTerminalUi::AddAboveStatusBars(QWidget *bar)
@@ -458,6 +466,7 @@ bool frmTerminalUi::eventFilter(QObject *watched, QEvent *event)
     // A panel shown or hidden asks for a new layout; the area may have been resized.
     if (watched == fraMulti && (event->type() == QEvent::LayoutRequest || event->type() == QEvent::Resize))
         FitServicePanels();
+    if (watched == client && event->type() == QEvent::Resize) ApplyResizeRule();
     if ((watched == imgConnected || watched == imgNotConnected) && event->type() == QEvent::MouseButtonRelease) {
         auto *image = static_cast<QWidget *>(watched);
         auto *mouse = static_cast<QMouseEvent *>(event);

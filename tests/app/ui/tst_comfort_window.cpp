@@ -92,6 +92,33 @@ private slots:
         QVERIFY(!f.Menu("mnuTrend")->isChecked());
     }
 
+    // Shown, the pane takes room below the reading, across the window: every status
+    // panel keeps its whole width, and the monitor and the terminal pane end above
+    // the status bars of the shorter client area.
+    void theTrendLeavesThePanelsAndThePaneWhole()
+    {
+        WindowFixture f;
+        frmTerminal &w = f.Start();
+        const frmTerminalUi &ui = w.Ui();
+        const auto widths = [&ui] {
+            QList<int> all;
+            for (const StatusPanels::Panel &panel : StatusPanels::Layout()) all.append(ui.Panel(panel.key)->width());
+            return all;
+        };
+        const QList<int> hidden = widths();
+        w.RunMenu(QStringLiteral("mnuTrend"));
+        QTRY_VERIFY(w.Trend().isVisible());
+        QTRY_VERIFY(w.centralWidget()->height() < w.height() - w.Trend().height());
+        QCOMPARE(widths(), hidden);
+        // The connection bar is the highest of the bars above the status bars.
+        const QWidget *bar = w.findChild<QWidget *>(QStringLiteral("ConnectionBar"));
+        QVERIFY(bar);
+        const int barsTop = bar->mapTo(w.centralWidget(), QPoint()).y();
+        QTRY_COMPARE(ui.fraSendR->geometry().bottom() + 1, barsTop);
+        QVERIFY(ui.txtTerm->geometry().bottom() < barsTop);
+        QVERIFY(ui.fraSendR->y() >= 0);
+    }
+
     // The window may be taken down with the pane still shown (a session that ends
     // while the program runs): the pane is hidden once more when the window's own
     // parts are already gone. (The test runs with freed memory scrubbed, so a use
