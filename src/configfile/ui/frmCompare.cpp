@@ -36,6 +36,8 @@ frmCompare::frmCompare(AppState &state, Conversation &conversation, LinkTranspor
         {QStringLiteral("Parameter"), QStringLiteral("Meter"), QStringLiteral("File"), QString()});
     tblCompare->setEditTriggers(QAbstractItemView::NoEditTriggers);
     tblCompare->setSelectionMode(QAbstractItemView::NoSelection);
+    // The arrows move through the rows; Tab goes on to the buttons.
+    tblCompare->setTabKeyNavigation(false);
     tblCompare->verticalHeader()->hide();
     tblCompare->horizontalHeader()->setStretchLastSection(true);
     // Compact rows, most of the table in view at once.
