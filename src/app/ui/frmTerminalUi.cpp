@@ -272,7 +272,9 @@ void frmTerminalUi::BuildMonitor()
     lblTr->setObjectName(QStringLiteral("lblTr"));
     lblTr->setFont(fieldFont);
     lblTr->setStyleSheet(QStringLiteral("QLabel { %1 }").arg(fieldStyle));
-    lblTr->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    // Selected and copied from the keyboard as well, as the reply beside it is.
+    lblTr->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    lblTr->setFocusPolicy(Qt::StrongFocus);
 
     txtRs = new QLineEdit(fraSendR);
     txtRs->setObjectName(QStringLiteral("txtRs"));
