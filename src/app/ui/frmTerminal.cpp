@@ -34,12 +34,14 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QStatusBar>
 
 namespace {
@@ -250,7 +252,10 @@ void frmTerminal::wireCalibration()
 
     calibrate_ = std::make_unique<ScaleFactorAdjustment>(state_, confirmed_, memory_, conversation_, *statusLine_,
                                                          dialogs_, [this] { live_.StartStopUpdate(); }, synchronise);
-    new CalibratePanel(ui_->fraCalibrate, *calibrate_);
+    auto *calibratePanel = new CalibratePanel(ui_->fraCalibrate, *calibrate_);
+    // Tab goes down the window: the service panels, then the monitor's fields below them.
+    QWidget::setTabOrder(calibratePanel->cmdCancel, ui_->lblTr);
+    QWidget::setTabOrder(ui_->lblTr, ui_->txtRs);
     onRoutine(Command::mnuOptionsCalibrate, [this] { calibrate_->Command(); });
     connect(&live_, &LiveUpdate::UpdateSwitched, calibrate_.get(), [this](bool active) {
         if (!active) calibrate_->UpdateStopped();
@@ -439,6 +444,9 @@ void frmTerminal::wireConnection()
     // A thin bar right above the status bars; Retry is the Synchronize command.
     auto *bar = new ConnectionBar(connection_, ui_->client);
     ui_->AddAboveStatusBars(bar);
+    // In the Tab order too, the bar comes after the monitor above it.
+    QWidget::setTabOrder(ui_->txtRs, bar->cmdRetry);
+    QWidget::setTabOrder(bar->cmdRetry, bar->chkReconnect);
     bar->SetReconnectChecked(reconnect_.Enabled());
     connect(bar, &ConnectionBar::ReconnectToggled, &reconnect_, &ReconnectWatcher::SetEnabled);
     connect(bar, &ConnectionBar::RetryClicked, this, [this] { RunMenu(Command::mnuDeviceSinhronize); });
