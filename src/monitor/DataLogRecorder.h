@@ -46,7 +46,9 @@ public:
     bool LogLineDue() const { return lineDue_; }
     QString FilePath() const { return file_ ? file_->Path() : QString(); }
 
-    QTimer Timer5; // the recording interval
+    // The recording interval (Timer5): a line is due at the first poll after it.
+    void SetInterval(int ms) { Timer5.setInterval(ms); }
+    const QTimer &IntervalTimer() const { return Timer5; }
 
 signals:
     // The data log was opened or closed, or the recorder switched.
@@ -58,6 +60,7 @@ private:
 
     AppState &state_;
     OperatorDialogs &dialogs_;
+    QTimer Timer5; // the recording interval
     std::unique_ptr<LogFile> file_;
     bool recorderOn_ = false;
     bool lineDue_ = false;

@@ -55,7 +55,9 @@ public:
     QTimer &PollTimer() { return pollTimer_; }
     void SetPollInterval(int ms) { pollTimer_.setInterval(ms); }
 
-    QTimer Timer8; // one-shot status refresh
+    // The status panels shown anew shortly (Timer8), after Device Properties.
+    void RefreshStatusSoon() { Timer8.start(); }
+    const QTimer &StatusRefreshTimer() const { return Timer8; }
 
 signals:
     void PanelChanged();
@@ -95,6 +97,7 @@ private:
     MemoryAccess &memory_;
     DeviceSync &sync_;
     OperatorDialogs &dialogs_;
+    QTimer Timer8; // one-shot status refresh
     QTimer pollTimer_;
     ReadingPanel panel_;
 };

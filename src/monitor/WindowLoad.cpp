@@ -50,7 +50,7 @@ void WindowLoad::Load()
     settings.ReadEcho();
     settings.ReadCountsAndIntervals();
     live_.SetPollInterval(IntervalLists::EntryAt(IntervalLists::UpdateRateList(), state_.UpdateRateIndex));
-    recorder_.Timer5.setInterval(IntervalLists::EntryAt(IntervalLists::LogIntervalList(), state_.LogIntervalIndex));
+    recorder_.SetInterval(IntervalLists::EntryAt(IntervalLists::LogIntervalList(), state_.LogIntervalIndex));
     state_.CurrentUnit = 1;
     link_.SetInterfaceRS232(settings.ReadInterface());
     panels_.SetText(StatusPanel::Interface,

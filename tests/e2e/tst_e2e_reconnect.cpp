@@ -116,7 +116,7 @@ void TestE2eReconnect::sameMeterResumesUpdate()
     QVERIFY(r.window->Live().Panel().live);
     // The recorder goes on with Update: the next poll after its interval writes a line.
     QVERIFY(r.window->Recorder().RecorderOn());
-    QVERIFY(r.window->Recorder().Timer5.isActive());
+    QVERIFY(r.window->Recorder().IntervalTimer().isActive());
     const qint64 logged = QFileInfo(logPath).size();
     r.window->Recorder().Timer5Tick();
     QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(logPath).size() > logged, WaitMs);

@@ -128,23 +128,23 @@ private slots:
     {
         RecorderFixture f;
         QVERIFY(f.Open(f.Path("restart.log")));
-        f.recorder.Timer5.setInterval(60000);
+        f.recorder.SetInterval(60000);
         f.recorder.RecorderStart();
-        QVERIFY(f.recorder.Timer5.isActive());
+        QVERIFY(f.recorder.IntervalTimer().isActive());
         QTest::qWait(60);
-        const int before = f.recorder.Timer5.remainingTime();
+        const int before = f.recorder.IntervalTimer().remainingTime();
         f.IntervalThenPoll(QStringLiteral("1.00"), QStringLiteral("L/s"));
-        QVERIFY(f.recorder.Timer5.isActive());
-        QVERIFY2(f.recorder.Timer5.remainingTime() > before,
-                 qPrintable(QStringLiteral("%1 then %2").arg(before).arg(f.recorder.Timer5.remainingTime())));
+        QVERIFY(f.recorder.IntervalTimer().isActive());
+        QVERIFY2(f.recorder.IntervalTimer().remainingTime() > before,
+                 qPrintable(QStringLiteral("%1 then %2").arg(before).arg(f.recorder.IntervalTimer().remainingTime())));
 
         f.state.LogIntervalIndex = 4;
         f.recorder.UpdateSwitched(true);
-        QCOMPARE(f.recorder.Timer5.interval(), 5000);
-        QVERIFY(f.recorder.Timer5.isActive());
+        QCOMPARE(f.recorder.IntervalTimer().interval(), 5000);
+        QVERIFY(f.recorder.IntervalTimer().isActive());
         f.recorder.RecorderStop();
         f.recorder.UpdateSwitched(true);
-        QVERIFY(!f.recorder.Timer5.isActive()); // not recording: Update leaves it off
+        QVERIFY(!f.recorder.IntervalTimer().isActive()); // not recording: Update leaves it off
     }
 
     void closingWhileRecordingSwitchesTheRecorderOff()
@@ -158,7 +158,7 @@ private slots:
         f.recorder.CloseDataLogFile();
         QVERIFY(!f.recorder.DataLogOpen());
         QVERIFY(!f.recorder.RecorderOn());
-        QVERIFY(!f.recorder.Timer5.isActive());
+        QVERIFY(!f.recorder.IntervalTimer().isActive());
         QCOMPARE(states.size(), 1);
         QCOMPARE(captions.first().at(0).toString(), QStringLiteral("BELTRA Control Terminal"));
         QCOMPARE(f.state.MenuStateDataLogOpen, true);

@@ -73,7 +73,7 @@ private slots:
         QCOMPARE(f.port.CommPort(), comPort);
         QCOMPARE(f.link.InterfaceRS232(), rs232);
         QCOMPARE(f.live.PollTimer().interval(), pollMs);
-        QCOMPARE(f.recorder.Timer5.interval(), recordMs);
+        QCOMPARE(f.recorder.IntervalTimer().interval(), recordMs);
         QCOMPARE(f.monitorShown, QList<bool>{monitor});
         QCOMPARE(f.state.DeviceName, QStringLiteral("M30  "));
         QCOMPARE(f.state.CurrentUnit, 1);

@@ -219,7 +219,7 @@ void frmTerminal::wireLogsAndTerminal()
     });
     connect(&properties_, &PortProperties::PanelText, &panels_, &StatusPanels::SetText);
     connect(&properties_, &PortProperties::UpdateRateChosen, &live_, &LiveUpdate::SetPollInterval);
-    connect(&properties_, &PortProperties::LogIntervalChosen, &recorder_.Timer5, qOverload<int>(&QTimer::setInterval));
+    connect(&properties_, &PortProperties::LogIntervalChosen, &recorder_, &DataLogRecorder::SetInterval);
 }
 
 void frmTerminal::wireCalibration()
@@ -293,7 +293,7 @@ void frmTerminal::wireCommands()
         frmDProp dialog(state_, confirmed_, memory_, dialogs_, [this] { return live_.GetDispFlowEU(); }, this);
         dialog.PlaceBy(ui_->fraMulti);
         conversation_.WaitForOperator([&] {
-            if (dialog.exec() == QDialog::Accepted) live_.Timer8.start();
+            if (dialog.exec() == QDialog::Accepted) live_.RefreshStatusSoon();
         });
     });
     on(Command::mnuHelpA, [this] { showAbout(); });

@@ -222,7 +222,6 @@ public:
 
         f.Start();
         attemptsSeen = f.port.OpenAttempts();
-        w.Live().Timer8.setInterval(5);
         w.Live().PollTimer().setInterval(pick(15, 60));
         if (pick(0, 5) == 0) w.Properties().ChooseInterface(false); // an RS-232 meter on an RS-485 setting
         if (pick(0, 3) == 0) {

@@ -240,9 +240,9 @@ private slots:
         frmTerminal &w = f.Start();
         w.State().Device.AFCorrection = TenthsModeAFCorrection;
         w.State().Device.MaxFlow = 1234;
-        w.Live().Timer8.start();
+        w.Live().RefreshStatusSoon();
         QTRY_COMPARE(f.Panel(StatusPanel::MaxFlow), QStringLiteral("Max Flow: 123.4 L/s"));
-        QVERIFY(!w.Live().Timer8.isActive());
+        QVERIFY(!w.Live().StatusRefreshTimer().isActive());
     }
 };
 

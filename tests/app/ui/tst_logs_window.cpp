@@ -86,8 +86,8 @@ private slots:
         expect(f, "mnuFileALogC", "ALogC", false);
         expect(f, "mnuOpenLog", "OpenLogFile", false);
         expect(f, "mnuDRecStop", "RStop", true);
-        QVERIFY(w.Recorder().Timer5.isActive());
-        QCOMPARE(w.Recorder().Timer5.interval(), 5000);
+        QVERIFY(w.Recorder().IntervalTimer().isActive());
+        QCOMPARE(w.Recorder().IntervalTimer().interval(), 5000);
 
         w.Live().PollTimer().stop();
         w.Recorder().Timer5Tick();

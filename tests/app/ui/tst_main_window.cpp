@@ -29,7 +29,7 @@ private slots:
         QCOMPARE(f.Panel(StatusPanel::Comport), QStringLiteral("COM Port: Com1")); // none stored
         QCOMPARE(f.Panel(StatusPanel::Device), QStringLiteral("Device: M30   "));
         QCOMPARE(w.Live().PollTimer().interval(), 2000);
-        QCOMPARE(w.Recorder().Timer5.interval(), 5000);
+        QCOMPARE(w.Recorder().IntervalTimer().interval(), 5000);
         QVERIFY(w.Startup().StartupTimer().isActive());
         QVERIFY(f.port.Writes().isEmpty()); // no meter traffic during the load
         QVERIFY(!f.Menu("mnuCloseLog")->isEnabled());

@@ -447,7 +447,7 @@ void TestFrmDProp::deviceMenuOpensTheDialog()
         QTest::mouseClick(dialog.cmdCancel, Qt::LeftButton);
     });
     window.RunMenu(QStringLiteral("mnuDProperties"));
-    QVERIFY(!window.Live().Timer8.isActive());
+    QVERIFY(!window.Live().StatusRefreshTimer().isActive());
     QVERIFY2(w.dialogs.messages.isEmpty(), qPrintable(w.dialogs.Texts().join(u'|')));
 }
 
