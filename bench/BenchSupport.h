@@ -7,6 +7,7 @@
 #include "SimulatedMeterProcess.h"
 #include "app/AppState.h"
 #include "app/StatusPanels.h"
+#include "flowlog/FlowLogDownload.h"
 #include "link/DeviceSync.h"
 #include "link/LinkTransport.h"
 #include "link/MemoryAccess.h"
@@ -25,6 +26,16 @@ namespace Bench {
 inline double WireMs(double characters, int baud)
 {
     return characters * 10.0 * 1000.0 / baud;
+}
+
+// The characters on the line for a flow log download up to `endAddress`. Each block:
+// its read command and 0x1A out; ":", two digits a byte and a line feed back.
+inline double DownloadCharacters(int endAddress)
+{
+    double characters = 0;
+    for (int block = 0; block < FlowLogDownload::BlockCount(endAddress); ++block)
+        characters += 14 + 1 + 1 + 2 * FlowLogDownload::BlockReadBytes(block) + 1;
+    return characters;
 }
 
 // Processor time the process has used, user and system, in seconds.

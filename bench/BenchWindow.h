@@ -6,7 +6,10 @@
 #include "BenchSupport.h"
 #include "app/SettingsStore.h"
 #include "app/ui/frmTerminal.h"
+#include "app/ui/frmTerminalUi.h"
+#include "common/EventWait.h"
 
+#include <QFrame>
 #include <QPair>
 
 namespace Bench {
@@ -20,6 +23,15 @@ struct Window
     {
         window.SetUnitSlotPath(sim.dir.filePath(QStringLiteral("setup.dat")));
         window.show();
+    }
+
+    // Waits until the start-up connection has shown the reading panel.
+    void WaitForStartup()
+    {
+        const int startupWaitMs = 30000;
+        if (!EventWait::UntilOrTimeout(&window.Live(), &LiveUpdate::ReadingPanelShown,
+                                       [this] { return !window.Ui().fraMD->isHidden(); }, startupWaitMs))
+            Fail(QStringLiteral("the start-up connection did not finish"));
     }
 
     SettingsStore store;

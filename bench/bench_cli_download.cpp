@@ -16,15 +16,6 @@ namespace {
 const int Baud = 115200;
 const int Runs = 5;
 const int EndAddress = 0x7FFF;
-
-// Each block: its read command and 0x1A out; ":", two digits a byte and a line feed back.
-double DownloadCharacters()
-{
-    double characters = 0;
-    for (int block = 0; block < FlowLogDownload::BlockCount(EndAddress); ++block)
-        characters += 14 + 1 + 1 + 2 * FlowLogDownload::BlockReadBytes(block) + 1;
-    return characters;
-}
 } // namespace
 
 int main(int argc, char *argv[])
@@ -38,7 +29,7 @@ int main(int argc, char *argv[])
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), sim.dir.filePath(QStringLiteral("config")));
 
-    const double wireMs = Bench::WireMs(DownloadCharacters(), Baud);
+    const double wireMs = Bench::WireMs(Bench::DownloadCharacters(EndAddress), Baud);
     QList<double> ratios;
     for (int run = 0; run < Runs; ++run) {
         QProcess cli;

@@ -13,7 +13,6 @@
 namespace {
 const int Baud = 9600;
 const int MeasureMs = 60000;
-const int StartupWaitMs = 30000;
 } // namespace
 
 int main(int argc, char *argv[])
@@ -25,9 +24,7 @@ int main(int argc, char *argv[])
     frmTerminal &window = program.window;
     ScriptedDialogs &dialogs = program.dialogs;
 
-    if (!EventWait::UntilOrTimeout(&window.Live(), &LiveUpdate::ReadingPanelShown,
-                                   [&] { return !window.Ui().fraMD->isHidden(); }, StartupWaitMs))
-        Bench::Fail(QStringLiteral("the start-up connection did not finish"));
+    program.WaitForStartup();
     window.RunMenu(QStringLiteral("mnuAutoS"));
     if (!window.State().UpdateActive || !window.Live().PollTimer().isActive()) Bench::Fail(QStringLiteral("Update did not start"));
     int polls = 0;

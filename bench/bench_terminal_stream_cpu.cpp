@@ -3,9 +3,7 @@
 // character, and the figure is the program's processor use over that minute, as a
 // percentage of one core.
 
-#include "BenchSupport.h"
-#include "app/SettingsStore.h"
-#include "app/ui/frmTerminal.h"
+#include "BenchWindow.h"
 #include "app/ui/frmTerminalUi.h"
 #include "common/EventWait.h"
 #include "monitor/ui/TerminalPane.h"
@@ -18,7 +16,6 @@
 
 namespace {
 const int Baud = 115200;
-const int StartupWaitMs = 30000;
 
 // The number of stream lines the log holds, when it holds exactly the stream.
 qint64 CheckLog(const QByteArray &log)
@@ -46,18 +43,10 @@ int main(int argc, char *argv[])
     const int StreamSeconds = argc > 1 ? qMax(1, atoi(argv[1])) : 60;
     const int StreamWaitMs = (StreamSeconds + 30) * 1000;
     Bench::Simulator sim(Baud, {QStringLiteral("--stream"), QString::number(StreamSeconds)});
-    SettingsStore store(sim.dir.filePath(QStringLiteral("settings.ini")));
-    store.Write(QStringLiteral("Settings"), QStringLiteral("%1,N,8,1").arg(Baud));
-    ScriptedDialogs dialogs;
-    const QString link = sim.process.LinkPath();
-    QtSerialComponent port([link](int) { return link; });
-    frmTerminal window(port, dialogs, store);
-    window.SetUnitSlotPath(sim.dir.filePath(QStringLiteral("setup.dat")));
-    window.show();
-
-    if (!EventWait::UntilOrTimeout(&window.Live(), &LiveUpdate::ReadingPanelShown,
-                                   [&] { return !window.Ui().fraMD->isHidden(); }, StartupWaitMs))
-        Bench::Fail(QStringLiteral("the start-up connection did not finish"));
+    Bench::Window program(sim, {{QStringLiteral("Settings"), QStringLiteral("%1,N,8,1").arg(Baud)}});
+    frmTerminal &window = program.window;
+    ScriptedDialogs &dialogs = program.dialogs;
+    program.WaitForStartup();
 
     const QString logPath = sim.dir.filePath(QStringLiteral("stream.tlg"));
     dialogs.openPaths << logPath;

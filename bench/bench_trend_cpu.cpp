@@ -21,7 +21,6 @@
 
 namespace {
 const int Baud = 9600;
-const int StartupWaitMs = 30000;
 const int HourPolls = 3600;
 } // namespace
 
@@ -37,9 +36,7 @@ int main(int argc, char *argv[])
     frmTerminal &window = program.window;
     ScriptedDialogs &dialogs = program.dialogs;
 
-    if (!EventWait::UntilOrTimeout(&window.Live(), &LiveUpdate::ReadingPanelShown,
-                                   [&] { return !window.Ui().fraMD->isHidden(); }, StartupWaitMs))
-        Bench::Fail(QStringLiteral("the start-up connection did not finish"));
+    program.WaitForStartup();
     TrendPane &trend = window.Trend();
     trend.SetWindowMinutes(60);
     // The hour behind: a reading a second, in the unit the meter shows.
