@@ -3,18 +3,13 @@
 // write and its read-back stand together, and no command leaves while a read awaits
 // its reply.
 
-#include "RealLine.h"
-#include "ScriptedDialogs.h"
-#include "SimulatedMeterProcess.h"
-#include "app/SettingsStore.h"
-#include "app/ui/frmTerminal.h"
+#include "WindowOnRealLine.h"
 #include "app/ui/frmTerminalUi.h"
 #include "calibration/ScaleFactorAdjustment.h"
 #include "link/ReplyWait.h"
 
 #include <QFrame>
 #include <QGroupBox>
-#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -44,14 +39,10 @@ private slots:
 
 void TestE2eCalibration::commitsTakeTheirTurnWithThePoll()
 {
-    QTemporaryDir dir;
-    SimulatedMeterProcess sim{QStringLiteral(KAVRIN_METER_SIM)};
-    QVERIFY2(sim.Start(dir.filePath(QStringLiteral("meter"))), qPrintable(sim.ErrorText()));
-    SettingsStore store{dir.filePath(QStringLiteral("settings.ini"))};
-    ScriptedDialogs dialogs;
-    const auto port = PortOnLink(sim.LinkPath());
-    frmTerminal window(*port, dialogs, store);
-    window.SetUnitSlotPath(dir.filePath(QStringLiteral("setup.dat")));
+    WindowOnRealLine w;
+    QVERIFY2(w.Open(), qPrintable(w.sim.ErrorText()));
+    frmTerminal &window = *w.window;
+    ScriptedDialogs &dialogs = w.dialogs;
     window.show();
     QTRY_VERIFY_WITH_TIMEOUT(!window.Ui().fraMD->isHidden(), StartupWaitMs);
     QCOMPARE(window.State().Device.ScaleFactor, 100000);

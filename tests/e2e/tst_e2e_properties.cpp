@@ -1,12 +1,8 @@
 // The Device Properties dialog over a real line to the simulated meter process: a
 // value typed into the dialog and committed reaches the meter's memory.
 
-#include "RealLine.h"
-#include "ScriptedDialogs.h"
-#include "SimulatedMeterProcess.h"
 #include "WhenShown.h"
-#include "app/SettingsStore.h"
-#include "app/ui/frmTerminal.h"
+#include "WindowOnRealLine.h"
 #include "app/ui/frmTerminalUi.h"
 #include "properties/ui/frmDProp.h"
 #include "link/ReplyWait.h"
@@ -16,7 +12,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -49,14 +44,10 @@ private slots:
 
 void TestE2eProperties::committedValueReachesTheMeter()
 {
-    QTemporaryDir dir;
-    SimulatedMeterProcess sim{QStringLiteral(KAVRIN_METER_SIM)};
-    QVERIFY2(sim.Start(dir.filePath(QStringLiteral("meter"))), qPrintable(sim.ErrorText()));
-    SettingsStore store{dir.filePath(QStringLiteral("settings.ini"))};
-    ScriptedDialogs dialogs;
-    const auto port = PortOnLink(sim.LinkPath());
-    frmTerminal window(*port, dialogs, store);
-    window.SetUnitSlotPath(dir.filePath(QStringLiteral("setup.dat")));
+    WindowOnRealLine w;
+    QVERIFY2(w.Open(), qPrintable(w.sim.ErrorText()));
+    frmTerminal &window = *w.window;
+    ScriptedDialogs &dialogs = w.dialogs;
     window.show();
     QTRY_VERIFY_WITH_TIMEOUT(!window.Ui().fraMD->isHidden(), StartupWaitMs);
 

@@ -4,18 +4,13 @@
 // changed is named as different and nothing resumes; the window's close while the
 // watch waits ends it cleanly; nothing reopens the port while a box waits.
 
-#include "RealLine.h"
-#include "ScriptedDialogs.h"
-#include "SimulatedMeterProcess.h"
-#include "app/SettingsStore.h"
-#include "app/ui/frmTerminal.h"
+#include "WindowOnRealLine.h"
 #include "app/ui/frmTerminalUi.h"
 #include "monitor/ui/ConnectionBar.h"
 
 #include <QApplication>
 #include <QFileInfo>
 #include <QLabel>
-#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -25,22 +20,21 @@ const int WaitMs = 30000;
 const int ShortPollMs = 100;
 const QString LossTitle = QStringLiteral("Click Cancel to quit, OK to ignore.");
 
-struct Replug
+struct Replug : WindowOnRealLine
 {
+    // The window goes before the meter that came back.
+    ~Replug() { window.reset(); }
+
     bool Start()
     {
         Timing::ReconnectLookMs = 100;
-        if (!sim.Start(Link())) return false;
         store.Write(QStringLiteral("Time_ss"), QStringLiteral("0"));
-        port = PortOnLink(Link());
-        window = std::make_unique<frmTerminal>(*port, dialogs, store);
-        window->SetUnitSlotPath(dir.filePath(QStringLiteral("setup.dat")));
+        if (!Open()) return false;
         QObject::connect(&window->Live().PollTimer(), &QTimer::timeout, window.get(), [this] { ++polls; });
         window->show();
         return QTest::qWaitFor([this] { return window->Sync().ConfigKnown() && !window->Talk().Busy(); },
                                StartupWaitMs);
     }
-    QString Link() const { return dir.filePath(QStringLiteral("meter")); }
     void StartUpdate()
     {
         window->Live().PollTimer().setInterval(ShortPollMs);
@@ -54,13 +48,7 @@ struct Replug
     }
     QString Note() const { return window->Connection().Current().note; }
 
-    QTemporaryDir dir;
-    SimulatedMeterProcess sim{QStringLiteral(KAVRIN_METER_SIM)};
     SimulatedMeterProcess replugged{QStringLiteral(KAVRIN_METER_SIM)};
-    SettingsStore store{dir.filePath(QStringLiteral("settings.ini"))};
-    ScriptedDialogs dialogs;
-    std::unique_ptr<QtSerialComponent> port;
-    std::unique_ptr<frmTerminal> window;
     int polls = 0;
 };
 

@@ -1,11 +1,7 @@
 // The whole main window over a real line to the simulated meter process: the
 // start-up connection, live update, Exit, and the meter vanishing mid-run.
 
-#include "RealLine.h"
-#include "ScriptedDialogs.h"
-#include "SimulatedMeterProcess.h"
-#include "app/SettingsStore.h"
-#include "app/ui/frmTerminal.h"
+#include "WindowOnRealLine.h"
 #include "app/ui/frmTerminalUi.h"
 #include "monitor/ui/CommandSet.h"
 
@@ -14,7 +10,6 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QRegularExpression>
-#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -27,15 +22,12 @@ struct PollRecord
 };
 
 // The window on a settings file of its own, its port bound to a simulator process.
-struct WindowOnSimulator
+struct WindowOnSimulator : WindowOnRealLine
 {
     bool Start(const QStringList &simOptions = {})
     {
-        if (!sim.Start(dir.filePath(QStringLiteral("meter")), simOptions)) return false;
         store.Write(QStringLiteral("Time_ss"), QStringLiteral("0")); // 1000 ms, shortened below
-        port = PortOnLink(sim.LinkPath());
-        window = std::make_unique<frmTerminal>(*port, dialogs, store);
-        window->SetUnitSlotPath(dir.filePath(QStringLiteral("setup.dat")));
+        if (!Open(simOptions)) return false;
         // Each poll has ended once Timer4's tick has been handled; this runs after it.
         QObject::connect(&window->Live().PollTimer(), &QTimer::timeout, window.get(), [this] {
             polls.append({window->Ui().lblMDRe->text(), window->Ui().Label7->text()});
@@ -57,12 +49,6 @@ struct WindowOnSimulator
         return false;
     }
 
-    QTemporaryDir dir;
-    SimulatedMeterProcess sim{QStringLiteral(KAVRIN_METER_SIM)};
-    SettingsStore store{dir.filePath(QStringLiteral("settings.ini"))};
-    ScriptedDialogs dialogs;
-    std::unique_ptr<QtSerialComponent> port;
-    std::unique_ptr<frmTerminal> window;
     QList<PollRecord> polls;
 };
 
