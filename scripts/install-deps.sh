@@ -11,7 +11,7 @@ packages=(cmake g++ make qt6-base-dev qt6-serialport-dev qt6-charts-dev libgl-de
           dpkg-dev desktop-file-utils file poppler-utils "$@")
 missing=()
 for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  [ "$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null)" = "install ok installed" ] || missing+=("$p")
 done
 if ((${#missing[@]})); then
   SUDO=""; [ "$(id -u)" -ne 0 ] && SUDO="sudo"

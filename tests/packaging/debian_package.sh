@@ -35,13 +35,16 @@ depends=$(dpkg-deb -f "$deb" Depends)
 for library in libqt6core6 libqt6widgets6 libqt6serialport6; do
   grep -q "$library" <<<"$depends" || fail "Depends lacks $library: $depends"
 done
-dpkg-deb -f "$deb" Description | grep -q dialout || fail "the description says nothing of the dialout group"
+# Each field is read into a variable before it is searched: under pipefail, grep -q
+# leaving at its first match can end the writer with SIGPIPE and fail the pipeline.
+description=$(dpkg-deb -f "$deb" Description)
+grep -q dialout <<<"$description" || fail "the description says nothing of the dialout group"
 # The copyright file is machine-readable (DEP-5): its format line, then a Files
 # paragraph with its copyright and licence.
 unpacked="$out/root"
 dpkg-deb -x "$deb" "$unpacked" || fail "dpkg-deb -x"
 copyright="$unpacked/usr/share/doc/kavrin-terminal/copyright"
-head -n1 "$copyright" | grep -qxF "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/" \
+[ "$(head -n1 "$copyright")" = "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/" ] \
   || fail "the copyright file does not start with its DEP-5 format line"
 for field in Files Copyright License; do
   grep -q "^$field: " "$copyright" || fail "the copyright file has no $field field"
@@ -50,7 +53,7 @@ done
 for page in kavrin-terminal kavrin-cli kavrin-comport kavrin-meter-sim; do
   warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$unpacked/usr/share/man/man1/$page.1.gz" 2>&1 >/dev/null)
   [ -z "$warnings" ] || fail "man $page: $warnings"
-  LC_ALL=C.UTF-8 MANWIDTH=80 man -l "$unpacked/usr/share/man/man1/$page.1.gz" 2>/dev/null | grep -q "^NAME" \
-    || fail "man $page shows no NAME section"
+  shown=$(LC_ALL=C.UTF-8 MANWIDTH=80 man -l "$unpacked/usr/share/man/man1/$page.1.gz" 2>/dev/null)
+  grep -q "^NAME" <<<"$shown" || fail "man $page shows no NAME section"
 done
 echo "package holds: $(basename "$deb")"

@@ -33,7 +33,8 @@ done
 
 for size in "${sizes[@]}"; do
   icon="$dest/usr/share/icons/hicolor/${size}x${size}/apps/kavrin-terminal.png"
-  file -b "$icon" | grep -q "^PNG image data, $size x $size," || fail "icon $size: $(file -b "$icon")"
+  kind=$(file -b "$icon")
+  [[ "$kind" == "PNG image data, $size x $size,"* ]] || fail "icon $size: $kind"
 done
 
 entry="$dest/usr/share/applications/kavrin-terminal.desktop"
