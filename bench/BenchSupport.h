@@ -5,8 +5,8 @@
 
 #include "ScriptedDialogs.h"
 #include "SimulatedMeterProcess.h"
-#include "app/AppState.h"
-#include "app/StatusPanels.h"
+#include "program/AppState.h"
+#include "program/StatusPanels.h"
 #include "flowlog/FlowLogDownload.h"
 #include "link/DeviceSync.h"
 #include "link/LinkTransport.h"

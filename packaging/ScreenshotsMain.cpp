@@ -6,11 +6,11 @@
 // scripts/screenshots.sh runs it under Xvfb against the simulated meter.
 //   kavrin-screenshots DEVICE DIR
 
-#include "app/CommandLine.h"
-#include "app/SettingsStore.h"
-#include "app/ui/WidgetDialogs.h"
-#include "app/ui/frmTerminal.h"
-#include "app/ui/frmTerminalUi.h"
+#include "program/CommandLine.h"
+#include "program/SettingsStore.h"
+#include "app/WidgetDialogs.h"
+#include "app/frmTerminal.h"
+#include "app/frmTerminalUi.h"
 #include "calibration/ui/AccessDialog.h"
 #include "common/EventWait.h"
 #include "configfile/ConfigTable.h"

@@ -5,7 +5,7 @@
 // when it showed any message (every failure of a meter routine shows one) or its
 // port was lost.
 
-#include "app/AppState.h"
+#include "program/AppState.h"
 #include "cli/CliOptions.h"
 #include "common/GuardedDialogs.h"
 #include "link/Conversation.h"

@@ -1,6 +1,6 @@
 #include "monitor/LiveUpdate.h"
 
-#include "app/AppState.h"
+#include "program/AppState.h"
 #include "common/EventWait.h"
 #include "common/OperatorDialogs.h"
 #include "common/Timing.h"

@@ -1,7 +1,7 @@
 #include "monitor/ReconnectWatcher.h"
 
-#include "app/AppState.h"
-#include "app/SettingsStore.h"
+#include "program/AppState.h"
+#include "program/SettingsStore.h"
 #include "common/SettingsKeys.h"
 #include "common/Timing.h"
 #include "device/DeviceParameterMap.h"

@@ -1,6 +1,6 @@
 #include "monitor/TerminalSession.h"
 
-#include "app/AppState.h"
+#include "program/AppState.h"
 #include "common/EventWait.h"
 #include "common/Latin1.h"
 #include "common/OperatorDialogs.h"

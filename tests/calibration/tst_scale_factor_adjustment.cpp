@@ -2,7 +2,7 @@
 // status texts, a refused write, and the poll's turn.
 
 #include "CalibrationFixture.h"
-#include "app/AppState.h"
+#include "program/AppState.h"
 
 #include <QSignalSpy>
 #include <QtTest>

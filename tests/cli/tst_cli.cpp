@@ -6,7 +6,7 @@
 #include "monitor/CsvReadingLog.h"
 #include "ScriptedDialogs.h"
 #include "SimulatedMeterProcess.h"
-#include "app/AppState.h"
+#include "program/AppState.h"
 #include "common/GuardedDialogs.h"
 #include "configfile/ConfigExport.h"
 #include "configfile/ConfigTable.h"

@@ -4,7 +4,7 @@
 // its reply.
 
 #include "WindowOnRealLine.h"
-#include "app/ui/frmTerminalUi.h"
+#include "app/frmTerminalUi.h"
 #include "calibration/ScaleFactorAdjustment.h"
 #include "link/ReplyWait.h"
 

@@ -3,7 +3,7 @@
 
 #include "WhenShown.h"
 #include "WindowOnRealLine.h"
-#include "app/ui/frmTerminalUi.h"
+#include "app/frmTerminalUi.h"
 #include "properties/ui/frmDProp.h"
 #include "link/ReplyWait.h"
 

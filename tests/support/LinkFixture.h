@@ -3,8 +3,8 @@
 // scripted operator and shortened intervals.
 
 #include "ScriptedDialogs.h"
-#include "app/AppState.h"
-#include "app/StatusPanels.h"
+#include "program/AppState.h"
+#include "program/StatusPanels.h"
 #include "common/EventWait.h"
 #include "common/GuardedDialogs.h"
 #include "common/Timing.h"
