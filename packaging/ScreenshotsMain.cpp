@@ -300,7 +300,7 @@ int main(int argc, char *argv[])
     // The flow log download after a Read of the meter's log, and the chart of what it read.
     FlowLogTable table;
     GuardedDialogs guarded(dialogs);
-    MemoryAccess memory(window.Link(), guarded);
+    MemoryAccess memory(window.Talk(), guarded);
     {
         frmMemLog download(window.State().Device, table, window.Link(), window.Talk(), memory, guarded, &window);
         download.show();

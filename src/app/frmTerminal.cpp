@@ -49,19 +49,18 @@ const QString DesignCaption = QStringLiteral("KAVRIN Terminal");
 } // namespace
 
 frmTerminal::frmTerminal(SerialComponent &port, OperatorDialogs &dialogs, SettingsStore &store, QWidget *parent)
-    : QMainWindow(parent), dialogs_(dialogs), store_(store), port_(port), link_(port_, dialogs_),
-      conversation_(link_, dialogs_), memory_(link_, dialogs_), sync_(state_, link_, memory_, dialogs_),
-      live_(state_, link_, conversation_, memory_, sync_, dialogs_), clock_(panels_),
-      recorder_(state_, dialogs_),
-      session_(state_, link_, conversation_, port_, dialogs_),
-      properties_(state_, port_, link_, store_, dialogs_,
+    : QMainWindow(parent), store_(store), port_(port), meter_(port_, dialogs, state_),
+      live_(state_, meter_.Link(), meter_.Talk(), meter_.Memory(), meter_.Sync(), meter_.Dialogs()), clock_(panels_),
+      recorder_(state_, meter_.Dialogs()),
+      session_(state_, meter_.Link(), meter_.Talk(), meter_.Dialogs()),
+      properties_(state_, port_, meter_.Link(), store_, meter_.Dialogs(),
                   {IntervalLists::UpdateRateList(), IntervalLists::LogIntervalList()}),
-      shutdown_(state_, store_, port_, link_, dialogs_, [this] {
+      shutdown_(state_, store_, port_, meter_.Link(), meter_.Dialogs(), [this] {
           if (session_.LogOpen()) session_.CloseLogFile();
           if (recorder_.DataLogOpen()) recorder_.CloseDataLogFile();
       }),
-      connection_(link_, port_), reconnect_(state_, port_, link_, conversation_, sync_, live_, store_),
-      startup_(state_, store_, port_, link_, conversation_, live_, recorder_, panels_, dialogs_)
+      connection_(meter_.Link(), port_), reconnect_(state_, port_, meter_.Link(), meter_.Talk(), meter_.Sync(), live_, store_),
+      startup_(state_, store_, port_, meter_.Link(), meter_.Talk(), live_, recorder_, panels_, meter_.Dialogs())
 {
     setWindowTitle(DesignCaption);
     commands_ = std::make_unique<CommandSet>(this);
@@ -117,14 +116,14 @@ void frmTerminal::load()
 
 void frmTerminal::wireLink()
 {
-    connect(&link_, &LinkTransport::PanelText, &panels_, &StatusPanels::SetText);
-    connect(&sync_, &DeviceSync::PanelText, &panels_, &StatusPanels::SetText);
-    connect(&sync_, &DeviceSync::StandingText, &panels_, &StatusPanels::SetStanding);
+    connect(&meter_.Link(), &LinkTransport::PanelText, &panels_, &StatusPanels::SetText);
+    connect(&meter_.Sync(), &DeviceSync::PanelText, &panels_, &StatusPanels::SetText);
+    connect(&meter_.Sync(), &DeviceSync::StandingText, &panels_, &StatusPanels::SetStanding);
     connect(&live_, &LiveUpdate::PanelText, &panels_, &StatusPanels::SetText);
-    connect(&link_, &LinkTransport::PortSwitched, this, &frmTerminal::showPortState);
-    connect(&link_, &LinkTransport::TransmittedTextChanged, ui_->lblTr, &QLabel::setText);
-    connect(&link_, &LinkTransport::ReceivedTextChanged, ui_->txtRs, &QLineEdit::setText);
-    connect(ui_.get(), &frmTerminalUi::IndicatorClicked, &link_, &LinkTransport::mnuOpen_Click);
+    connect(&meter_.Link(), &LinkTransport::PortSwitched, this, &frmTerminal::showPortState);
+    connect(&meter_.Link(), &LinkTransport::TransmittedTextChanged, ui_->lblTr, &QLabel::setText);
+    connect(&meter_.Link(), &LinkTransport::ReceivedTextChanged, ui_->txtRs, &QLineEdit::setText);
+    connect(ui_.get(), &frmTerminalUi::IndicatorClicked, &meter_.Link(), &LinkTransport::mnuOpen_Click);
 }
 
 void frmTerminal::showPortState(bool open)
@@ -143,9 +142,9 @@ void frmTerminal::wireLiveUpdate()
         ui_->fraStart->setVisible(visible);
         ui_->PrgBar1->setVisible(visible);
     };
-    connect(&sync_, &DeviceSync::ProgressShown, this, showProgress);
+    connect(&meter_.Sync(), &DeviceSync::ProgressShown, this, showProgress);
     connect(&live_, &LiveUpdate::ProgressShown, this, showProgress);
-    connect(&sync_, &DeviceSync::ProgressChanged, ui_->PrgBar1, &QProgressBar::setValue);
+    connect(&meter_.Sync(), &DeviceSync::ProgressChanged, ui_->PrgBar1, &QProgressBar::setValue);
     connect(&live_, &LiveUpdate::ProgressChanged, ui_->PrgBar1, &QProgressBar::setValue);
     connect(&live_, &LiveUpdate::ReadingPanelShown, ui_->fraMD, &QWidget::show);
     connect(&live_, &LiveUpdate::PanelChanged, this, [this] {
@@ -224,18 +223,18 @@ void frmTerminal::wireLogsAndTerminal()
 
 void frmTerminal::wireCalibration()
 {
-    statusLine_ = std::make_unique<StatusLine>(link_);
-    const auto synchronise = [this] { sync_.SynchronizeDevice(); };
-    memWrite_ = std::make_unique<MemoryWrite>(memory_, conversation_, dialogs_, frmEthernet::Prompt(this),
+    statusLine_ = std::make_unique<StatusLine>(meter_.Link());
+    const auto synchronise = [this] { meter_.Sync().SynchronizeDevice(); };
+    memWrite_ = std::make_unique<MemoryWrite>(meter_.Memory(), meter_.Talk(), meter_.Dialogs(), frmEthernet::Prompt(this),
                                               state_.ServiceAccessCodeHash);
-    new MemWritePanel(ui_->FraMemWrite, *memWrite_, dialogs_);
+    new MemWritePanel(ui_->FraMemWrite, *memWrite_, meter_.Dialogs());
     on(Command::mnuOptionsBackDoor, [this] { memWrite_->BackDoor(); });
 
-    rescale_ = std::make_unique<FullScaleRescale>(state_, memory_, conversation_, dialogs_, *statusLine_,
+    rescale_ = std::make_unique<FullScaleRescale>(state_, meter_.Memory(), meter_.Talk(), meter_.Dialogs(), *statusLine_,
                                                   frmRescale::Prompt(this), synchronise);
     new RescalePanel(ui_->fraRescale, *rescale_);
     onRoutine(Command::mnuOptionRescale, [this] { rescale_->Command(); });
-    connect(rescale_.get(), &FullScaleRescale::ConfigChanged, &sync_, &DeviceSync::ShowSampleTimeAndMaxFlow);
+    connect(rescale_.get(), &FullScaleRescale::ConfigChanged, &meter_.Sync(), &DeviceSync::ShowSampleTimeAndMaxFlow);
     // The rescale locks the same commands Update does, and keeps them off whatever
     // Update does meanwhile; closing gives them back as Update has them now.
     QList<QAction *> locked;
@@ -250,8 +249,8 @@ void frmTerminal::wireCalibration()
         applyUpdateState(state_.UpdateActive);
     });
 
-    calibrate_ = std::make_unique<ScaleFactorAdjustment>(state_, confirmed_, memory_, conversation_, *statusLine_,
-                                                         dialogs_, [this] { live_.StartStopUpdate(); }, synchronise);
+    calibrate_ = std::make_unique<ScaleFactorAdjustment>(state_, confirmed_, meter_.Memory(), meter_.Talk(), *statusLine_,
+                                                         meter_.Dialogs(), [this] { live_.StartStopUpdate(); }, synchronise);
     auto *calibratePanel = new CalibratePanel(ui_->fraCalibrate, *calibrate_);
     // Tab goes down the window: the service panels, then the monitor's fields below them.
     QWidget::setTabOrder(calibratePanel->cmdCancel, ui_->lblTr);
@@ -275,7 +274,7 @@ void frmTerminal::on(Command command, std::function<void()> routine)
 
 void frmTerminal::onRoutine(Command command, std::function<void()> routine)
 {
-    on(command, [this, routine = std::move(routine)] { conversation_.Run(Conversation::Origin::Operator, routine); });
+    on(command, [this, routine = std::move(routine)] { meter_.Talk().Run(Conversation::Origin::Operator, routine); });
 }
 
 void frmTerminal::wireCommands()
@@ -283,16 +282,16 @@ void frmTerminal::wireCommands()
     onRoutine(Command::mnuFileExit, [this] { mnuFileExit_Click(); });
     onRoutine(Command::mnuCommandsFlow, [this] { live_.FlowCommand(); });
     onRoutine(Command::mnuAutoS, [this] { live_.StartStopUpdate(); });
-    on(Command::mnuOpen, [this] { link_.mnuOpen_Click(); });
+    on(Command::mnuOpen, [this] { meter_.Link().mnuOpen_Click(); });
     on(Command::mnuMonitor, [this] { toggleMonitor(); });
-    onRoutine(Command::mnuDeviceSinhronize, [this] { sync_.SynchronizeDevice(); });
+    onRoutine(Command::mnuDeviceSinhronize, [this] { meter_.Sync().SynchronizeDevice(); });
     onRoutine(Command::mnuDProperties, [this] {
         state_.CurrentUnit = 1;
-        sync_.SynchronizeDevice();
+        meter_.Sync().SynchronizeDevice();
         if (shutdown_.Ended()) return;
-        frmDProp dialog(state_, confirmed_, memory_, dialogs_, [this] { return live_.GetDispFlowEU(); }, this);
+        frmDProp dialog(state_, confirmed_, meter_.Memory(), meter_.Dialogs(), [this] { return live_.GetDispFlowEU(); }, this);
         dialog.PlaceBy(ui_->fraMulti);
-        conversation_.WaitForOperator([&] {
+        meter_.Talk().WaitForOperator([&] {
             if (dialog.exec() == QDialog::Accepted) live_.RefreshStatusSoon();
         });
     });
@@ -304,10 +303,10 @@ void frmTerminal::wireConfigFile()
 {
     on(Command::mnuOptionsMemExport, [this] {
         confirmThen(QStringLiteral("  Do you want to Save Configuration Table into the File?  "), [this] {
-            conversation_.Run(Conversation::Origin::Operator, [this] {
-                sync_.SynchronizeDevice();
+            meter_.Talk().Run(Conversation::Origin::Operator, [this] {
+                meter_.Sync().SynchronizeDevice();
                 if (shutdown_.Ended()) return;
-                frmExportE dialog(state_, dialogs_, this);
+                frmExportE dialog(state_, meter_.Dialogs(), this);
                 dialog.exec();
             });
         });
@@ -316,17 +315,17 @@ void frmTerminal::wireConfigFile()
     // one), and opens only once none is under way: a routine waiting beneath the dialog
     // would hold the conversation until the dialog closed.
     const auto import = [this] {
-        frmImportE dialog(state_, conversation_, link_, memory_, dialogs_, this);
+        frmImportE dialog(state_, meter_.Talk(), meter_.Link(), meter_.Memory(), meter_.Dialogs(), this);
         dialog.exec();
         if (!shutdown_.Ended() && dialog.Import().SynchronizeAfterwards())
-            conversation_.Run(Conversation::Origin::Operator, [this] { sync_.SynchronizeDevice(); });
+            meter_.Talk().Run(Conversation::Origin::Operator, [this] { meter_.Sync().SynchronizeDevice(); });
     };
     on(Command::mnuOptionsMemImport, [this, import] {
         confirmThen(QStringLiteral("WARNING: Proceeding with this may cause loosing of the Calibration Data!\r"
                                    "   Do you want to Import Configuration Table into the Unit?   "),
                     [this, import] {
-                        if (!conversation_.Busy()) return import();
-                        conversation_.Run(Conversation::Origin::Operator,
+                        if (!meter_.Talk().Busy()) return import();
+                        meter_.Talk().Run(Conversation::Origin::Operator,
                                           [this, import] { QTimer::singleShot(0, this, import); });
                     });
     });
@@ -338,13 +337,13 @@ void frmTerminal::wireFlowLog()
     // conversation itself, and the viewer never talks to the meter.
     on(Command::mnuOALF, [this] {
         confirmThen(QStringLiteral("  Do you want to Save Flow Memory Log into the File?  "), [this] {
-            frmMemLog dialog(state_.Device, flowLog_, link_, conversation_, memory_, dialogs_, this);
+            frmMemLog dialog(state_.Device, flowLog_, meter_.Link(), meter_.Talk(), meter_.Memory(), meter_.Dialogs(), this);
             dialog.exec();
             keepFlowLogChart();
         });
     });
     on(Command::mnuOptionsView, [this] {
-        frmAutoTune viewer(state_.Device, state_.LastOpenedPath, flowLog_, dialogs_, this);
+        frmAutoTune viewer(state_.Device, state_.LastOpenedPath, flowLog_, meter_.Dialogs(), this);
         viewer.exec();
         keepFlowLogChart();
     });
@@ -363,29 +362,29 @@ void frmTerminal::wireCompareAndReport()
 {
     // The compare dialog, like the import's, runs outside any meter routine.
     onRoutine(Command::mnuOptionsCompare, [this] {
-        sync_.SynchronizeDevice();
+        meter_.Sync().SynchronizeDevice();
         if (!shutdown_.Ended())
-            QTimer::singleShot(0, this, [this] { frmCompare::Run(state_, conversation_, link_, memory_, sync_, dialogs_, this); });
+            QTimer::singleShot(0, this, [this] { frmCompare::Run(state_, meter_.Talk(), meter_.Link(), meter_.Memory(), meter_.Sync(), meter_.Dialogs(), this); });
     });
 
     // Every verified write is journalled with what the copy held before it.
-    memory_.Journal().SetBeforeLookup([this](const QString &count, const QString &address) {
+    meter_.Memory().Journal().SetBeforeLookup([this](const QString &count, const QString &address) {
         return CommissioningReport::KnownValue(state_.Device, count, address);
     });
     on(Command::mnuFileReport, [this] {
         const LiveUpdate::ReadingPanel &panel = live_.Panel();
-        CommissioningReport::Save(CommissioningReport::Build({state_, port_, link_.InterfaceRS232(), sync_.ConfigKnown(), memory_.Journal().Entries(),
+        CommissioningReport::Save(CommissioningReport::Build({state_, port_, meter_.Link().InterfaceRS232(), meter_.Sync().ConfigKnown(), meter_.Memory().Journal().Entries(),
                                                               panel.reading + u' ' + panel.unit,
                                                               panel.total + u' ' + panel.totalCaption, flowLogChart_,
                                                               QDateTime::currentDateTime()}),
-                                  ReportPdf::Render, dialogs_);
+                                  ReportPdf::Render, meter_.Dialogs());
     });
 }
 
 void frmTerminal::wireComfort()
 {
-    pollWatch_ = std::make_unique<PollWatch>(link_, live_);
-    csvLog_ = std::make_unique<CsvReadingLog>(dialogs_);
+    pollWatch_ = std::make_unique<PollWatch>(meter_.Link(), live_);
+    csvLog_ = std::make_unique<CsvReadingLog>(meter_.Dialogs());
     connect(pollWatch_.get(), &PollWatch::Polled, csvLog_.get(), &CsvReadingLog::Write);
     on(Command::mnuCsvLogO, [this] { csvLog_->OpenCsvLog(); });
     on(Command::mnuCsvLogC, [this] { csvLog_->Close(); });
@@ -421,20 +420,20 @@ void frmTerminal::wireComfort()
     option(Command::mnuTermSent, &TerminalDisplay::Options::sentShown);
     option(Command::mnuTermHex, &TerminalDisplay::Options::hex);
     // The pane shows the line's traffic only while Update is off.
-    connect(&link_, &LinkTransport::Received, this, [this](const QString &chunk) {
+    connect(&meter_.Link(), &LinkTransport::Received, this, [this](const QString &chunk) {
         if (!state_.UpdateActive) terminalOptions_->Received(chunk);
     });
-    connect(&link_, &LinkTransport::TransmittedTextChanged, this, [this](const QString &command) {
+    connect(&meter_.Link(), &LinkTransport::TransmittedTextChanged, this, [this](const QString &command) {
         if (!state_.UpdateActive) terminalOptions_->SentCommand(command);
     });
     connect(&session_, &TerminalSession::KeysSent, terminalOptions_.get(), &TerminalOptionsView::Typed);
 
-    manners_ = new DesktopManners(*this, store_, dialogs_, [this] {
+    manners_ = new DesktopManners(*this, store_, meter_.Dialogs(), [this] {
         QStringList running;
         if (csvLog_->Recording()) running << QStringLiteral("the CSV reading log");
         if (recorder_.RecorderOn()) running << QStringLiteral("the recorder");
         if (session_.LogOpen()) running << QStringLiteral("the communications log");
-        if (conversation_.Busy()) running << QStringLiteral("a job with the meter");
+        if (meter_.Talk().Busy()) running << QStringLiteral("a job with the meter");
         return running;
     }, [this] { RunMenu(Command::mnuFileExit); });
 }
@@ -468,7 +467,7 @@ void frmTerminal::RunButton(const QString &key)
 
 void frmTerminal::confirmThen(const QString &question, const std::function<void()> &then)
 {
-    if (dialogs_.Confirm(question)) then();
+    if (meter_.Dialogs().Confirm(question)) then();
 }
 
 void frmTerminal::toggleMonitor()

@@ -8,13 +8,9 @@
 #include "program/PortProperties.h"
 #include "program/Shutdown.h"
 #include "program/StatusPanels.h"
-#include "common/GuardedDialogs.h"
 #include "flowlog/FlowLogTable.h"
 #include "device/ConfirmedValues.h"
-#include "link/Conversation.h"
-#include "link/DeviceSync.h"
-#include "link/LinkTransport.h"
-#include "link/MemoryAccess.h"
+#include "link/MeterStack.h"
 #include "program/CommandStates.h"
 #include "monitor/ConnectClock.h"
 #include "monitor/ConnectionState.h"
@@ -68,10 +64,11 @@ public:
 
     AppState &State() { return state_; }
     StatusPanels &Panels() { return panels_; }
-    LinkTransport &Link() { return link_; }
-    Conversation &Talk() { return conversation_; }
-    DeviceSync &Sync() { return sync_; }
-    MemoryAccess &Memory() { return memory_; }
+    MeterStack &Meter() { return meter_; }
+    LinkTransport &Link() { return meter_.Link(); }
+    Conversation &Talk() { return meter_.Talk(); }
+    DeviceSync &Sync() { return meter_.Sync(); }
+    MemoryAccess &Memory() { return meter_.Memory(); }
     LiveUpdate &Live() { return live_; }
     ConfirmedValues &Confirmed() { return confirmed_; }
     frmTerminalUi &Ui() { return *ui_; }
@@ -129,15 +126,11 @@ private:
     void showAbout();
     void confirmThen(const QString &question, const std::function<void()> &then);
 
-    GuardedDialogs dialogs_;
     SettingsStore &store_;
     SerialComponent &port_;
     AppState state_;
     StatusPanels panels_;
-    LinkTransport link_;
-    Conversation conversation_;
-    MemoryAccess memory_;
-    DeviceSync sync_;
+    MeterStack meter_;
     LiveUpdate live_;
     ConnectClock clock_;
     ConfirmedValues confirmed_; // lives as long as the program, rewritten at each opening

@@ -144,8 +144,7 @@ void ReconnectWatcher::reconnect()
 {
     reconnecting_ = true;
     setNote(QStringLiteral("%1 is back: reconnecting...").arg(path_));
-    if (!link_.PortOpen()) link_.mnuOpen_Click();
-    if (!link_.PortOpen()) {
+    if (!link_.Open()) {
         reconnecting_ = false;
         return setNote(QStringLiteral("%1 came back but did not open; nothing resumed.").arg(path_));
     }

@@ -108,7 +108,7 @@ bool PortProperties::applyPortAndDevice(const PortSettings &chosen)
     }
 
     if (wasOpen) {
-        link_.mnuOpen_Click(); // closes, and the window shows it closed
+        link_.Close(); // closes, and the window shows it closed
         if (port_.PortOpen()) return false; // the port refused to close; its reason was shown
     }
     if (const SerialResult renumbered = port_.SetCommPort(chosen.port); !renumbered) {
@@ -126,7 +126,7 @@ bool PortProperties::applyPortAndDevice(const PortSettings &chosen)
         }
     }
     if (wasOpen) {
-        link_.mnuOpen_Click(); // opens: check mark, indicator, "Settings" panel, clock
+        link_.Open(); // opens: check mark, indicator, "Settings" panel, clock
         if (!port_.PortOpen()) {
             // Its refusal has been shown. The old number and device come back; the
             // port stays closed, and the window shows it so.

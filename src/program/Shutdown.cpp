@@ -29,7 +29,7 @@ bool Shutdown::Exit()
         // A reply still on its way can arrive meanwhile.
         if (!EventWait::For(Timing::UntilRoundedDeadlineMs(Timing::SettlePauseMs))) return false;
         // The operator may have closed the port meanwhile: Exit never opens it.
-        if (port_.PortOpen()) link_.mnuOpen_Click();
+        link_.Close();
         if (port_.PortOpen()) return false;
     }
     if (state_.UnitCount > 0) UnitSlotFile::Write(unitSlotPath_, state_.UnitCount);

@@ -337,7 +337,7 @@ private:
             break;
         case 22: { // a reader started from the event loop, inside whatever wait runs now
             operatorAsks();
-            ReplyWait wait(w.Link());
+            ReplyWait wait(w.Talk());
             (void)wait.Read(QStringLiteral("M3002:0101E400"));
             break;
         }

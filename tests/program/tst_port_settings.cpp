@@ -7,7 +7,9 @@
 #include "program/PortProperties.h"
 #include "program/SettingsStore.h"
 #include "link/PortBindings.h"
+#include "link/MeterStack.h"
 #include "link/QtSerialComponent.h"
+#include "link/ReplyWait.h"
 #include "monitor/IntervalLists.h"
 
 #include <QFile>
@@ -281,9 +283,10 @@ private slots:
         SettingsStore store(dir.filePath(QStringLiteral("settings.ini")));
         QtSerialComponent port([&store](int number) { return PortBindings(store.Settings()).DevicePath(number); });
         ScriptedDialogs dialogs;
-        LinkTransport link(port, dialogs);
-        link.SetInterfaceRS232(true);
         AppState state;
+        MeterStack meter(port, dialogs, state);
+        LinkTransport &link = meter.Link();
+        link.SetInterfaceRS232(true);
         PortProperties properties(state, port, link, store, dialogs, Lists());
 
         PortSettings chosen = properties.Load();
@@ -297,7 +300,7 @@ private slots:
         link.mnuOpen_Click();
         QVERIFY2(port.PortOpen(), qPrintable(dialogs.Texts().join(u'|')));
         QCOMPARE(port.DevicePath(), sim.LinkPath());
-        ReplyWait wait(link);
+        ReplyWait wait(meter.Talk());
         const std::optional<QString> unit = wait.Read(QStringLiteral("M3002:0101E400"));
         QVERIFY2(unit && unit->size() == 2, qPrintable(dialogs.Texts().join(u'|')));
     }
