@@ -1,36 +1,25 @@
 #include "app/frmTerminal.h"
 
-#include "program/SettingsStore.h"
+#include "app/CommandLock.h"
+#include "app/CommandSet.h"
 #include "app/DesktopManners.h"
 #include "app/frmAbout.h"
 #include "app/frmProperties.h"
 #include "app/frmTerminalUi.h"
-#include "calibration/FullScaleRescale.h"
-#include "calibration/MemoryWrite.h"
-#include "calibration/ScaleFactorAdjustment.h"
-#include "calibration/StatusLine.h"
-#include "calibration/ui/AccessDialog.h"
-#include "calibration/ui/CalibratePanel.h"
-#include "calibration/ui/CommandLock.h"
-#include "calibration/ui/MemWritePanel.h"
-#include "calibration/ui/RescalePanel.h"
-#include "configfile/ui/frmExportE.h"
-#include "configfile/ui/frmCompare.h"
-#include "configfile/ui/frmImportE.h"
-#include "properties/ui/frmDProp.h"
-#include "report/ui/ReportPdf.h"
-#include "flowlog/ui/frmAutoTune.h"
-#include "flowlog/ui/frmMemLog.h"
+#include "configfile/ui/ConfigFileInstall.h"
+#include "flowlog/ui/FlowLogInstall.h"
 #include "link/SerialComponent.h"
 #include "monitor/CsvReadingLog.h"
 #include "monitor/IntervalLists.h"
 #include "monitor/PollWatch.h"
-#include "app/CommandSet.h"
+#include "monitor/ui/ConnectionBar.h"
 #include "monitor/ui/CsvLogIndicator.h"
 #include "monitor/ui/TerminalOptionsView.h"
-#include "monitor/ui/ConnectionBar.h"
 #include "monitor/ui/TerminalPane.h"
 #include "monitor/ui/TrendPane.h"
+#include "program/SettingsStore.h"
+#include "properties/ui/PropertiesInstall.h"
+#include "report/ui/ReportInstall.h"
 
 #include <QAction>
 #include <QApplication>
@@ -70,10 +59,7 @@ frmTerminal::frmTerminal(SerialComponent &port, OperatorDialogs &dialogs, Settin
     wireLiveUpdate();
     wireCommands();
     wireLogsAndTerminal();
-    wireCalibration();
-    wireConfigFile();
-    wireFlowLog();
-    wireCompareAndReport();
+    installFeatures();
     wireComfort();
     wireConnection();
     load();
@@ -180,20 +166,20 @@ void frmTerminal::setEnabled(Command command, bool enabled)
 void frmTerminal::wireLogsAndTerminal()
 {
     // Data log and recorder: each poll may hand it a line.
-    on(Command::mnuFileALogO, [this] { recorder_.OpenDataLogFile(); });
-    on(Command::mnuFileALogC, [this] { recorder_.CloseDataLogFile(); });
-    on(Command::mnuDRecStart, [this] { recorder_.RecorderStart(); });
-    on(Command::mnuDRecStop, [this] { recorder_.RecorderStop(); });
+    On(Command::mnuFileALogO, [this] { recorder_.OpenDataLogFile(); });
+    On(Command::mnuFileALogC, [this] { recorder_.CloseDataLogFile(); });
+    On(Command::mnuDRecStart, [this] { recorder_.RecorderStart(); });
+    On(Command::mnuDRecStop, [this] { recorder_.RecorderStop(); });
     connect(&live_, &LiveUpdate::PollFinished, &recorder_, &DataLogRecorder::PollFinished);
     connect(&live_, &LiveUpdate::UpdateSwitched, &recorder_, &DataLogRecorder::UpdateSwitched);
     connect(&recorder_, &DataLogRecorder::StateChanged, this, &frmTerminal::showFileCommands);
     connect(&recorder_, &DataLogRecorder::CaptionChanged, this, &QWidget::setWindowTitle);
 
     // Terminal pane and communications log: the line's traffic while Update is off.
-    on(Command::mnuOpenLog, [this] { session_.OpenLogFile(); });
-    on(Command::mnuCloseLog, [this] { session_.CloseLogFile(); });
-    on(Command::mnuStart, [this] { session_.TerminalOpen(); });
-    onRoutine(Command::mnuStop, [this] { session_.TerminalClose(); });
+    On(Command::mnuOpenLog, [this] { session_.OpenLogFile(); });
+    On(Command::mnuCloseLog, [this] { session_.CloseLogFile(); });
+    On(Command::mnuStart, [this] { session_.TerminalOpen(); });
+    OnRoutine(Command::mnuStop, [this] { session_.TerminalClose(); });
     connect(&session_, &TerminalSession::Show, terminal_.get(), &TerminalPane::Show);
     terminal_->SetKeyHandler([this](char key) { return session_.KeyTyped(key); });
     connect(&session_, &TerminalSession::ViewChanged, this, [this](bool terminal) {
@@ -212,7 +198,7 @@ void frmTerminal::wireLogsAndTerminal()
     connect(&session_, &TerminalSession::CaptionChanged, this, &QWidget::setWindowTitle);
 
     // Port and interface settings.
-    onRoutine(Command::mnuProperties, [this] {
+    OnRoutine(Command::mnuProperties, [this] {
         frmProperties dialog(properties_, this);
         dialog.exec();
     });
@@ -221,20 +207,8 @@ void frmTerminal::wireLogsAndTerminal()
     connect(&properties_, &PortProperties::LogIntervalChosen, &recorder_, &DataLogRecorder::SetInterval);
 }
 
-void frmTerminal::wireCalibration()
+void frmTerminal::installFeatures()
 {
-    statusLine_ = std::make_unique<StatusLine>(meter_.Link());
-    const auto synchronise = [this] { meter_.Sync().SynchronizeDevice(); };
-    memWrite_ = std::make_unique<MemoryWrite>(meter_.Memory(), meter_.Talk(), meter_.Dialogs(), frmEthernet::Prompt(this),
-                                              state_.ServiceAccessCodeHash);
-    new MemWritePanel(ui_->FraMemWrite, *memWrite_, meter_.Dialogs());
-    on(Command::mnuOptionsBackDoor, [this] { memWrite_->BackDoor(); });
-
-    rescale_ = std::make_unique<FullScaleRescale>(state_, meter_.Memory(), meter_.Talk(), meter_.Dialogs(), *statusLine_,
-                                                  frmRescale::Prompt(this), synchronise);
-    new RescalePanel(ui_->fraRescale, *rescale_);
-    onRoutine(Command::mnuOptionRescale, [this] { rescale_->Command(); });
-    connect(rescale_.get(), &FullScaleRescale::ConfigChanged, &meter_.Sync(), &DeviceSync::ShowSampleTimeAndMaxFlow);
     // The rescale locks the same commands Update does, and keeps them off whatever
     // Update does meanwhile; closing gives them back as Update has them now.
     QList<QAction *> locked;
@@ -243,22 +217,31 @@ void frmTerminal::wireCalibration()
     for (const Commands::ButtonLine &button : Commands::ToolBar())
         if (!button.separator && button.duringUpdate != DuringUpdate::Stays) locked.append(commands_->Button(button.id));
     rescaleLock_ = std::make_unique<CommandLock>(locked, QList<QWidget *>{ui_->imgConnected, ui_->imgNotConnected});
-    connect(rescale_.get(), &FullScaleRescale::Shown, this, [this](bool open) {
-        if (open) return rescaleLock_->Lock();
-        rescaleLock_->Unlock();
-        applyUpdateState(state_.UpdateActive);
-    });
 
-    calibrate_ = std::make_unique<ScaleFactorAdjustment>(state_, confirmed_, meter_.Memory(), meter_.Talk(), *statusLine_,
-                                                         meter_.Dialogs(), [this] { live_.StartStopUpdate(); }, synchronise);
-    auto *calibratePanel = new CalibratePanel(ui_->fraCalibrate, *calibrate_);
+    CalibrationInstall::Hooks calibrationHooks;
+    calibrationHooks.startStopUpdate = [this] { live_.StartStopUpdate(); };
+    calibrationHooks.rescaleShown = [this](bool open) { lockForRescale(open); };
+    calibrationHooks.servicePanelsTabEnd = [this](QWidget *last) { chainTabAfterServicePanels(last); };
+    calibration_ = CalibrationInstall::Install(*this, meter_, state_, confirmed_, calibrationHooks);
+    ConfigFileInstall::Install(*this, meter_, state_);
+    flowLog_ = FlowLogInstall::Install(*this, meter_, state_, [this](const FlowLogTable &table) { keepFlowLogChart(table); });
+    ReportInstall::Install(*this, meter_, state_, [this] { return reportSources(); });
+    PropertiesInstall::Install(*this, meter_, state_, confirmed_,
+                               {[this] { return live_.GetDispFlowEU(); }, [this] { live_.RefreshStatusSoon(); }});
+}
+
+void frmTerminal::lockForRescale(bool open)
+{
+    if (open) return rescaleLock_->Lock();
+    rescaleLock_->Unlock();
+    applyUpdateState(state_.UpdateActive);
+}
+
+void frmTerminal::chainTabAfterServicePanels(QWidget *last)
+{
     // Tab goes down the window: the service panels, then the monitor's fields below them.
-    QWidget::setTabOrder(calibratePanel->cmdCancel, ui_->lblTr);
+    QWidget::setTabOrder(last, ui_->lblTr);
     QWidget::setTabOrder(ui_->lblTr, ui_->txtRs);
-    onRoutine(Command::mnuOptionsCalibrate, [this] { calibrate_->Command(); });
-    connect(&live_, &LiveUpdate::UpdateSwitched, calibrate_.get(), [this](bool active) {
-        if (!active) calibrate_->UpdateStopped();
-    });
 }
 
 void frmTerminal::showFileCommands()
@@ -266,119 +249,44 @@ void frmTerminal::showFileCommands()
     showCommandStates(CommandStates::ForFiles(state_, recorder_.DataLogOpen(), recorder_.RecorderOn()));
 }
 
-void frmTerminal::on(Command command, std::function<void()> routine)
+void frmTerminal::On(Command command, std::function<void()> routine)
 {
     routines_.insert(command, std::move(routine));
     connect(commands_->Menu(command), &QAction::triggered, this, [this, command] { RunMenu(command); });
 }
 
-void frmTerminal::onRoutine(Command command, std::function<void()> routine)
+void frmTerminal::OnRoutine(Command command, std::function<void()> routine)
 {
-    on(command, [this, routine = std::move(routine)] { meter_.Talk().Run(Conversation::Origin::Operator, routine); });
+    On(command, [this, routine = std::move(routine)] { meter_.Talk().Run(Conversation::Origin::Operator, routine); });
 }
 
 void frmTerminal::wireCommands()
 {
-    onRoutine(Command::mnuFileExit, [this] { mnuFileExit_Click(); });
-    onRoutine(Command::mnuCommandsFlow, [this] { live_.FlowCommand(); });
-    onRoutine(Command::mnuAutoS, [this] { live_.StartStopUpdate(); });
-    on(Command::mnuOpen, [this] { meter_.Link().mnuOpen_Click(); });
-    on(Command::mnuMonitor, [this] { toggleMonitor(); });
-    onRoutine(Command::mnuDeviceSinhronize, [this] { meter_.Sync().SynchronizeDevice(); });
-    onRoutine(Command::mnuDProperties, [this] {
-        state_.CurrentUnit = 1;
-        meter_.Sync().SynchronizeDevice();
-        if (shutdown_.Ended()) return;
-        frmDProp dialog(state_, confirmed_, meter_.Memory(), meter_.Dialogs(), [this] { return live_.GetDispFlowEU(); }, this);
-        dialog.PlaceBy(ui_->fraMulti);
-        meter_.Talk().WaitForOperator([&] {
-            if (dialog.exec() == QDialog::Accepted) live_.RefreshStatusSoon();
-        });
-    });
-    on(Command::mnuHelpA, [this] { showAbout(); });
+    OnRoutine(Command::mnuFileExit, [this] { mnuFileExit_Click(); });
+    OnRoutine(Command::mnuCommandsFlow, [this] { live_.FlowCommand(); });
+    OnRoutine(Command::mnuAutoS, [this] { live_.StartStopUpdate(); });
+    On(Command::mnuOpen, [this] { meter_.Link().mnuOpen_Click(); });
+    On(Command::mnuMonitor, [this] { toggleMonitor(); });
+    OnRoutine(Command::mnuDeviceSinhronize, [this] { meter_.Sync().SynchronizeDevice(); });
+    On(Command::mnuHelpA, [this] { showAbout(); });
     connect(commands_.get(), &CommandSet::ButtonClicked, this, &frmTerminal::RunButton);
 }
 
-void frmTerminal::wireConfigFile()
+void frmTerminal::keepFlowLogChart(const FlowLogTable &table)
 {
-    on(Command::mnuOptionsMemExport, [this] {
-        confirmThen(QStringLiteral("  Do you want to Save Configuration Table into the File?  "), [this] {
-            meter_.Talk().Run(Conversation::Origin::Operator, [this] {
-                meter_.Sync().SynchronizeDevice();
-                if (shutdown_.Ended()) return;
-                frmExportE dialog(state_, meter_.Dialogs(), this);
-                dialog.exec();
-            });
-        });
-    });
-    // The import dialog runs outside any meter routine (its upload runs each record as
-    // one), and opens only once none is under way: a routine waiting beneath the dialog
-    // would hold the conversation until the dialog closed.
-    const auto import = [this] {
-        frmImportE dialog(state_, meter_.Talk(), meter_.Link(), meter_.Memory(), meter_.Dialogs(), this);
-        dialog.exec();
-        if (!shutdown_.Ended() && dialog.Import().SynchronizeAfterwards())
-            meter_.Talk().Run(Conversation::Origin::Operator, [this] { meter_.Sync().SynchronizeDevice(); });
-    };
-    on(Command::mnuOptionsMemImport, [this, import] {
-        confirmThen(QStringLiteral("WARNING: Proceeding with this may cause loosing of the Calibration Data!\r"
-                                   "   Do you want to Import Configuration Table into the Unit?   "),
-                    [this, import] {
-                        if (!meter_.Talk().Busy()) return import();
-                        meter_.Talk().Run(Conversation::Origin::Operator,
-                                          [this, import] { QTimer::singleShot(0, this, import); });
-                    });
-    });
-}
-
-void frmTerminal::wireFlowLog()
-{
-    // Neither dialog is a meter routine: the download hands each Read to the
-    // conversation itself, and the viewer never talks to the meter.
-    on(Command::mnuOALF, [this] {
-        confirmThen(QStringLiteral("  Do you want to Save Flow Memory Log into the File?  "), [this] {
-            frmMemLog dialog(state_.Device, flowLog_, meter_.Link(), meter_.Talk(), meter_.Memory(), meter_.Dialogs(), this);
-            dialog.exec();
-            keepFlowLogChart();
-        });
-    });
-    on(Command::mnuOptionsView, [this] {
-        frmAutoTune viewer(state_.Device, state_.LastOpenedPath, flowLog_, meter_.Dialogs(), this);
-        viewer.exec();
-        keepFlowLogChart();
-    });
-}
-
-void frmTerminal::keepFlowLogChart()
-{
-    if (flowLog_.Rows.isEmpty()) return;
-    ReportContent::Chart chart{QStringLiteral("Flow log: %1 samples").arg(flowLog_.Rows.size()), {}};
-    chart.points.reserve(flowLog_.Rows.size());
-    for (qsizetype r = 0; r < flowLog_.Rows.size(); ++r) chart.points.append({r + 1.0, flowLog_.Rows[r].value.toDouble()});
+    if (table.Rows.isEmpty()) return;
+    ReportContent::Chart chart{QStringLiteral("Flow log: %1 samples").arg(table.Rows.size()), {}};
+    chart.points.reserve(table.Rows.size());
+    for (qsizetype r = 0; r < table.Rows.size(); ++r) chart.points.append({r + 1.0, table.Rows[r].value.toDouble()});
     flowLogChart_ = std::move(chart);
 }
 
-void frmTerminal::wireCompareAndReport()
+CommissioningReport::Sources frmTerminal::reportSources()
 {
-    // The compare dialog, like the import's, runs outside any meter routine.
-    onRoutine(Command::mnuOptionsCompare, [this] {
-        meter_.Sync().SynchronizeDevice();
-        if (!shutdown_.Ended())
-            QTimer::singleShot(0, this, [this] { frmCompare::Run(state_, meter_.Talk(), meter_.Link(), meter_.Memory(), meter_.Sync(), meter_.Dialogs(), this); });
-    });
-
-    // Every verified write is journalled with what the copy held before it.
-    meter_.Memory().Journal().SetBeforeLookup([this](const QString &count, const QString &address) {
-        return CommissioningReport::KnownValue(state_.Device, count, address);
-    });
-    on(Command::mnuFileReport, [this] {
-        const LiveUpdate::ReadingPanel &panel = live_.Panel();
-        CommissioningReport::Save(CommissioningReport::Build({state_, port_, meter_.Link().InterfaceRS232(), meter_.Sync().ConfigKnown(), meter_.Memory().Journal().Entries(),
-                                                              panel.reading + u' ' + panel.unit,
-                                                              panel.total + u' ' + panel.totalCaption, flowLogChart_,
-                                                              QDateTime::currentDateTime()}),
-                                  ReportPdf::Render, meter_.Dialogs());
-    });
+    const LiveUpdate::ReadingPanel &panel = live_.Panel();
+    return {state_, port_, meter_.Link().InterfaceRS232(), meter_.Sync().ConfigKnown(), meter_.Memory().Journal().Entries(),
+            panel.reading + u' ' + panel.unit, panel.total + u' ' + panel.totalCaption, flowLogChart_,
+            QDateTime::currentDateTime()};
 }
 
 void frmTerminal::wireComfort()
@@ -386,8 +294,8 @@ void frmTerminal::wireComfort()
     pollWatch_ = std::make_unique<PollWatch>(meter_.Link(), live_);
     csvLog_ = std::make_unique<CsvReadingLog>(meter_.Dialogs());
     connect(pollWatch_.get(), &PollWatch::Polled, csvLog_.get(), &CsvReadingLog::Write);
-    on(Command::mnuCsvLogO, [this] { csvLog_->OpenCsvLog(); });
-    on(Command::mnuCsvLogC, [this] { csvLog_->Close(); });
+    On(Command::mnuCsvLogO, [this] { csvLog_->OpenCsvLog(); });
+    On(Command::mnuCsvLogC, [this] { csvLog_->Close(); });
     connect(csvLog_.get(), &CsvReadingLog::StateChanged, this, [this] {
         setEnabled(Command::mnuCsvLogO, !csvLog_->Recording());
         setEnabled(Command::mnuCsvLogC, csvLog_->Recording());
@@ -400,7 +308,7 @@ void frmTerminal::wireComfort()
     addDockWidget(Qt::BottomDockWidgetArea, trend_);
     trend_->hide();
     connect(pollWatch_.get(), &PollWatch::Polled, trend_, &TrendPane::Add);
-    on(Command::mnuTrend, [this] { trend_->setVisible(!trend_->isVisible()); });
+    On(Command::mnuTrend, [this] { trend_->setVisible(!trend_->isVisible()); });
     // The pane is hidden once more while the window is taken down, after the command
     // set has gone: the entry is reached directly, never through the set.
     QAction *trendEntry = commands_->Menu(Command::mnuTrend);
@@ -409,7 +317,7 @@ void frmTerminal::wireComfort()
 
     terminalOptions_ = std::make_unique<TerminalOptionsView>(ui_->txtTerm);
     const auto option = [this](Command command, bool TerminalDisplay::Options::*field) {
-        on(command, [this, command, field] {
+        On(command, [this, command, field] {
             TerminalDisplay::Options options = terminalOptions_->Options();
             options.*field = !(options.*field);
             terminalOptions_->SetOptions(options);
@@ -453,6 +361,46 @@ void frmTerminal::wireConnection()
     reconnect_.SetDialogOpen([] { return QApplication::activeModalWidget() != nullptr; });
 }
 
+QAction *frmTerminal::Action(Command command)
+{
+    return commands_->Menu(command);
+}
+
+QAction *frmTerminal::Button(ToolButton button)
+{
+    return commands_->Button(button);
+}
+
+QWidget *frmTerminal::Window()
+{
+    return this;
+}
+
+QGroupBox *frmTerminal::ServicePanel(ServiceFrame frame)
+{
+    switch (frame) {
+    case ServiceFrame::MemoryWrite: return ui_->FraMemWrite;
+    case ServiceFrame::Rescale: return ui_->fraRescale;
+    case ServiceFrame::Calibrate: return ui_->fraCalibrate;
+    }
+    return nullptr;
+}
+
+QWidget *frmTerminal::PanelArea()
+{
+    return ui_->fraMulti;
+}
+
+QStatusBar *frmTerminal::StatusBar()
+{
+    return ui_->sbrStatus1;
+}
+
+void frmTerminal::OnUpdateSwitched(QObject *context, std::function<void(bool active)> handler)
+{
+    connect(&live_, &LiveUpdate::UpdateSwitched, context, std::move(handler));
+}
+
 void frmTerminal::RunMenu(Command command)
 {
     if (const auto routine = routines_.find(command); routine != routines_.end()) (*routine)();
@@ -463,11 +411,6 @@ void frmTerminal::RunButton(const QString &key)
     for (const Commands::ButtonLine &button : Commands::ToolBar()) {
         if (!button.separator && button.key == key) RunMenu(button.command);
     }
-}
-
-void frmTerminal::confirmThen(const QString &question, const std::function<void()> &then)
-{
-    if (meter_.Dialogs().Confirm(question)) then();
 }
 
 void frmTerminal::toggleMonitor()

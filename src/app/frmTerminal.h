@@ -8,6 +8,7 @@
 #include "program/PortProperties.h"
 #include "program/Shutdown.h"
 #include "program/StatusPanels.h"
+#include "calibration/ui/CalibrationInstall.h"
 #include "flowlog/FlowLogTable.h"
 #include "device/ConfirmedValues.h"
 #include "link/MeterStack.h"
@@ -19,6 +20,7 @@
 #include "monitor/ReconnectWatcher.h"
 #include "monitor/TerminalSession.h"
 #include "monitor/WindowLoad.h"
+#include "program/ui/Shell.h"
 #include "report/ReportContent.h"
 
 #include <QHash>
@@ -27,7 +29,6 @@
 #include <functional>
 #include <memory>
 
-class CalibratePanel;
 class CsvReadingLog;
 class DesktopManners;
 class PollWatch;
@@ -35,19 +36,13 @@ class TerminalOptionsView;
 class TrendPane;
 class CommandLock;
 class CommandSet;
-class FullScaleRescale;
-class MemWritePanel;
-class MemoryWrite;
-class RescalePanel;
-class ScaleFactorAdjustment;
-class StatusLine;
 class QAction;
 class SerialComponent;
 class SettingsStore;
 class TerminalPane;
 class frmTerminalUi;
 
-class frmTerminal : public QMainWindow
+class frmTerminal : public QMainWindow, public Shell
 {
     Q_OBJECT
 public:
@@ -80,20 +75,31 @@ public:
     WindowLoad &Startup() { return startup_; }
     ConnectionState &Connection() { return connection_; }
     ReconnectWatcher &Reconnect() { return reconnect_; }
-    MemoryWrite &MemWrite() { return *memWrite_; }
-    FullScaleRescale &Rescale() { return *rescale_; }
-    ScaleFactorAdjustment &Calibration() { return *calibrate_; }
+    MemoryWrite &MemWrite() { return *calibration_->memoryWrite; }
+    FullScaleRescale &Rescale() { return *calibration_->rescale; }
+    ScaleFactorAdjustment &Calibration() { return *calibration_->adjustment; }
     CsvReadingLog &CsvLog() { return *csvLog_; }
     TrendPane &Trend() { return *trend_; }
     TerminalOptionsView &TerminalOptions() { return *terminalOptions_; }
     DesktopManners &Manners() { return *manners_; }
     // Runs the routine of a menu entry or, by key, of a toolbar button, as a click
     // on it does.
-    void RunMenu(Command command);
+    void RunMenu(Command command) override;
     void RunMenu(const QString &name) { RunMenu(::Commands::ByName(name)); }
     void RunButton(const QString &key);
     // True once the window has closed for good (the program ends).
-    bool Ended() const { return shutdown_.Ended(); }
+    bool Ended() const override { return shutdown_.Ended(); }
+
+    // The shell the features install themselves into.
+    void On(Command command, std::function<void()> handler) override;
+    void OnRoutine(Command command, std::function<void()> routine) override;
+    QAction *Action(Command command) override;
+    QAction *Button(ToolButton button) override;
+    QWidget *Window() override;
+    QGroupBox *ServicePanel(ServiceFrame frame) override;
+    QWidget *PanelArea() override;
+    QStatusBar *StatusBar() override;
+    void OnUpdateSwitched(QObject *context, std::function<void(bool active)> handler) override;
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -105,26 +111,22 @@ private:
     void wireLiveUpdate();
     void wireCommands();
     void wireLogsAndTerminal();
-    void wireCalibration();
-    void wireConfigFile();
-    void wireFlowLog();
-    void keepFlowLogChart(); // after the download or the viewer closes
-    void wireCompareAndReport();
+    // The features that install themselves, and the window's hooks they tie into.
+    void installFeatures();
+    void lockForRescale(bool open);
+    void chainTabAfterServicePanels(QWidget *last);
+    void keepFlowLogChart(const FlowLogTable &table); // after the download or the viewer closes
+    CommissioningReport::Sources reportSources();
     // The CSV reading log, the trend, the terminal's display options, desktop manners.
     void wireComfort();
     void wireConnection();
     void showFileCommands();
     void showCommandStates(const CommandStates::States &states);
-    // Binds a command that runs at once (it does not talk to the meter).
-    void on(Command command, std::function<void()> routine);
-    // Binds a meter routine: it runs when the conversation with the meter is free.
-    void onRoutine(Command command, std::function<void()> routine);
     void setEnabled(Command command, bool enabled);
     void showPortState(bool open);
     void applyUpdateState(bool active);
     void toggleMonitor();
     void showAbout();
-    void confirmThen(const QString &question, const std::function<void()> &then);
 
     SettingsStore &store_;
     SerialComponent &port_;
@@ -142,12 +144,9 @@ private:
     TerminalSession session_;
     PortProperties properties_;
     // Service access, the memory write panel, the rescale and the scale factor adjustment.
-    std::unique_ptr<StatusLine> statusLine_;
-    std::unique_ptr<MemoryWrite> memWrite_;
-    std::unique_ptr<FullScaleRescale> rescale_;
-    std::unique_ptr<ScaleFactorAdjustment> calibrate_;
+    std::unique_ptr<CalibrationInstall::Calibration> calibration_;
     std::unique_ptr<CommandLock> rescaleLock_;
-    FlowLogTable flowLog_; // the samples of the last download or the file last viewed
+    std::unique_ptr<FlowLogTable> flowLog_; // the samples of the last download or the file last viewed
     // The report's chart of that flow log: the viewer empties the table when it opens,
     // so the report keeps its own copy of the last one seen.
     std::optional<ReportContent::Chart> flowLogChart_;

@@ -1,4 +1,4 @@
-#include "calibration/ui/CommandLock.h"
+#include "app/CommandLock.h"
 
 #include <QAction>
 #include <QWidget>
