@@ -6,15 +6,12 @@
 #include "app/frmAbout.h"
 #include "app/frmProperties.h"
 #include "app/frmTerminalUi.h"
+#include "calibration/ui/CalibrationInstall.h"
 #include "configfile/ui/ConfigFileInstall.h"
 #include "flowlog/ui/FlowLogInstall.h"
 #include "link/SerialComponent.h"
-#include "monitor/CsvReadingLog.h"
 #include "monitor/IntervalLists.h"
-#include "monitor/PollWatch.h"
-#include "monitor/ui/ConnectionBar.h"
-#include "monitor/ui/CsvLogIndicator.h"
-#include "monitor/ui/TerminalOptionsView.h"
+#include "monitor/ui/MonitorInstall.h"
 #include "monitor/ui/TerminalPane.h"
 #include "monitor/ui/TrendPane.h"
 #include "program/SettingsStore.h"
@@ -61,7 +58,6 @@ frmTerminal::frmTerminal(SerialComponent &port, OperatorDialogs &dialogs, Settin
     wireLogsAndTerminal();
     installFeatures();
     wireComfort();
-    wireConnection();
     load();
 }
 
@@ -70,6 +66,13 @@ frmTerminal::~frmTerminal()
     // Routines still waiting for the meter unwind without touching this window.
     shutdown_.Abandon();
 }
+
+MemoryWrite &frmTerminal::MemWrite() { return *calibration_->memoryWrite; }
+FullScaleRescale &frmTerminal::Rescale() { return *calibration_->rescale; }
+ScaleFactorAdjustment &frmTerminal::Calibration() { return *calibration_->adjustment; }
+CsvReadingLog &frmTerminal::CsvLog() { return *comforts_->csvLog; }
+TrendPane &frmTerminal::Trend() { return *comforts_->trend; }
+TerminalOptionsView &frmTerminal::TerminalOptions() { return *comforts_->terminalOptions; }
 
 void frmTerminal::load()
 {
@@ -244,6 +247,13 @@ void frmTerminal::chainTabAfterServicePanels(QWidget *last)
     QWidget::setTabOrder(ui_->lblTr, ui_->txtRs);
 }
 
+void frmTerminal::chainTabAfterMonitor(QWidget *first, QWidget *last)
+{
+    // In the Tab order too, the connection bar comes after the monitor above it.
+    QWidget::setTabOrder(ui_->txtRs, first);
+    QWidget::setTabOrder(first, last);
+}
+
 void frmTerminal::showFileCommands()
 {
     showCommandStates(CommandStates::ForFiles(state_, recorder_.DataLogOpen(), recorder_.RecorderOn()));
@@ -291,74 +301,20 @@ CommissioningReport::Sources frmTerminal::reportSources()
 
 void frmTerminal::wireComfort()
 {
-    pollWatch_ = std::make_unique<PollWatch>(meter_.Link(), live_);
-    csvLog_ = std::make_unique<CsvReadingLog>(meter_.Dialogs());
-    connect(pollWatch_.get(), &PollWatch::Polled, csvLog_.get(), &CsvReadingLog::Write);
-    On(Command::mnuCsvLogO, [this] { csvLog_->OpenCsvLog(); });
-    On(Command::mnuCsvLogC, [this] { csvLog_->Close(); });
-    connect(csvLog_.get(), &CsvReadingLog::StateChanged, this, [this] {
-        setEnabled(Command::mnuCsvLogO, !csvLog_->Recording());
-        setEnabled(Command::mnuCsvLogC, csvLog_->Recording());
-    });
-    ui_->sbrStatus1->addPermanentWidget(new CsvLogIndicator(*csvLog_, ui_->sbrStatus1));
-
-    // Below the reading, across the window: beside it the pane would narrow the
-    // status panels until their texts were cut.
-    trend_ = new TrendPane(this);
-    addDockWidget(Qt::BottomDockWidgetArea, trend_);
-    trend_->hide();
-    connect(pollWatch_.get(), &PollWatch::Polled, trend_, &TrendPane::Add);
-    On(Command::mnuTrend, [this] { trend_->setVisible(!trend_->isVisible()); });
-    // The pane is hidden once more while the window is taken down, after the command
-    // set has gone: the entry is reached directly, never through the set.
-    QAction *trendEntry = commands_->Menu(Command::mnuTrend);
-    connect(trend_, &QDockWidget::visibilityChanged, trendEntry,
-            [trendEntry, trend = trend_] { trendEntry->setChecked(!trend->isHidden()); });
-
-    terminalOptions_ = std::make_unique<TerminalOptionsView>(ui_->txtTerm);
-    const auto option = [this](Command command, bool TerminalDisplay::Options::*field) {
-        On(command, [this, command, field] {
-            TerminalDisplay::Options options = terminalOptions_->Options();
-            options.*field = !(options.*field);
-            terminalOptions_->SetOptions(options);
-            commands_->Menu(command)->setChecked(options.*field);
-        });
-    };
-    option(Command::mnuTermStamps, &TerminalDisplay::Options::timeStamps);
-    option(Command::mnuTermSent, &TerminalDisplay::Options::sentShown);
-    option(Command::mnuTermHex, &TerminalDisplay::Options::hex);
-    // The pane shows the line's traffic only while Update is off.
-    connect(&meter_.Link(), &LinkTransport::Received, this, [this](const QString &chunk) {
-        if (!state_.UpdateActive) terminalOptions_->Received(chunk);
-    });
-    connect(&meter_.Link(), &LinkTransport::TransmittedTextChanged, this, [this](const QString &command) {
-        if (!state_.UpdateActive) terminalOptions_->SentCommand(command);
-    });
-    connect(&session_, &TerminalSession::KeysSent, terminalOptions_.get(), &TerminalOptionsView::Typed);
-
-    manners_ = new DesktopManners(*this, store_, meter_.Dialogs(), [this] {
-        QStringList running;
-        if (csvLog_->Recording()) running << QStringLiteral("the CSV reading log");
-        if (recorder_.RecorderOn()) running << QStringLiteral("the recorder");
-        if (session_.LogOpen()) running << QStringLiteral("the communications log");
-        if (meter_.Talk().Busy()) running << QStringLiteral("a job with the meter");
-        return running;
-    }, [this] { RunMenu(Command::mnuFileExit); });
+    comforts_ = MonitorInstall::Install(*this, meter_, {state_, live_, session_, connection_, reconnect_},
+                                        [this](QWidget *first, QWidget *last) { chainTabAfterMonitor(first, last); });
+    manners_ = new DesktopManners(*this, store_, meter_.Dialogs(), [this] { return running(); },
+                                  [this] { RunMenu(Command::mnuFileExit); });
 }
 
-void frmTerminal::wireConnection()
+QStringList frmTerminal::running()
 {
-    // A thin bar right above the status bars; Retry is the Synchronize command.
-    auto *bar = new ConnectionBar(connection_, ui_->client);
-    ui_->AddAboveStatusBars(bar);
-    // In the Tab order too, the bar comes after the monitor above it.
-    QWidget::setTabOrder(ui_->txtRs, bar->cmdRetry);
-    QWidget::setTabOrder(bar->cmdRetry, bar->chkReconnect);
-    bar->SetReconnectChecked(reconnect_.Enabled());
-    connect(bar, &ConnectionBar::ReconnectToggled, &reconnect_, &ReconnectWatcher::SetEnabled);
-    connect(bar, &ConnectionBar::RetryClicked, this, [this] { RunMenu(Command::mnuDeviceSinhronize); });
-    connect(&reconnect_, &ReconnectWatcher::NoteChanged, &connection_, &ConnectionState::SetNote);
-    reconnect_.SetDialogOpen([] { return QApplication::activeModalWidget() != nullptr; });
+    QStringList running;
+    if (comforts_->csvLog->Recording()) running << QStringLiteral("the CSV reading log");
+    if (recorder_.RecorderOn()) running << QStringLiteral("the recorder");
+    if (session_.LogOpen()) running << QStringLiteral("the communications log");
+    if (meter_.Talk().Busy()) running << QStringLiteral("a job with the meter");
+    return running;
 }
 
 QAction *frmTerminal::Action(Command command)
@@ -384,6 +340,26 @@ QGroupBox *frmTerminal::ServicePanel(ServiceFrame frame)
     case ServiceFrame::Calibrate: return ui_->fraCalibrate;
     }
     return nullptr;
+}
+
+QWidget *frmTerminal::ClientArea()
+{
+    return ui_->client;
+}
+
+QPlainTextEdit *frmTerminal::TerminalText()
+{
+    return ui_->txtTerm;
+}
+
+void frmTerminal::AddDock(QDockWidget *pane, Qt::DockWidgetArea area)
+{
+    addDockWidget(area, pane);
+}
+
+void frmTerminal::AddAboveStatusBars(QWidget *bar)
+{
+    ui_->AddAboveStatusBars(bar);
 }
 
 QWidget *frmTerminal::PanelArea()

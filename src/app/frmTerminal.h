@@ -8,7 +8,6 @@
 #include "program/PortProperties.h"
 #include "program/Shutdown.h"
 #include "program/StatusPanels.h"
-#include "calibration/ui/CalibrationInstall.h"
 #include "flowlog/FlowLogTable.h"
 #include "device/ConfirmedValues.h"
 #include "link/MeterStack.h"
@@ -30,6 +29,11 @@
 #include <memory>
 
 class CsvReadingLog;
+class FullScaleRescale;
+class MemoryWrite;
+class ScaleFactorAdjustment;
+namespace CalibrationInstall { struct Calibration; }
+namespace MonitorInstall { struct Comforts; }
 class DesktopManners;
 class PollWatch;
 class TerminalOptionsView;
@@ -75,12 +79,12 @@ public:
     WindowLoad &Startup() { return startup_; }
     ConnectionState &Connection() { return connection_; }
     ReconnectWatcher &Reconnect() { return reconnect_; }
-    MemoryWrite &MemWrite() { return *calibration_->memoryWrite; }
-    FullScaleRescale &Rescale() { return *calibration_->rescale; }
-    ScaleFactorAdjustment &Calibration() { return *calibration_->adjustment; }
-    CsvReadingLog &CsvLog() { return *csvLog_; }
-    TrendPane &Trend() { return *trend_; }
-    TerminalOptionsView &TerminalOptions() { return *terminalOptions_; }
+    MemoryWrite &MemWrite();
+    FullScaleRescale &Rescale();
+    ScaleFactorAdjustment &Calibration();
+    CsvReadingLog &CsvLog();
+    TrendPane &Trend();
+    TerminalOptionsView &TerminalOptions();
     DesktopManners &Manners() { return *manners_; }
     // Runs the routine of a menu entry or, by key, of a toolbar button, as a click
     // on it does.
@@ -98,6 +102,10 @@ public:
     QWidget *Window() override;
     QGroupBox *ServicePanel(ServiceFrame frame) override;
     QWidget *PanelArea() override;
+    QWidget *ClientArea() override;
+    void AddAboveStatusBars(QWidget *bar) override;
+    void AddDock(QDockWidget *pane, Qt::DockWidgetArea area) override;
+    QPlainTextEdit *TerminalText() override;
     QStatusBar *StatusBar() override;
     void OnUpdateSwitched(QObject *context, std::function<void(bool active)> handler) override;
 
@@ -115,11 +123,14 @@ private:
     void installFeatures();
     void lockForRescale(bool open);
     void chainTabAfterServicePanels(QWidget *last);
+    void chainTabAfterMonitor(QWidget *first, QWidget *last);
+    // The quit question's list: what a quit would cut short.
+    QStringList running();
     void keepFlowLogChart(const FlowLogTable &table); // after the download or the viewer closes
     CommissioningReport::Sources reportSources();
-    // The CSV reading log, the trend, the terminal's display options, desktop manners.
+    // The monitor's comforts (CSV reading log, trend, terminal display options,
+    // connection bar) and the desktop manners.
     void wireComfort();
-    void wireConnection();
     void showFileCommands();
     void showCommandStates(const CommandStates::States &states);
     void setEnabled(Command command, bool enabled);
@@ -151,10 +162,7 @@ private:
     // so the report keeps its own copy of the last one seen.
     std::optional<ReportContent::Chart> flowLogChart_;
     Shutdown shutdown_;
-    std::unique_ptr<PollWatch> pollWatch_;
-    std::unique_ptr<CsvReadingLog> csvLog_;
-    std::unique_ptr<TerminalOptionsView> terminalOptions_;
-    TrendPane *trend_ = nullptr;          // a dock of the window
+    std::unique_ptr<MonitorInstall::Comforts> comforts_;
     DesktopManners *manners_ = nullptr;   // the window's
     ConnectionState connection_;
     ReconnectWatcher reconnect_;

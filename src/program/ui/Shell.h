@@ -10,11 +10,14 @@
 
 #include "program/Commands.h"
 
+#include <Qt>
 #include <functional>
 
 class QAction;
+class QDockWidget;
 class QGroupBox;
 class QObject;
+class QPlainTextEdit;
 class QStatusBar;
 class QWidget;
 
@@ -43,6 +46,14 @@ public:
     virtual QGroupBox *ServicePanel(ServiceFrame frame) = 0;
     // The panels' area beside which a dialog is placed so that it covers nothing.
     virtual QWidget *PanelArea() = 0;
+    // The window's client area, the parent of a bar above the status bars.
+    virtual QWidget *ClientArea() = 0;
+    // Adds a bar right above the status bars.
+    virtual void AddAboveStatusBars(QWidget *bar) = 0;
+    // Adds a pane to the window's dock area.
+    virtual void AddDock(QDockWidget *pane, Qt::DockWidgetArea area) = 0;
+    // The terminal pane's text view.
+    virtual QPlainTextEdit *TerminalText() = 0;
     // The lower status bar, for a permanent indicator.
     virtual QStatusBar *StatusBar() = 0;
 
