@@ -344,6 +344,28 @@ void LinkTransport::ClosePortOnly()
     settled();
 }
 
+bool LinkTransport::Open()
+{
+    if (!port_.PortOpen()) mnuOpen_Click();
+    return port_.PortOpen();
+}
+
+void LinkTransport::Close()
+{
+    if (port_.PortOpen()) mnuOpen_Click();
+}
+
+void LinkTransport::SendKeys(const QByteArray &keys)
+{
+    if (state_ == State::Ended || !port_.PortOpen()) return;
+    for (char c : keys) port_.Output(c);
+}
+
+TransmitDrain::Outcome LinkTransport::DrainTransmit(int deadlineMs)
+{
+    return TransmitDrain::Drain(port_, dialogs_, deadlineMs);
+}
+
 void LinkTransport::mnuOpen_Click()
 {
     if (state_ == State::Ended) return;

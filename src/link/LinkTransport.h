@@ -30,13 +30,13 @@
 
 #include "common/StatusPanel.h"
 #include "link/ReplyAssembler.h"
+#include "link/TransmitDrain.h"
 
 #include <QObject>
 #include <QSet>
 #include <QString>
 #include <QTimer>
 
-class Conversation;
 class OperatorDialogs;
 class SerialComponent;
 
@@ -97,11 +97,20 @@ public:
     // in step since: the next read is preceded by a marker.
     bool InDoubt() const { return doubt_; }
 
-    // The conversation that runs the meter routines on this link (set by it).
-    Conversation *Talk() const { return talk_; }
-
+    // Opens the port when it is closed and shows it so; a refusal is reported. True
+    // when the port is open afterwards. Never once the link has ended.
+    bool Open();
+    // Closes the port when it is open, as Port Open's own close (indicator, menu
+    // check, "Settings" panel and clock follow); a read in flight ends as gone.
+    void Close();
     // The Port Open command: inverts the port's open state and shows it.
     void mnuOpen_Click();
+    // Keys typed in the terminal pane, byte for byte, when the port is open and the
+    // link has not ended; the caller keeps them back while the line is not free.
+    void SendKeys(const QByteArray &keys);
+    // Before the port closes on purpose: lets what the port still holds go out,
+    // asking the operator at each deadline (TransmitDrain).
+    TransmitDrain::Outcome DrainTransmit(int deadlineMs);
     // Closes the port (serial error Cancel, the window's close). A read in flight
     // ends as gone.
     void ClosePortOnly();
@@ -133,7 +142,6 @@ signals:
     void ReadFinished(quint64 serial, const LinkTransport::Reply &reply);
 
 private:
-    friend class Conversation;
     void settled();
     Reply exchangeOne(const QString &command);
     QString markerCommand() const;
@@ -155,7 +163,6 @@ private:
     State state_ = State::Idle; // Idle stands for Closed while the port is closed
     int expectedBytes_ = 0;
     quint64 readSerial_ = 0;    // number of the last read sent
-    Conversation *talk_ = nullptr;
     bool countFailures_ = false;
     bool failureSeen_ = false;
     int failureCount_ = 0;

@@ -436,7 +436,7 @@ private slots:
         QSignalSpy lost(&f.link, &LinkTransport::PortLost);
         f.port.LoseDeviceMidReply(3);
         {
-            ReplyWait wait(f.link);
+            ReplyWait wait(f.talk);
             QCOMPARE(wait.Read(QStringLiteral("M3002:50010000")), std::nullopt);
             // The rest of the routine ends at once, without reopening the port.
             QCOMPARE(wait.Read(QStringLiteral("M3002:0101E400")), std::nullopt);
@@ -480,7 +480,7 @@ private slots:
     {
         LinkFixture f;
         {
-            ReplyWait wait(f.link);
+            ReplyWait wait(f.talk);
             QVERIFY(wait.PortReady());
             QCOMPARE(wait.Read(QStringLiteral("M3002:0101E400")), std::optional<QString>(QStringLiteral("05")));
             QCOMPARE(f.link.TransmittedText(), QStringLiteral("M3002:0101E400"));
@@ -489,16 +489,16 @@ private slots:
         f.port.RefuseOpen();
         f.dialogs.messages.clear();
         {
-            ReplyWait wait(f.link);
+            ReplyWait wait(f.talk);
             QVERIFY(!wait.PortReady());
             QCOMPARE(wait.Read(QStringLiteral("M3002:0101E400")), std::nullopt);
-            ReplyWait inner(f.link); // the same routine: no second attempt
+            ReplyWait inner(f.talk); // the same routine: no second attempt
             QVERIFY(!inner.PortReady());
         }
         QCOMPARE(f.dialogs.messages.size(), 1); // the refusal only
         // The next routine is the operator asking again.
         f.port.AcceptOpen();
-        ReplyWait next(f.link);
+        ReplyWait next(f.talk);
         QVERIFY(next.PortReady());
     }
 
