@@ -18,7 +18,7 @@
 #include "configfile/ui/frmCompare.h"
 #include "configfile/ui/frmImportE.h"
 #include "properties/ui/frmDProp.h"
-#include "report/ui/ReportPdf.h"
+#include "report/ui/ReportCommand.h"
 #include "flowlog/ui/frmAutoTune.h"
 #include "flowlog/ui/frmMemLog.h"
 #include "link/SerialComponent.h"
@@ -340,20 +340,20 @@ void frmTerminal::wireFlowLog()
         confirmThen(QStringLiteral("  Do you want to Save Flow Memory Log into the File?  "), [this] {
             frmMemLog dialog(state_.Device, flowLog_, link_, conversation_, memory_, dialogs_, this);
             dialog.exec();
-            keepFlowLogChart();
+            keepFlowLogChart(QStringLiteral("Downloaded from the meter"));
         });
     });
     on(Command::mnuOptionsView, [this] {
         frmAutoTune viewer(state_.Device, state_.LastOpenedPath, flowLog_, dialogs_, this);
         viewer.exec();
-        keepFlowLogChart();
+        keepFlowLogChart(QStringLiteral("From the file ") + state_.LastOpenedPath);
     });
 }
 
-void frmTerminal::keepFlowLogChart()
+void frmTerminal::keepFlowLogChart(const QString &source)
 {
     if (flowLog_.Rows.isEmpty()) return;
-    ReportContent::Chart chart{QStringLiteral("Flow log: %1 samples").arg(flowLog_.Rows.size()), {}};
+    ReportContent::Chart chart{QStringLiteral("Flow rate data log"), source, flowLog_.Unit, {}};
     chart.points.reserve(flowLog_.Rows.size());
     for (qsizetype r = 0; r < flowLog_.Rows.size(); ++r) chart.points.append({r + 1.0, flowLog_.Rows[r].value.toDouble()});
     flowLogChart_ = std::move(chart);
@@ -370,15 +370,15 @@ void frmTerminal::wireCompareAndReport()
 
     // Every verified write is journalled with what the copy held before it.
     memory_.Journal().SetBeforeLookup([this](const QString &count, const QString &address) {
-        return CommissioningReport::KnownValue(state_.Device, count, address);
+        return CommissioningReport::KnownData(state_.Device, count, address);
     });
     on(Command::mnuFileReport, [this] {
         const LiveUpdate::ReadingPanel &panel = live_.Panel();
-        CommissioningReport::Save(CommissioningReport::Build({state_, port_, link_.InterfaceRS232(), sync_.ConfigKnown(), memory_.Journal().Entries(),
-                                                              panel.reading + u' ' + panel.unit,
-                                                              panel.total + u' ' + panel.totalCaption, flowLogChart_,
-                                                              QDateTime::currentDateTime()}),
-                                  ReportPdf::Render, dialogs_);
+        const ReportContent::Reading reading = CommissioningReport::LastReading(
+            panel.reading, panel.unit, panel.total, panel.totalCaption, panel.readAt, state_.UpdateActive, !panel.live);
+        ReportCommand::Run({state_, port_, link_.InterfaceRS232(), sync_.ConfigKnown(), memory_.Journal().Entries(), reading,
+                            flowLogChart_, QDateTime::currentDateTime()},
+                           store_, dialogs_, this);
     });
 }
 

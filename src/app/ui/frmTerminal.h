@@ -111,7 +111,7 @@ private:
     void wireCalibration();
     void wireConfigFile();
     void wireFlowLog();
-    void keepFlowLogChart(); // after the download or the viewer closes
+    void keepFlowLogChart(const QString &source); // after the download or the viewer closes
     void wireCompareAndReport();
     // The CSV reading log, the trend, the terminal's display options, desktop manners.
     void wireComfort();
