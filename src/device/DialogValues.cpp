@@ -59,6 +59,9 @@ QString DialogValues::Text(Param id, qint32 value, bool tenths)
     case Param::DataLogPointer: return NumberText::HexAddress(value & 0xFFFF);
     case Param::EngUnitCode:
     case Param::EUTimeBase: return ListText(id, value);
+    // The totalizer frame shows the count in all its digits.
+    case Param::TotalizerRegister:
+        return QStringLiteral("%1").arg(value, DeviceParameterMap::Info(Param::TotalDigits).bytes, 10, QLatin1Char('0'));
     case Param::OutputFlags: {
         QStringList options;
         for (const OutputFlagOption &group : DeviceParameterMap::OutputFlagOptions())

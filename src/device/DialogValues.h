@@ -27,7 +27,8 @@ QString Name(Param id, bool tenths);
 
 // `value` as the parameter's control shows it: the number in a box (Maximum Flow
 // with one decimal in TenthsMode, the Data Log Pointer in hexadecimal), the entry of
-// a list, the chosen options of the two option groups.
+// a list, the chosen options of the two option groups, the totalizer's count in all
+// its digits.
 QString Text(Param id, qint32 value, bool tenths);
 // The user unit's box: the characters before the first zero byte.
 QString UserUnitText(const QString &characters);

@@ -120,7 +120,10 @@ QList<ReportContent::Page> Configuration(const DeviceConfig &device, const QStri
         if (DeviceParameterMap::TotalizerFrame().page == page) {
             // The dialog's designed caption stays for a multiplier it does not know.
             const QString caption = Units::TotalizerCaption(device.TotalMultiplierCode, engUnitName).value_or(QStringLiteral("%FS"));
-            shown.parameters.append({QString(DeviceParameterMap::TotalizerFrame().caption), device.TotalText, caption.simplified(), {}});
+            const ParameterInfo &count = DeviceParameterMap::Info(Param::TotalizerRegister);
+            shown.parameters.append({QString(DeviceParameterMap::TotalizerFrame().caption), device.TotalText, caption.simplified(),
+                                     Before(writes, Param::TotalizerRegister, device.TotalText,
+                                            [&](const QString &data) { return DataText(count, data, tenths); })});
         }
         for (const OutputFlagOption &group : DeviceParameterMap::OutputFlagOptions()) {
             if (group.page != page) continue;
@@ -264,6 +267,12 @@ QString CommissioningReport::KnownData(const DeviceConfig &device, const QString
     const ParameterInfo *written = ParameterAt(count, address);
     if (!written) return {};
     const ParameterInfo &kept = written->copyOf ? DeviceParameterMap::Info(*written->copyOf) : *written;
+    // The totalizer's register holds the count the copy keeps as its digits.
+    if (kept.id == Param::TotalizerRegister) {
+        bool digits = false;
+        const qint64 count = device.TotalText.toLongLong(&digits);
+        return digits ? DeviceEncoding::EncodeInteger(count, written->bytes) : QString();
+    }
     if (kept.storage == Storage::Text) return DeviceEncoding::EncodeCharacters(device.UserEUString, written->bytes);
     if (!kept.IsInteger()) return {};
     return DeviceEncoding::EncodeInteger(DeviceParameterMap::Value(device, kept.id), written->bytes);

@@ -140,7 +140,17 @@ void TestReportContent::changedValuesShowTheirValueBefore()
     QCOMPARE(r.f.memory.WriteRamData(QStringLiteral("01"), QStringLiteral("01EA"), QStringLiteral("03")), QStringLiteral("03"));
     r.f.state.Device.OutputFlags = 0x03;
 
+    // The totalizer set to zero, as Device Properties does it.
+    r.f.state.Device.TotalText = QStringLiteral("00001234");
+    QCOMPARE(r.f.memory.WriteRamData(QStringLiteral("04"), QStringLiteral("015C"), QStringLiteral("00000000")),
+             QStringLiteral("00000000"));
+    r.f.state.Device.TotalText = QStringLiteral("00000000");
+
     const ReportContent content = r.Content();
+    QCOMPARE(Find(content, QStringLiteral("Totalizer Reading"))->before, std::optional(QStringLiteral("00001234")));
+    QCOMPARE(content.writes.last().parameter, QStringLiteral("Totalizer Reading"));
+    QCOMPARE(content.writes.last().before, QStringLiteral("00001234"));
+    QCOMPARE(content.writes.last().after, QStringLiteral("00000000"));
     QCOMPARE(Find(content, QStringLiteral("Maximum Flow"))->value, QStringLiteral("3500"));
     QCOMPARE(Find(content, QStringLiteral("Maximum Flow"))->before, std::optional(QString::number(before)));
     QCOMPARE(Find(content, QStringLiteral("High Frequensy Cutoff"))->before, std::nullopt);
