@@ -309,26 +309,34 @@ void SignOff(Column &column, const JobDetails &job)
                },
                true);
 
-    // Remarks as given, or three lines to write them on.
+    // Remarks as given, one block per line so that long remarks run on over pages,
+    // or three lines to write them on.
     const double remarksWidth = column.Width() - labelWidth;
-    const double remarksHeight = job.remarks.isEmpty() ? Mm(24) : column.TextHeight(body, remarksWidth, job.remarks) + Mm(3);
-    column.Add(remarksHeight,
-               [=](QPainter &painter, const QRectF &area) {
-                   painter.setPen(Ink);
-                   painter.setFont(label);
-                   painter.drawText(area, Qt::AlignLeft | Qt::AlignTop, QStringLiteral("Remarks"));
-                   if (!job.remarks.isEmpty()) {
-                       painter.setFont(body);
-                       painter.drawText(area.adjusted(labelWidth, 0, 0, 0), Qt::TextWordWrap, job.remarks);
-                       return;
-                   }
-                   painter.setPen(QPen(Ink, Mm(0.2)));
-                   for (int line = 1; line <= 3; ++line) {
-                       const double y = area.top() + line * Mm(7.5);
-                       painter.drawLine(QPointF(area.left() + labelWidth, y), QPointF(area.right(), y));
-                   }
-               },
-               true);
+    const QStringList remarks = job.remarks.isEmpty() ? QStringList() : job.remarks.split(u'\n');
+    for (int r = 0; r < std::max<qsizetype>(1, remarks.size()); ++r) {
+        const QString text = remarks.isEmpty() ? QString() : remarks[r];
+        const bool last = r + 1 >= remarks.size();
+        const double height = remarks.isEmpty() ? Mm(24) : column.TextHeight(body, remarksWidth, text) + (last ? Mm(3) : 0);
+        column.Add(height,
+                   [=](QPainter &painter, const QRectF &area) {
+                       painter.setPen(Ink);
+                       if (r == 0) {
+                           painter.setFont(label);
+                           painter.drawText(area, Qt::AlignLeft | Qt::AlignTop, QStringLiteral("Remarks"));
+                       }
+                       if (!remarks.isEmpty()) {
+                           painter.setFont(body);
+                           painter.drawText(area.adjusted(labelWidth, 0, 0, 0), Qt::TextWordWrap, text);
+                           return;
+                       }
+                       painter.setPen(QPen(Ink, Mm(0.2)));
+                       for (int line = 1; line <= 3; ++line) {
+                           const double y = area.top() + line * Mm(7.5);
+                           painter.drawLine(QPointF(area.left() + labelWidth, y), QPointF(area.right(), y));
+                       }
+                   },
+                   true);
+    }
 
     // Two columns of name, signature and date lines: the technician's and the customer's.
     const double gap = Mm(8), each = (column.Width() - labelWidth - gap) / 2;

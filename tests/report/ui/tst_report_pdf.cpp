@@ -120,6 +120,7 @@ private slots:
 
     void everyPageReadsAsTheRecord();
     void headingsAndRowsKeepTheirPage();
+    void longRemarksRunOnOverPages();
     void pageFlow_data();
     void pageFlow();
     void paperAndAuthorAsGiven();
@@ -292,6 +293,28 @@ void TestReportPdf::headingsAndRowsKeepTheirPage()
                 QFAIL(qPrintable(QStringLiteral("%1 writes: page %2 continues the journal without its header").arg(count).arg(p + 1)));
         }
     }
+}
+
+void TestReportPdf::longRemarksRunOnOverPages()
+{
+    ReportFixture r;
+    JobDetails job = ReportFixture::Job();
+    QStringList remarks;
+    for (int n = 1; n <= 90; ++n) remarks << QStringLiteral("Remark line %1").arg(n, 2, 10, QLatin1Char('0'));
+    job.remarks = remarks.join(u'\n');
+    const QString path = dir_.filePath(QStringLiteral("remarks.pdf"));
+    QVERIFY(Write(path, ReportPdf::Render(r.Content(std::nullopt, job))));
+    const QStringList pages = PageTexts(path);
+    QString body;
+    for (int p = 0; p < pages.size(); ++p) {
+        // Nothing is drawn below the footer: it is the last line of every page.
+        QStringList lines = pages[p].split(u'\n');
+        lines.removeAll(QString());
+        while (!lines.isEmpty() && lines.last().trimmed().isEmpty()) lines.removeLast();
+        QVERIFY2(lines.last().contains(QStringLiteral("page %1 of %2").arg(p + 1).arg(pages.size())), qPrintable(lines.last()));
+        body += BodyLines(pages[p]).join(u'\n') + u'\n';
+    }
+    for (const QString &remark : remarks) QVERIFY2(body.contains(remark), qPrintable(remark));
 }
 
 void TestReportPdf::pageFlow_data()
