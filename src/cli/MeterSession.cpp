@@ -2,6 +2,7 @@
 
 #include "cli/CliDialogs.h"
 #include "common/Timing.h"
+#include "device/Units.h"
 #include "link/PortBindings.h"
 
 #include <memory>
@@ -23,7 +24,7 @@ QtSerialComponent::DeviceResolver Resolver(const QString &device)
 } // namespace
 
 MeterSession::MeterSession(const CliOptions &options, CliDialogs &dialogs)
-    : options_(options), dialogs_(dialogs), guarded_(dialogs), port_(Resolver(options.device)),
+    : options_(options), dialogs_(dialogs), guarded_(dialogs), resolver_(Resolver(options.device)), port_(resolver_),
       link_(port_, guarded_), conversation_(link_, guarded_), memory_(link_, guarded_),
       sync_(state_, link_, memory_, guarded_),
       live_(state_, link_, conversation_, memory_, sync_, guarded_)
@@ -31,7 +32,10 @@ MeterSession::MeterSession(const CliOptions &options, CliDialogs &dialogs)
     dialogs_.Follow(conversation_);
     QObject::connect(&link_, &LinkTransport::PanelText, &dialogs_, [this](StatusPanel panel, const QString &text) {
         static const QString caption = QStringLiteral("Status: ");
-        if (panel == StatusPanel::Status && text.startsWith(caption)) dialogs_.Note(text.mid(caption.size()));
+        if (panel != StatusPanel::Status || !text.startsWith(caption)) return;
+        dialogs_.Note(text.mid(caption.size()));
+        // A reply the link rejected shows its reason in the "Status" panel.
+        if (text.size() > caption.size()) refusal_ = text.mid(caption.size());
     });
 }
 
@@ -69,4 +73,27 @@ bool MeterSession::Step(const std::function<void()> &routine)
 bool MeterSession::Synchronize()
 {
     return Step([this] { sync_.SynchronizeDevice(); }) && sync_.ConfigKnown();
+}
+
+PollRecord MeterSession::Poll()
+{
+    refusal_.clear();
+    const bool ok = (sync_.ConfigKnown() || Synchronize()) && Step([this] {
+        live_.GetDispFlowEU();
+        sync_.ReadEngUnit();
+        sync_.ReadTotalizer();
+    });
+    PollRecord record;
+    record.time = QDateTime::currentDateTime();
+    if (ok) {
+        record.reading = state_.FlowReading;
+        record.unit = state_.UnitLabel;
+        record.total = state_.Device.TotalText;
+        record.totalUnit =
+            Units::TotalizerCaption(state_.Device.TotalMultiplierCode, state_.EngUnitName).value_or(QString());
+    } else {
+        record.status = refusal_.isEmpty() ? PollRecord::Status::NoReply : PollRecord::Status::Refused;
+        record.reason = refusal_;
+    }
+    return record;
 }
