@@ -175,6 +175,8 @@ GatewayChoice GatewayCommandLine::Parse(const QStringList &arguments,
         "Polls one meter on its serial line and publishes each reading, its state and its configuration to an "
         "MQTT broker, keeping what the broker cannot take in a queue on disk."));
     const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Show this help and exit."));
+    const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")},
+                                     QStringLiteral("Show the version and exit."));
     const QCommandLineOption name(QStringLiteral("name"), QStringLiteral("The gateway's name (default meter)."),
                                   QStringLiteral("NAME"));
     const QCommandLineOption config(QStringLiteral("config"),
@@ -185,6 +187,7 @@ GatewayChoice GatewayCommandLine::Parse(const QStringList &arguments,
     QCommandLineOption password(QStringLiteral("password"), QString(), QStringLiteral("PASSWORD"));
     password.setFlags(QCommandLineOption::HiddenFromHelp);
     parser.addOption(help);
+    parser.addOption(version);
     parser.addOption(name);
     parser.addOption(config);
     parser.addOption(password);
@@ -194,9 +197,14 @@ GatewayChoice GatewayCommandLine::Parse(const QStringList &arguments,
     if (!parser.parse(arguments)) return refuse(parser.errorText());
     if (parser.isSet(help)) {
         choice.action = GatewayChoice::Action::Print;
-        choice.text = parser.helpText()
+        choice.text = parser.helpText().replace(QStringLiteral("<executable_name>"), QStringLiteral("kavrin-gateway"))
                       + QStringLiteral("\nExit status: 0 ended by a signal, 2 usage, 3 state folder, 4 login refused, "
                                        "5 TLS certificate, 6 unknown host.\n");
+        return choice;
+    }
+    if (parser.isSet(version)) {
+        choice.action = GatewayChoice::Action::Print;
+        choice.text = QStringLiteral("kavrin-gateway " KAVRIN_VERSION "\n");
         return choice;
     }
     if (parser.isSet(password))
