@@ -149,7 +149,7 @@ void GatewayProgram::poll()
     polling_ = false;
     if (ending_) return;
     if (!knownBefore && session_->Sync().ConfigKnown()) synchronised(lost_);
-    publisher_->Publish(record);
+    // The state first: a reading read afresh comes after the "online" it belongs to.
     const QString path = session_->DevicePath();
     if (!session_->Link().PortOpen()) {
         lost_ = lost_ || known_.has_value();
@@ -160,6 +160,7 @@ void GatewayProgram::poll()
         setMeterState(differentMeter_ ? GatewayMessages::State::DifferentMeter : GatewayMessages::State::Online,
                       QStringLiteral("the meter on %1 answers").arg(path));
     }
+    publisher_->Publish(record);
 }
 
 void GatewayProgram::synchronised(bool afterLoss)
