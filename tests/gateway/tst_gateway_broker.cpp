@@ -104,6 +104,8 @@ private slots:
     void everyPollArrivesInOrder();
     void brokerAwayLosesNothing();
     void meterUnpluggedAndBack();
+    void silentMeter();
+    void fullQueueLetsTheOldestGoAndSaysSo();
     void killedGatewayShowsOfflineAndResumes();
     void tlsAndLogin_data();
     void tlsAndLogin();
@@ -260,6 +262,63 @@ void TestGatewayBroker::meterUnpluggedAndBack()
                  .toString(),
              QStringLiteral("50"));
     QVERIFY(gateway_->Errors().contains(QStringLiteral("MaxFlow")));
+}
+
+void TestGatewayBroker::silentMeter()
+{
+    // The meter stops answering after a few polls' worth of commands.
+    broker_ = std::make_unique<Broker>(folder_->path());
+    QVERIFY(broker_->Start());
+    subscriber_ = std::make_unique<Subscriber>();
+    QVERIFY(subscriber_->Start(broker_->Port(), Prefix + QStringLiteral("/#")));
+    meter_ = std::make_unique<SimulatedMeterProcess>(QStringLiteral(KAVRIN_METER_SIM));
+    QVERIFY(meter_->Start(folder_->filePath(QStringLiteral("meter")), {QStringLiteral("--silent-after"), QStringLiteral("60")}));
+    gateway_ = std::make_unique<Gateway>(folder_->filePath(QStringLiteral("state")));
+    gateway_->Start(meter_->LinkPath(), broker_->Port());
+    QVERIFY2(QTest::qWaitFor([this] { return subscriber_->LastState(Prefix) == "meter silent"; }, ArriveWaitMs),
+             qPrintable(gateway_->Errors()));
+    QVERIFY(QTest::qWaitFor([this] {
+        const QList<QJsonObject> readings = subscriber_->Readings(Prefix);
+        return readings.size() > 2 && readings.last().value(QStringLiteral("status")).toString() == u"no reply";
+    }, ArriveWaitMs));
+    const QList<QJsonObject> readings = subscriber_->Readings(Prefix);
+    QCOMPARE(SequenceFault(readings), QString());
+    QCOMPARE(readings.first().value(QStringLiteral("status")).toString(), QStringLiteral("ok"));
+    // A reading that did not come carries no values.
+    QVERIFY(!readings.last().contains(QStringLiteral("reading")));
+    QCOMPARE(subscriber_->On(Prefix + QStringLiteral("/state")).first().payload, QByteArray("online"));
+}
+
+void TestGatewayBroker::fullQueueLetsTheOldestGoAndSaysSo()
+{
+    // The smallest bound: a few dozen readings.
+    startAll({QStringLiteral("--queue-size"), QStringLiteral("4k"), QStringLiteral("--interval-ms"), QStringLiteral("100")});
+    QVERIFY(QTest::qWaitFor([this] { return subscriber_->Readings(Prefix).size() >= 3; }, ArriveWaitMs));
+    broker_->Stop();
+    QTest::qWait(BrokerAwayMs);
+    QVERIFY(broker_->Start());
+    QVERIFY2(QTest::qWaitFor([this] { return !subscriber_->On(Prefix + QStringLiteral("/dropped")).isEmpty(); },
+                             ArriveWaitMs),
+             qPrintable(gateway_->Errors()));
+    const qint64 after = HighestSeq(subscriber_->Readings(Prefix)) + 10;
+    QVERIFY(QTest::qWaitFor([&] { return HighestSeq(subscriber_->Readings(Prefix)) > after; }, ArriveWaitMs));
+    // Told once; what went is exactly what is missing, the oldest of the time away.
+    const QList<Message> dropped = subscriber_->On(Prefix + QStringLiteral("/dropped"));
+    QCOMPARE(dropped.size(), 1);
+    const QJsonObject drop = QJsonDocument::fromJson(dropped.first().payload).object();
+    const qint64 first = drop.value(QStringLiteral("first_seq")).toInteger();
+    const qint64 last = drop.value(QStringLiteral("last_seq")).toInteger();
+    QCOMPARE(drop.value(QStringLiteral("count")).toInteger(), last - first + 1);
+    QList<QJsonObject> before, rest;
+    for (const QJsonObject &reading : subscriber_->Readings(Prefix)) {
+        QVERIFY2(Seq(reading) < first || Seq(reading) > last, qPrintable(QString::number(Seq(reading))));
+        (Seq(reading) < first ? before : rest).append(reading);
+    }
+    QCOMPARE(SequenceFault(before), QString());
+    QCOMPARE(HighestSeq(before), first - 1);
+    QCOMPARE(SequenceFault(rest, last + 1), QString());
+    // The newest of the time away were kept: more than the bound's worth went out afterwards.
+    QVERIFY(rest.size() > 20);
 }
 
 void TestGatewayBroker::killedGatewayShowsOfflineAndResumes()
