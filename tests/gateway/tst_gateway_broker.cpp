@@ -413,7 +413,8 @@ void TestGatewayBroker::tlsAndLogin()
                  qPrintable(gateway_->Errors()));
         QCOMPARE(SequenceFault(subscriber_->Readings(Prefix)), QString());
     } else {
-        QCOMPARE(gateway_->Ended(), status);
+        // A name server that does not answer takes its time to say the name is unknown.
+        QCOMPARE(gateway_->Ended(60000), status);
         const QStringList lines = gateway_->Errors().split(u'\n', Qt::SkipEmptyParts);
         QVERIFY2(lines.last().contains(message), qPrintable(gateway_->Errors()));
         QVERIFY(subscriber_->Readings(Prefix).isEmpty());
