@@ -19,7 +19,9 @@ class CliDialogs : public QObject, public OperatorDialogs
 {
     Q_OBJECT
 public:
-    explicit CliDialogs(std::FILE *out = stderr, QObject *parent = nullptr);
+    // Each line starts with the program's name: "kavrin-cli: ...".
+    explicit CliDialogs(std::FILE *out = stderr, const QString &program = QStringLiteral("kavrin-cli"),
+                        QObject *parent = nullptr);
 
     // Gathers the messages of the conversation's routines from now on.
     void Follow(Conversation &conversation);
@@ -50,6 +52,7 @@ private:
     void flush();
 
     std::FILE *out_;
+    QString prefix_;
     bool inRoutine_ = false;
     QStringList gathered_;
     QStringList notes_;

@@ -33,7 +33,7 @@ CliOptions LineOptions(const GatewaySettings &settings)
 
 GatewayProgram::GatewayProgram(const GatewaySettings &settings, std::FILE *err, QObject *parent)
     : QObject(parent), settings_(settings), line_(LineOptions(settings)), err_(err),
-      dialogs_(std::make_unique<CliDialogs>(err)), session_(std::make_unique<MeterSession>(line_, *dialogs_))
+      dialogs_(std::make_unique<CliDialogs>(err, QStringLiteral("kavrin-gateway"))), session_(std::make_unique<MeterSession>(line_, *dialogs_))
 {
     ticks_.setSingleShot(true);
     ticks_.setTimerType(Qt::PreciseTimer);

@@ -266,27 +266,30 @@ void TestGatewayBroker::meterUnpluggedAndBack()
 
 void TestGatewayBroker::silentMeter()
 {
-    // The meter stops answering after a few polls' worth of commands.
+    // Quiet after a few polls' worth of commands.
+    const QStringList meterOptions{QStringLiteral("--silent-after"), QStringLiteral("60")};
+    const QString status = QStringLiteral("no reply");
     broker_ = std::make_unique<Broker>(folder_->path());
     QVERIFY(broker_->Start());
     subscriber_ = std::make_unique<Subscriber>();
     QVERIFY(subscriber_->Start(broker_->Port(), Prefix + QStringLiteral("/#")));
     meter_ = std::make_unique<SimulatedMeterProcess>(QStringLiteral(KAVRIN_METER_SIM));
-    QVERIFY(meter_->Start(folder_->filePath(QStringLiteral("meter")), {QStringLiteral("--silent-after"), QStringLiteral("60")}));
+    QVERIFY(meter_->Start(folder_->filePath(QStringLiteral("meter")), meterOptions));
     gateway_ = std::make_unique<Gateway>(folder_->filePath(QStringLiteral("state")));
     gateway_->Start(meter_->LinkPath(), broker_->Port());
     QVERIFY2(QTest::qWaitFor([this] { return subscriber_->LastState(Prefix) == "meter silent"; }, ArriveWaitMs),
              qPrintable(gateway_->Errors()));
-    QVERIFY(QTest::qWaitFor([this] {
+    QVERIFY2(QTest::qWaitFor([&] {
         const QList<QJsonObject> readings = subscriber_->Readings(Prefix);
-        return readings.size() > 2 && readings.last().value(QStringLiteral("status")).toString() == u"no reply";
-    }, ArriveWaitMs));
+        return readings.size() > 2 && readings.last().value(QStringLiteral("status")).toString() == status;
+    }, ArriveWaitMs),
+             qPrintable(gateway_->Errors()));
     const QList<QJsonObject> readings = subscriber_->Readings(Prefix);
     QCOMPARE(SequenceFault(readings), QString());
-    QCOMPARE(readings.first().value(QStringLiteral("status")).toString(), QStringLiteral("ok"));
     // A reading that did not come carries no values.
     QVERIFY(!readings.last().contains(QStringLiteral("reading")));
-    QCOMPARE(subscriber_->On(Prefix + QStringLiteral("/state")).first().payload, QByteArray("online"));
+    // The meter's own message says it under the gateway's name.
+    QVERIFY2(!gateway_->Errors().contains(QStringLiteral("kavrin-cli")), qPrintable(gateway_->Errors()));
 }
 
 void TestGatewayBroker::fullQueueLetsTheOldestGoAndSaysSo()

@@ -163,11 +163,15 @@ void TestGatewayCore::sequenceNeverRepeatsAcrossRestarts()
         queue.Acknowledge(2);
         // Every reading taken: the queue file is empty, the number is kept beside it.
         QCOMPARE(ReadAll(folder.filePath(QStringLiteral("queue"))), QByteArray());
+        // The next reading starts the emptied file afresh, with nothing before it.
+        QCOMPARE(queue.Add(Message), qint64(3));
+        QCOMPARE(ReadAll(folder.filePath(QStringLiteral("queue"))), Message(3) + '\n');
+        queue.Acknowledge(3);
     }
     ReadingQueue again(folder.path(), 1 << 20);
     QVERIFY(again.Open(&error));
     QVERIFY(again.Waiting().isEmpty());
-    QCOMPARE(again.Add(Message), qint64(3));
+    QCOMPARE(again.Add(Message), qint64(4));
 }
 
 void TestGatewayCore::acknowledgedReadingsAreNotSentAgain()
