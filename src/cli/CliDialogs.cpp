@@ -46,6 +46,8 @@ void CliDialogs::flush()
         if (!gathered_.contains(note)) gathered_.append(note);
     const QString line = prefix_ + gathered_.join(QStringLiteral("; ")) + u'\n';
     gathered_.clear();
+    if (onceInARow_ && line == lastLine_) return;
+    lastLine_ = line;
     EndProgress();
     std::fputs(line.toLocal8Bit().constData(), out_);
     std::fflush(out_);

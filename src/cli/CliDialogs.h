@@ -42,6 +42,10 @@ public:
     // Ends the progress line, when one is shown.
     void EndProgress();
 
+    // A program that runs unattended (the gateway) tells a failure that repeats at
+    // every poll once, until another line comes between.
+    void TellRepeatsOnce() { onceInARow_ = true; }
+
     // Messages shown (or gathered) since the start.
     int Shown() const { return shown_; }
 
@@ -53,6 +57,8 @@ private:
 
     std::FILE *out_;
     QString prefix_;
+    bool onceInARow_ = false;
+    QString lastLine_;
     bool inRoutine_ = false;
     QStringList gathered_;
     QStringList notes_;

@@ -35,6 +35,7 @@ GatewayProgram::GatewayProgram(const GatewaySettings &settings, std::FILE *err, 
     : QObject(parent), settings_(settings), line_(LineOptions(settings)), err_(err),
       dialogs_(std::make_unique<CliDialogs>(err, QStringLiteral("kavrin-gateway"))), session_(std::make_unique<MeterSession>(line_, *dialogs_))
 {
+    dialogs_->TellRepeatsOnce();
     ticks_.setSingleShot(true);
     ticks_.setTimerType(Qt::PreciseTimer);
     connect(&ticks_, &QTimer::timeout, this, &GatewayProgram::tick);
