@@ -1,6 +1,6 @@
 // kavrin-gateway: one meter published to an MQTT broker, unattended.
 
-#include "app/TerminationSignals.h"
+#include "program/TerminationSignals.h"
 #include "cli/GatewayProgram.h"
 #include "gateway/GatewaySettings.h"
 
