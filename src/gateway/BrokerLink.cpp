@@ -77,7 +77,7 @@ void BrokerLink::Connect()
     errno = 0;
     const int rc = mosquitto_connect_async(client_, settings_.host.toUtf8().constData(), settings_.port,
                                            settings_.keepAliveSeconds);
-    if (rc != MOSQ_ERR_SUCCESS) return end(classify(rc, errno), detail(rc, errno));
+    if (rc != MOSQ_ERR_SUCCESS) return end(classify(rc), detail(rc, errno));
     connectStarted_.start();
     readable_ = std::make_unique<QSocketNotifier>(mosquitto_socket(client_), QSocketNotifier::Read);
     connect(readable_.get(), &QSocketNotifier::activated, this, &BrokerLink::service);
@@ -123,14 +123,14 @@ void BrokerLink::service()
     if (rc != MOSQ_ERR_SUCCESS) {
         const Failure failure = connackRc_ == 4 || connackRc_ == 5 ? Failure::LoginRefused
                                 : connected_ && rc != MOSQ_ERR_TLS ? Failure::Lost
-                                                                    : classify(rc, errno);
+                                                                    : classify(rc);
         return end(failure, detail(rc, errno));
     }
     if (!connected_ && connectStarted_.hasExpired(ConnectLimitMs))
         end(Failure::Unreachable, QStringLiteral("no answer within %1 s").arg(ConnectLimitMs / 1000));
 }
 
-BrokerLink::Failure BrokerLink::classify(int rc, int error) const
+BrokerLink::Failure BrokerLink::classify(int rc) const
 {
     switch (rc) {
     case MOSQ_ERR_EAI: return Failure::UnknownHost;
@@ -143,7 +143,6 @@ BrokerLink::Failure BrokerLink::classify(int rc, int error) const
     // A TLS connection the handshake broke shows as a lost connection, with the
     // library's reason in its log.
     if (settings_.tls && lastError_.contains(QStringLiteral("SSL"))) return Failure::CertificateRefused;
-    Q_UNUSED(error);
     return Failure::Unreachable;
 }
 

@@ -76,7 +76,7 @@ private:
     void end(Failure failure, const QString &detail);
     void service();
     void drop();
-    Failure classify(int rc, int error) const;
+    Failure classify(int rc) const;
     QString detail(int rc, int error) const;
 
     static void onConnect(mosquitto *client, void *self, int rc);
