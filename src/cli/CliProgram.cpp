@@ -158,7 +158,7 @@ int CliProgram::exportTable()
 bool CliProgram::loadTable(ConfigImport &import)
 {
     if (!import.Load(options_.file)) return false;
-    if (const std::optional<QString> refusal = ConfigTable::UploadRefusal(import.Records())) {
+    if (const std::optional<QString> refusal = import.Refusal()) {
         session_->Dialogs().Inform(*refusal);
         return false;
     }

@@ -183,8 +183,10 @@ Result TestCli::run(const QStringList &arguments)
 
 QByteArray TestCli::withData(const QByteArray &table, Param param, const QString &data)
 {
-    QList<ConfigTableRecord> records = ConfigTableFile::Read(table);
+    QList<ConfigTableRecord> records = ConfigTableFile::Read(table).records;
+    // The value column says what the data stands for, as in any table taken whole.
     records[RecordOf(param)].data = data;
+    records[RecordOf(param)].value = ConfigTable::DataValue(RecordOf(param), data);
     return ConfigTableFile::Write(records);
 }
 
