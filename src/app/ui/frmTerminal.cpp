@@ -154,7 +154,7 @@ void frmTerminal::wireLiveUpdate()
         ui_->lblMDEU->setText(panel.unit);
         ui_->Label7->setText(panel.total);
         ui_->Label12->setText(panel.totalCaption);
-        ui_->ShowReadingLive(panel.live);
+        ui_->ShowReadingLive(panel.readingLive, panel.totalLive);
     });
     connect(&live_, &LiveUpdate::UpdateCheckChanged, commands_->Menu(Command::mnuAutoS), &QAction::setChecked);
     connect(&live_, &LiveUpdate::UpdateSwitched, this, &frmTerminal::applyUpdateState);
