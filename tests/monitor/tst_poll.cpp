@@ -259,17 +259,18 @@ private slots:
         f.StartStop();
         QTRY_VERIFY(!f.state.UpdateActive);
         f.port.Meter().faults().silentAfter = 0;
-        QStringList sent;
-        int polls = 0;
-        QObject::connect(&f.link, &LinkTransport::TransmittedTextChanged, [&](const QString &command) { sent << command; });
-        QObject::connect(&f.live, &LiveUpdate::PollStarted, [&] { ++polls; });
+        QList<QStringList> polls; // the commands each poll sent
+        QObject::connect(&f.live, &LiveUpdate::PollStarted, [&] { polls.append(QStringList()); });
+        QObject::connect(&f.link, &LinkTransport::TransmittedTextChanged, [&](const QString &command) {
+            if (!polls.isEmpty()) polls.last() << command;
+        });
         f.StartStop();
-        QTRY_VERIFY_WITH_TIMEOUT(polls >= 4, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(polls.size() >= 5, 10000);
         f.StartStop();
         QTRY_VERIFY(!f.state.UpdateActive);
-        QVERIFY(polls >= 4);
-        QVERIFY2(sent.size() <= polls, qPrintable(sent.join(u' ')));
-        QCOMPARE(sent.count(QStringLiteral("M3002:01014F00")), sent.size());
+        for (const QStringList &sent : std::as_const(polls))
+            QVERIFY2(sent.size() <= 1, qPrintable(sent.join(u' ')));
+        QCOMPARE(polls.first(), QStringList{QStringLiteral("M3002:01014F00")});
         QVERIFY(!f.live.Panel().readingLive && !f.live.Panel().totalLive);
     }
 };
