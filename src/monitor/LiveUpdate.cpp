@@ -42,12 +42,14 @@ LiveUpdate::LiveUpdate(AppState &state, LinkTransport &link, Conversation &conve
 void LiveUpdate::setPanel(QString ReadingPanel::*field, const QString &text)
 {
     panel_.*field = text;
+    if (field == &ReadingPanel::reading) panel_.readAt = QDateTime::currentDateTime();
     emit PanelChanged();
 }
 
 void LiveUpdate::showRead(QString ReadingPanel::*field, bool ReadingPanel::*live, const QString &text)
 {
     panel_.*live = true;
+    panel_.portLost = false;
     setPanel(field, text);
 }
 
@@ -187,6 +189,7 @@ void LiveUpdate::stopForLostPort()
     setUpdate(false);
     emit UpdateSwitched(false);
     panel_.readingLive = panel_.unitLive = panel_.totalLive = false;
+    panel_.portLost = true;
     emit PanelChanged();
 }
 

@@ -11,6 +11,7 @@
 #include "common/StatusPanel.h"
 #include "link/DeviceSync.h"
 
+#include <QDateTime>
 #include <QObject>
 #include <QString>
 #include <QTimer>
@@ -48,6 +49,7 @@ public:
         QString unit;         // lblMDEU
         QString total;        // Label7
         QString totalCaption; // Label12
+        QDateTime readAt;     // local time the reading shown was read; invalid before any
         // Whether each value is the meter's present one: false for a value the last
         // poll did not read (its read, or one before it, failed) and for all of them
         // once Update stopped because the port was lost. A value not live is the last
@@ -56,6 +58,8 @@ public:
         bool unitLive = true;
         bool totalLive = true;
         bool Live() const { return readingLive && unitLive && totalLive; }
+        // Update stopped because the port was lost, and nothing has been read since.
+        bool portLost = false;
     };
     const ReadingPanel &Panel() const { return panel_; }
 
