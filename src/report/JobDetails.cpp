@@ -1,6 +1,6 @@
 #include "report/JobDetails.h"
 
-#include "app/SettingsStore.h"
+#include "program/SettingsStore.h"
 #include "common/SettingsKeys.h"
 
 JobDetails JobDetails::Load(const SettingsStore &store)

@@ -6,8 +6,8 @@
 // job's names kept for the next report, and the proposed file name.
 
 #include "ReportFixture.h"
-#include "app/ServiceAccessCode.h"
-#include "app/SettingsStore.h"
+#include "program/ServiceAccessCode.h"
+#include "program/SettingsStore.h"
 #include "common/FileSave.h"
 #include "common/NumberText.h"
 #include "device/DeviceParameterMap.h"

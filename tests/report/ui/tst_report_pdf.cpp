@@ -9,7 +9,7 @@
 #include "../ReportFixture.h"
 #include "WindowFixture.h"
 #include "WhenShown.h"
-#include "app/ServiceAccessCode.h"
+#include "program/ServiceAccessCode.h"
 #include "common/FileSave.h"
 #include "flowlog/ui/frmAutoTune.h"
 #include "flowlog/ui/frmMemLog.h"
