@@ -39,4 +39,8 @@ inline QString WindowGeometry() { return QStringLiteral("Geometry"); }
 inline QString Options() { return QStringLiteral("Options"); }
 inline QString Reconnect() { return QStringLiteral("Reconnect"); }
 
+// Section "Folders": per kind of file (its suffix, "epr", "mlg", ...), the folder
+// its chooser was last used in.
+inline QString Folders() { return QStringLiteral("Folders"); }
+
 } // namespace SettingsKeys

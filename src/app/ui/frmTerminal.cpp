@@ -25,6 +25,7 @@
 #include "monitor/CsvReadingLog.h"
 #include "monitor/IntervalLists.h"
 #include "monitor/PollWatch.h"
+#include "monitor/WindowCaption.h"
 #include "monitor/ui/CommandSet.h"
 #include "monitor/ui/CsvLogIndicator.h"
 #include "monitor/ui/TerminalOptionsView.h"
@@ -44,10 +45,6 @@
 #include <QPushButton>
 #include <QStatusBar>
 
-namespace {
-const QString DesignCaption = QStringLiteral("KAVRIN Terminal");
-} // namespace
-
 frmTerminal::frmTerminal(SerialComponent &port, OperatorDialogs &dialogs, SettingsStore &store, QWidget *parent)
     : QMainWindow(parent), dialogs_(dialogs), store_(store), port_(port), link_(port_, dialogs_),
       conversation_(link_, dialogs_), memory_(link_, dialogs_), sync_(state_, link_, memory_, dialogs_),
@@ -63,7 +60,11 @@ frmTerminal::frmTerminal(SerialComponent &port, OperatorDialogs &dialogs, Settin
       connection_(link_, port_), reconnect_(state_, port_, link_, conversation_, sync_, live_, store_),
       startup_(state_, store_, port_, link_, conversation_, live_, recorder_, panels_, dialogs_)
 {
-    setWindowTitle(DesignCaption);
+    setWindowTitle(WindowCaption::Plain());
+    // File choosers start where that kind of file was last chosen; a save is named.
+    dialogs_.KeepFoldersIn(store_.Settings());
+    connect(&dialogs_, &GuardedDialogs::FileSaved, &link_,
+            [this](const QString &path) { link_.ShowStatus(QStringLiteral("Saved ") + path); });
     commands_ = std::make_unique<CommandSet>(this);
     ui_ = std::make_unique<frmTerminalUi>(this, &panels_);
     terminal_ = std::make_unique<TerminalPane>(ui_->txtTerm);

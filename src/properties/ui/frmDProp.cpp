@@ -208,6 +208,10 @@ frmDProp::frmDProp(MeterCopy &meter, ConfirmedValues &confirmed, MemoryAccess &m
     lblBusy->setObjectName(QStringLiteral("lblBusy"));
     lblBusy->setStyleSheet(QStringLiteral("font-style: italic;"));
     lblBusy->setForegroundRole(QPalette::PlaceholderText); // dim on any desktop
+    lblResult = new QLabel;
+    lblResult->setObjectName(QStringLiteral("lblResult"));
+    // The line keeps its height while empty: the fixed-size dialog does not jump.
+    lblResult->setMinimumHeight(fontMetrics().height());
     cmdOK = new QPushButton(QStringLiteral("OK"));
     cmdOK->setObjectName(QStringLiteral("cmdOK"));
     cmdCancel = new QPushButton(QStringLiteral("Cancel"));
@@ -223,6 +227,7 @@ frmDProp::frmDProp(MeterCopy &meter, ConfirmedValues &confirmed, MemoryAccess &m
     layout->setContentsMargins(12, 12, 12, 12);
     layout->setSpacing(10);
     layout->addWidget(tabSettings);
+    layout->addWidget(lblResult);
     layout->addLayout(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
@@ -249,8 +254,11 @@ frmDProp::frmDProp(MeterCopy &meter, ConfirmedValues &confirmed, MemoryAccess &m
         lblBusy->setText(field.isEmpty() ? QString() : QStringLiteral("Waiting for the meter: ") + field + QStringLiteral("..."));
     });
     connect(&editor_, &DeviceProperties::BusyChanged, this, &frmDProp::showBusy);
+    connect(&editor_, &DeviceProperties::MarkShown, this, &frmDProp::showMark);
+    connect(&editor_, &DeviceProperties::ResultShown, lblResult, &QLabel::setText);
     connect(cmdOK, &QPushButton::clicked, this, [this] {
         if (editor_.Ok()) accept();
+        else showFirstMarked();
     });
     connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(cmdTSetZero, &QPushButton::clicked, this, [this] { editor_.ResetTotalizer(); });
@@ -413,6 +421,37 @@ void frmDProp::showBusy(bool busy)
         unsetCursor();
         lblBusy->clear();
     }
+}
+
+void frmDProp::showMark(Param id, bool marked)
+{
+    QLineEdit *box = Box(id);
+    if (!box) return;
+    // The box's own base tinted towards red, so the mark reads on a light and a dark
+    // desktop alike; the property lets styles and tests see it.
+    box->setProperty("refused", marked);
+    if (marked) {
+        QPalette palette = box->palette();
+        const QColor base = palette.color(QPalette::Base);
+        const QColor red(220, 40, 40);
+        const QColor tinted = QColor::fromRgbF(base.redF() * 0.6 + red.redF() * 0.4, base.greenF() * 0.6 + red.greenF() * 0.4,
+                                               base.blueF() * 0.6 + red.blueF() * 0.4);
+        palette.setColor(QPalette::Base, tinted);
+        box->setPalette(palette);
+    } else {
+        box->setPalette(QPalette()); // the inherited colours again
+    }
+}
+
+void frmDProp::showFirstMarked()
+{
+    const std::optional<Param> id = editor_.FirstMarked();
+    if (!id) return;
+    QLineEdit *box = Box(*id);
+    for (int page = 0; page < tabSettings->count(); ++page)
+        if (tabSettings->widget(page)->isAncestorOf(box)) tabSettings->setCurrentIndex(page);
+    box->setFocus();
+    box->selectAll();
 }
 
 void frmDProp::done(int result)
