@@ -38,7 +38,14 @@ const char *const CardStyle =
     // The caption stands above the card: it carries the card's face with it.
     " QGroupBox#%1::title { subcontrol-origin: margin; left: 10px; padding: 0 4px;"
     " color: #2f3742; background: #f3f5f8; border-radius: 3px; }"
-    " QGroupBox#%1 QLabel, QGroupBox#%1 QRadioButton { font-weight: normal; color: #2f3742; }";
+    " QGroupBox#%1 QLabel, QGroupBox#%1 QRadioButton { font-weight: normal; color: #2f3742; }"
+    // The options draw their own light marks: with the desktop's dark base behind the
+    // card's dark text colour, a chosen option looked like the others.
+    " QGroupBox#%1 QRadioButton::indicator { width: 12px; height: 12px; border: 1px solid #7a8591;"
+    " border-radius: 7px; background: #ffffff; }"
+    " QGroupBox#%1 QRadioButton::indicator:checked { background: qradialgradient(cx: 0.5, cy: 0.5, radius: 0.5,"
+    " fx: 0.5, fy: 0.5, stop: 0 #2f3742, stop: 0.45 #2f3742, stop: 0.55 #ffffff, stop: 1 #ffffff); }"
+    " QGroupBox#%1 QRadioButton::indicator:focus { border-color: #2a82da; }";
 // Its texts take their colour with the panel's light face, on a dark desktop too.
 const char *const PanelStyle =
     "QFrame#%1 { background: #f3f5f8; border: 1px solid #c3cbd4; border-radius: 6px; }"

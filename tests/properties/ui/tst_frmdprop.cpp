@@ -503,8 +503,8 @@ void TestFrmDProp::everyLabelReadsOnADarkDesktop_data()
     QTest::newRow("dark desktop") << true;
 }
 
-// Each page's captions and notes stand out from what is behind them, on a light
-// desktop and on a dark one.
+// Each page's captions and notes stand out from what is behind them, and each
+// option shows its state, on a light desktop and on a dark one.
 void TestFrmDProp::everyLabelReadsOnADarkDesktop()
 {
     QFETCH(bool, dark);
@@ -515,6 +515,9 @@ void TestFrmDProp::everyLabelReadsOnADarkDesktop()
         d.dialog->tabSettings->setCurrentIndex(page);
         const QStringList unreadable = UnreadableLabels(d.dialog.get());
         QVERIFY2(unreadable.isEmpty(), qPrintable(QStringLiteral("page %1: ").arg(page + 1) + unreadable.join(u'|')));
+        // Every option shows whether it is chosen.
+        const QStringList stateless = StatelessControls(d.dialog.get());
+        QVERIFY2(stateless.isEmpty(), qPrintable(QStringLiteral("page %1: ").arg(page + 1) + stateless.join(u'|')));
     }
     QApplication::setPalette(before);
 }
