@@ -2,9 +2,17 @@
 
 #include "link/Conversation.h"
 
+#include <QRegularExpression>
+
+#include <unistd.h>
 #include <utility>
 
-CliDialogs::CliDialogs(std::FILE *out, QObject *parent) : QObject(parent), out_(out) {}
+CliDialogs::CliDialogs(std::FILE *out, QObject *parent) : CliDialogs(out, ::isatty(::fileno(out)) == 1, parent) {}
+
+CliDialogs::CliDialogs(std::FILE *out, bool terminal, QObject *parent)
+    : QObject(parent), out_(out), terminal_(terminal)
+{
+}
 
 void CliDialogs::Follow(Conversation &conversation)
 {
@@ -17,7 +25,9 @@ void CliDialogs::Follow(Conversation &conversation)
 
 QString CliDialogs::OneLine(const QString &text)
 {
-    return text.simplified();
+    // A shell has no OK to click: the sentence ends before the advice.
+    static const QRegularExpression clickOk(QStringLiteral("\\s*Click OK\\.?"));
+    return QString(text).remove(clickOk).simplified();
 }
 
 OperatorDialogs::Answer CliDialogs::Ask(const Message &message)
@@ -48,15 +58,25 @@ void CliDialogs::flush()
     std::fflush(out_);
 }
 
-void CliDialogs::ShowProgress(const QString &text)
+void CliDialogs::ShowProgress(int done, int total, const QString &units)
 {
-    std::fputs((u'\r' + QStringLiteral("kavrin-cli: ") + text).toLocal8Bit().constData(), out_);
+    const QString text = QStringLiteral("kavrin-cli: %1 of %2 %3").arg(done).arg(total).arg(units);
+    if (!terminal_) {
+        const int tenths = total > 0 ? done * 10 / total : 10;
+        if (tenths <= progressTenths_) return;
+        progressTenths_ = tenths;
+        std::fputs((text + u'\n').toLocal8Bit().constData(), out_);
+        std::fflush(out_);
+        return;
+    }
+    std::fputs((u'\r' + text).toLocal8Bit().constData(), out_);
     std::fflush(out_);
     progressShown_ = true;
 }
 
 void CliDialogs::EndProgress()
 {
+    progressTenths_ = 0;
     if (!std::exchange(progressShown_, false)) return;
     std::fputc('\n', out_);
     std::fflush(out_);

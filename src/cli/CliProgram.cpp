@@ -246,7 +246,7 @@ int CliProgram::download()
     FlowLogDownload job(device, table, session_->Link(), session_->Talk(), session_->Memory(), session_->Dialogs());
     job.Load();
     connect(&job, &FlowLogDownload::Progress, this, [this](int read, int asked) {
-        dialogs_->ShowProgress(QStringLiteral("%1 of %2 blocks").arg(read).arg(asked));
+        dialogs_->ShowProgress(read, asked, QStringLiteral("blocks"));
     });
     const auto cancel = connect(this, &CliProgram::Interrupted, &job, &FlowLogDownload::Cancel);
     job.Read(end);
