@@ -3,6 +3,7 @@
 #include "cli/CliDialogs.h"
 #include "cli/ConfigReport.h"
 #include "cli/MeterSession.h"
+#include "cli/WatchTicks.h"
 #include "common/EventWait.h"
 #include "common/FileSave.h"
 #include "configfile/ConfigExport.h"
@@ -18,6 +19,9 @@
 #include "monitor/PollRecord.h"
 
 #include <QDateTime>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QElapsedTimer>
 
 CliProgram::CliProgram(const CliOptions &options, std::FILE *out, std::FILE *err, QObject *parent)
     : QObject(parent), options_(options), out_(out), err_(err), dialogs_(std::make_unique<CliDialogs>(err)),
@@ -95,10 +99,18 @@ int CliProgram::read()
         session_->Sync().ReadTotalizer();
     });
     if (!ok) return CliStatus::MeterFailed;
+    const QString totalUnit =
+        Units::TotalizerCaption(state.Device.TotalMultiplierCode, state.EngUnitName).value_or(QString()).trimmed();
+    if (options_.json) {
+        const QJsonObject object{{QStringLiteral("reading"), ConfigReport::ValueJson(state.FlowReading, true)},
+                                 {QStringLiteral("unit"), state.UnitLabel.trimmed()},
+                                 {QStringLiteral("totalizer"), ConfigReport::ValueJson(state.Device.TotalText, true)},
+                                 {QStringLiteral("totalizerUnit"), totalUnit}};
+        print(QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Indented)));
+        return CliStatus::Success;
+    }
     print(QStringLiteral("reading   ") + state.FlowReading.trimmed() + u' ' + state.UnitLabel.trimmed() + u'\n');
-    print(QStringLiteral("totalizer ") + state.Device.TotalText.trimmed() + u' '
-          + Units::TotalizerCaption(state.Device.TotalMultiplierCode, state.EngUnitName).value_or(QString()).trimmed()
-          + u'\n');
+    print(QStringLiteral("totalizer ") + state.Device.TotalText.trimmed() + u' ' + totalUnit + u'\n');
     return CliStatus::Success;
 }
 
@@ -114,9 +126,12 @@ int CliProgram::watch()
     // The rows of the window's CSV reading log, one per poll.
     print(CsvReadingLog::Header() + u'\n');
     bool allOk = true;
+    QElapsedTimer sinceFirst;
+    sinceFirst.start();
     for (int row = 0; !options_.count || row < *options_.count; ++row) {
-        if (row > 0 && EventWait::UntilOrTimeout(this, &CliProgram::Interrupted, [this] { return interrupted_; },
-                                                 options_.intervalMs))
+        if (row > 0
+            && EventWait::UntilOrTimeout(this, &CliProgram::Interrupted, [this] { return interrupted_; },
+                                         static_cast<int>(WatchTicks::WaitMs(sinceFirst.elapsed(), options_.intervalMs))))
             break;
         if (interrupted_) break;
         refusal.clear();
@@ -159,7 +174,7 @@ bool CliProgram::loadTable(ConfigImport &import)
 {
     if (!import.Load(options_.file)) return false;
     if (const std::optional<QString> refusal = ConfigTable::UploadRefusal(import.Records())) {
-        session_->Dialogs().Inform(*refusal);
+        session_->Dialogs().Inform(options_.file + QStringLiteral(": ") + *refusal);
         return false;
     }
     return true;
@@ -175,14 +190,13 @@ int CliProgram::importTable()
     const QList<ConfigTableRecord> &records = import.Records();
 
     if (options_.dryRun) {
-        for (int k = 0; k < ConfigTable::UploadCount; ++k) {
-            const ConfigTableRecord &record = records[k];
-            const QString name = QString(DeviceParameterMap::Info(ConfigTable::LayoutParam(k)).fieldName);
-            if (k == ConfigTable::AFCorrectionRecord && tenths) {
-                print(QStringLiteral("keep  %1 %2 %3  (the meter keeps its AF correction)\n").arg(record.address, record.count, name));
-                continue;
-            }
-            print(QStringLiteral("write %1 %2 %3 %4\n").arg(record.address, record.count, record.data, name));
+        // Each record marked where the meter holds other data now.
+        const QList<ConfigTableRecord> meter = ConfigTable::Build(session_->State());
+        const QList<ConfigReport::PlannedWrite> plan = ConfigReport::Plan(records, meter, tenths, ConfigTable::UploadCount);
+        if (options_.json) {
+            print(QString::fromUtf8(ConfigReport::Json(plan)));
+        } else {
+            for (const ConfigReport::PlannedWrite &write : plan) print(ConfigReport::PlanLine(write, meter) + u'\n');
         }
         return CliStatus::Success;
     }
@@ -227,7 +241,9 @@ int CliProgram::diff()
     if (!session_->Synchronize()) return CliStatus::MeterFailed;
     const QList<ConfigReport::Difference> differences =
         ConfigReport::Differences(ConfigTable::Build(session_->State()), file.Records());
-    for (const ConfigReport::Difference &difference : differences) print(ConfigReport::DifferenceLine(difference) + u'\n');
+    if (options_.json) print(QString::fromUtf8(ConfigReport::Json(differences)));
+    else
+        for (const ConfigReport::Difference &difference : differences) print(ConfigReport::DifferenceLine(difference) + u'\n');
     return differences.isEmpty() ? CliStatus::Success : CliStatus::MeterFailed;
 }
 

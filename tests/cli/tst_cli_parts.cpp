@@ -3,6 +3,7 @@
 
 #include "cli/CliDialogs.h"
 #include "cli/ConfigReport.h"
+#include "cli/WatchTicks.h"
 #include "sim/FakeSerialComponent.h"
 #include "common/GuardedDialogs.h"
 #include "link/Conversation.h"
@@ -109,6 +110,29 @@ private slots:
         QCOMPARE(lines.first(), QStringLiteral("kavrin-cli: 7 of 64 blocks"));
         QCOMPARE(lines.at(9), QStringLiteral("kavrin-cli: 64 of 64 blocks"));
         QCOMPARE(lines.at(10), QStringLiteral("kavrin-cli: 1 of 2 blocks"));
+    }
+
+    // watch waits for the next absolute tick: a quick poll waits out the rest of its
+    // interval, a late one skips the ticks it missed and never runs twice at once.
+    void watchKeepsToAbsoluteTicks_data()
+    {
+        QTest::addColumn<qint64>("elapsed");
+        QTest::addColumn<qint64>("interval");
+        QTest::addColumn<qint64>("wait");
+        QTest::newRow("first row took 58 ms") << qint64(58) << qint64(500) << qint64(442);
+        QTest::newRow("fifth row, on time") << qint64(2000 + 60) << qint64(500) << qint64(440);
+        QTest::newRow("exactly on a tick") << qint64(1500) << qint64(500) << qint64(500);
+        QTest::newRow("a late poll skips one tick") << qint64(1100) << qint64(500) << qint64(400);
+        QTest::newRow("a poll as long as three intervals") << qint64(1600) << qint64(500) << qint64(400);
+        QTest::newRow("no interval") << qint64(1234) << qint64(0) << qint64(0);
+    }
+    void watchKeepsToAbsoluteTicks()
+    {
+        QFETCH(qint64, elapsed);
+        QFETCH(qint64, interval);
+        QFETCH(qint64, wait);
+        QCOMPARE(WatchTicks::WaitMs(elapsed, interval), wait);
+        if (interval > 0) QCOMPARE((elapsed + wait) % interval, qint64(0)); // lands on a tick
     }
 
     // The window's button advice is no sentence for a shell.

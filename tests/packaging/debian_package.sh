@@ -58,9 +58,10 @@ for page in kavrin-terminal kavrin-cli kavrin-comport kavrin-meter-sim; do
   shown=$(LC_ALL=C.UTF-8 MANWIDTH=80 man -l "$unpacked/usr/share/man/man1/$page.1.gz" 2>/dev/null)
   grep -q "^NAME" <<<"$shown" || fail "man $page shows no NAME section"
 done
-# lintian finds no error and no warning.
-report=$(lintian --tag-display-limit 0 "$deb" 2>&1)
-problems=$(grep -E '^(E|W): ' <<<"$report")
+# lintian finds no error and no warning, and none of the build hardening it looks
+# for is missing (fortified functions, relocations bound at start, PIE).
+report=$(lintian --info --tag-display-limit 0 "$deb" 2>&1)
+problems=$(grep -E '^(E|W): |hardening-' <<<"$report")
 [ -z "$problems" ] || fail "lintian: $problems"
 changelog="$unpacked/usr/share/doc/kavrin-terminal/changelog.Debian.gz"
 [ "$(zcat "$changelog" | head -n1)" = "kavrin-terminal ($version-1) unstable; urgency=medium" ] \
