@@ -48,7 +48,7 @@ QString MemoryAccess::WriteRamData(const QString &count, const QString &address,
 
 QString MemoryAccess::ReadRamData(const QString &count, const QString &address)
 {
-    ReplyWait wait(link_);
+    ReplyWait wait(talk_);
     if (!wait.PortReady()) return {};
     // A port gone meanwhile has been reported already: no message of our own.
     const std::optional<QString> read = wait.Read(ReadCommand(count, address));
