@@ -42,5 +42,12 @@ inline QString Reconnect() { return QStringLiteral("Reconnect"); }
 // Section "Folders": per kind of file (its suffix, "epr", "mlg", ...), the folder
 // its chooser was last used in.
 inline QString Folders() { return QStringLiteral("Folders"); }
+// Section "Report": the commissioning report's job fields as last saved, offered
+// again for the next report.
+inline QString Report() { return QStringLiteral("Report"); }
+inline QString Customer() { return QStringLiteral("Customer"); }
+inline QString Site() { return QStringLiteral("Site"); }
+inline QString MeterTag() { return QStringLiteral("MeterTag"); }
+inline QString Technician() { return QStringLiteral("Technician"); }
 
 } // namespace SettingsKeys
