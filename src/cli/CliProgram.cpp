@@ -3,6 +3,7 @@
 #include "cli/CliDialogs.h"
 #include "cli/ConfigReport.h"
 #include "cli/MeterSession.h"
+#include "cli/WatchTicks.h"
 #include "common/EventWait.h"
 #include "common/FileSave.h"
 #include "configfile/ConfigExport.h"
@@ -16,6 +17,11 @@
 #include "flowlog/MlgFile.h"
 #include "monitor/CsvReadingLog.h"
 #include "monitor/PollRecord.h"
+
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QJsonDocument>
+#include <QJsonObject>
 
 #include <cerrno>
 #include <cstring>
@@ -106,10 +112,18 @@ int CliProgram::read()
         session_->Sync().ReadTotalizer();
     });
     if (!ok) return CliStatus::MeterFailed;
+    const QString totalUnit =
+        Units::TotalizerCaption(state.Device.TotalMultiplierCode, state.EngUnitName).value_or(QString()).trimmed();
+    if (options_.json) {
+        const QJsonObject object{{QStringLiteral("reading"), ConfigReport::ValueJson(state.FlowReading, true)},
+                                 {QStringLiteral("unit"), state.UnitLabel.trimmed()},
+                                 {QStringLiteral("totalizer"), ConfigReport::ValueJson(state.Device.TotalText, true)},
+                                 {QStringLiteral("totalizerUnit"), totalUnit}};
+        print(QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Indented)));
+        return CliStatus::Success;
+    }
     print(QStringLiteral("reading   ") + state.FlowReading.trimmed() + u' ' + state.UnitLabel.trimmed() + u'\n');
-    print(QStringLiteral("totalizer ") + state.Device.TotalText.trimmed() + u' '
-          + Units::TotalizerCaption(state.Device.TotalMultiplierCode, state.EngUnitName).value_or(QString()).trimmed()
-          + u'\n');
+    print(QStringLiteral("totalizer ") + state.Device.TotalText.trimmed() + u' ' + totalUnit + u'\n');
     return CliStatus::Success;
 }
 
@@ -118,9 +132,12 @@ int CliProgram::watch()
     // The rows of the window's CSV reading log, one per poll of the window's poll.
     if (!print(CsvReadingLog::Header() + u'\n')) return CliStatus::FileFailed;
     bool allOk = true;
+    QElapsedTimer sinceFirst;
+    sinceFirst.start();
     for (int row = 0; !options_.count || row < *options_.count; ++row) {
-        if (row > 0 && EventWait::UntilOrTimeout(this, &CliProgram::Interrupted, [this] { return interrupted_; },
-                                                 options_.intervalMs))
+        if (row > 0
+            && EventWait::UntilOrTimeout(this, &CliProgram::Interrupted, [this] { return interrupted_; },
+                                         static_cast<int>(WatchTicks::WaitMs(sinceFirst.elapsed(), options_.intervalMs))))
             break;
         if (interrupted_) break;
         const PollRecord record = session_->Poll();
@@ -147,7 +164,7 @@ bool CliProgram::loadTable(ConfigImport &import)
 {
     if (!import.Load(options_.file)) return false;
     if (const std::optional<QString> refusal = import.Refusal()) {
-        session_->Dialogs().Inform(*refusal);
+        session_->Dialogs().Inform(options_.file + QStringLiteral(": ") + *refusal);
         return false;
     }
     return true;
@@ -163,14 +180,13 @@ int CliProgram::importTable()
     const QList<ConfigTableRecord> &records = import.Records();
 
     if (options_.dryRun) {
-        for (int k = 0; k < ConfigTable::UploadCount; ++k) {
-            const ConfigTableRecord &record = records[k];
-            const QString name = QString(DeviceParameterMap::Info(ConfigTable::LayoutParam(k)).fieldName);
-            if (k == ConfigTable::AFCorrectionRecord && tenths) {
-                print(QStringLiteral("keep  %1 %2 %3  (the meter keeps its AF correction)\n").arg(record.address, record.count, name));
-                continue;
-            }
-            print(QStringLiteral("write %1 %2 %3 %4\n").arg(record.address, record.count, record.data, name));
+        // Each record marked where the meter holds other data now.
+        const QList<ConfigTableRecord> meter = ConfigTable::Build(session_->State());
+        const QList<ConfigReport::PlannedWrite> plan = ConfigReport::Plan(records, meter, tenths, ConfigTable::UploadCount);
+        if (options_.json) {
+            print(QString::fromUtf8(ConfigReport::Json(plan)));
+        } else {
+            for (const ConfigReport::PlannedWrite &write : plan) print(ConfigReport::PlanLine(write, meter) + u'\n');
         }
         return CliStatus::Success;
     }
@@ -217,10 +233,10 @@ int CliProgram::diff()
         ConfigReport::Differences(ConfigTable::Build(session_->State()), file.Records());
     // Only what import would write counts: record 25 is named, and left out.
     bool toImport = false;
-    for (const ConfigReport::Difference &difference : differences) {
-        print(ConfigReport::DifferenceLine(difference) + u'\n');
-        toImport = toImport || difference.imported;
-    }
+    for (const ConfigReport::Difference &difference : differences) toImport = toImport || difference.imported;
+    if (options_.json) print(QString::fromUtf8(ConfigReport::Json(differences)));
+    else
+        for (const ConfigReport::Difference &difference : differences) print(ConfigReport::DifferenceLine(difference) + u'\n');
     return toImport ? CliStatus::MeterFailed : CliStatus::Success;
 }
 
@@ -246,7 +262,7 @@ int CliProgram::download()
     FlowLogDownload job(device, table, session_->Link(), session_->Talk(), session_->Memory(), session_->Dialogs());
     job.Load();
     connect(&job, &FlowLogDownload::Progress, this, [this](int read, int asked) {
-        dialogs_->ShowProgress(QStringLiteral("%1 of %2 blocks").arg(read).arg(asked));
+        dialogs_->ShowProgress(read, asked, QStringLiteral("blocks"));
     });
     const auto cancel = connect(this, &CliProgram::Interrupted, &job, &FlowLogDownload::Cancel);
     job.Read(end);

@@ -1,6 +1,5 @@
 #include "common/FileSave.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -13,8 +12,6 @@
 
 QString FileSave::ProposedFolder()
 {
-    const QString program = QCoreApplication::applicationDirPath();
-    if (!program.isEmpty() && QFileInfo(program).isWritable()) return program;
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     if (!documents.isEmpty() && QFileInfo(documents).isDir()) return documents;
     return QDir::homePath();
@@ -91,4 +88,19 @@ bool FileSave::WriteWhole(const QString &path, const QByteArray &bytes, QString 
         return false;
     }
     return true;
+}
+
+QString FileSave::Save(OperatorDialogs &dialogs, const OperatorDialogs::FileRequest &request,
+                       const std::function<QByteArray()> &bytes, const QString &savedMessage)
+{
+    const QString path = ChoosePath(dialogs, request);
+    if (path.isEmpty()) return {};
+    QString error;
+    if (!WriteWhole(path, bytes(), &error)) {
+        dialogs.ReportError(error);
+        return {};
+    }
+    dialogs.ShowSaved(path);
+    dialogs.Inform(savedMessage);
+    return path;
 }

@@ -35,15 +35,16 @@ void ConfigImport::OpenFile()
 
 std::optional<ConfigTableFile::Contents> ConfigImport::ReadFile(const QString &path, OperatorDialogs &dialogs)
 {
+    // The system's description names no file: the error says which one it was.
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        dialogs.ReportError(file.errorString());
+        dialogs.ReportError(path + QStringLiteral(": ") + file.errorString());
         return std::nullopt;
     }
     // Read with a bound: a device or a huge file chosen by mistake is not swallowed.
     const QByteArray bytes = file.read(MaxFileBytes + 1);
     if (file.error() != QFileDevice::NoError) {
-        dialogs.ReportError(file.errorString());
+        dialogs.ReportError(path + QStringLiteral(": ") + file.errorString());
         return std::nullopt;
     }
     if (bytes.size() > MaxFileBytes) {

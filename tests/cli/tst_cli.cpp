@@ -18,6 +18,7 @@
 #include "sim/MeterModel.h"
 
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
@@ -102,6 +103,7 @@ private slots:
     void importDryRunWritesNothing();
     void importThenDiffFindsNothing();
     void diffNamesWhatChangedInTheMeter();
+    void readJsonHasNumbers();
     void interruptedImportSaysWhatIsInTheMeter();
     void unconfirmedWriteMayBeInTheMeter();
     void downloadIsTheWindowsFile_data();
@@ -235,9 +237,13 @@ void TestCli::infoJsonIsTheSimulatedMemory()
         QCOMPARE(entry.value(QStringLiteral("data")).toString(),
                  QString::fromLatin1(fresh.Bytes(info.address, info.bytes).toHex().toUpper()));
         // The pointer and the output flags are shown as hexadecimal, as the table shows them.
-        if (info.IsInteger() && info.id != Param::DataLogPointer && info.id != Param::OutputFlags)
-            QCOMPARE(entry.value(QStringLiteral("value")).toString(),
-                     QString::number(fresh.Value(info.address, info.bytes)));
+        // The other integers are JSON numbers, not texts of digits.
+        if (info.IsInteger() && info.id != Param::DataLogPointer && info.id != Param::OutputFlags) {
+            QVERIFY2(entry.value(QStringLiteral("value")).isDouble(), qPrintable(name));
+            QCOMPARE(entry.value(QStringLiteral("value")).toDouble(), double(fresh.Value(info.address, info.bytes)));
+        } else {
+            QVERIFY2(entry.value(QStringLiteral("value")).isString(), qPrintable(name));
+        }
     }
     QCOMPARE(object.value(QStringLiteral("MaxFlow")).toObject().value(QStringLiteral("unit")).toString(),
              QStringLiteral("Liters/sec"));
@@ -273,12 +279,61 @@ void TestCli::importDryRunWritesNothing()
     QCOMPARE(dry.status, 0);
     QVERIFY2(dry.out.contains(QStringLiteral("write 01E9 01 2D TimeOut")), qPrintable(dry.out));
     QCOMPARE(dry.out.count(u'\n'), ConfigTable::UploadCount);
+    // The one record the meter holds otherwise is marked, with what it holds.
+    const QString timeOutValue = QStringLiteral("%1").arg(MeterModel().Value(0x01E9, 1), 2, 16, QLatin1Char('0')).toUpper();
+    QCOMPARE(dry.out.count(QStringLiteral("(the meter holds ")), 1);
+    QVERIFY2(dry.out.contains(QStringLiteral("write 01E9 01 2D TimeOut  (the meter holds ") + timeOutValue + u')'),
+             qPrintable(dry.out));
+
+    const Result dryJson = run({QStringLiteral("import"), table, QStringLiteral("--dry-run"), QStringLiteral("--json")});
+    QCOMPARE(dryJson.status, 0);
+    const QJsonArray plan = QJsonDocument::fromJson(dryJson.out.toUtf8()).array();
+    QCOMPARE(plan.size(), ConfigTable::UploadCount);
+    QStringList differing;
+    for (const QJsonValue &write : plan)
+        if (write.toObject().value(QStringLiteral("differs")).toBool())
+            differing << write.toObject().value(QStringLiteral("name")).toString();
+    QCOMPARE(differing, QStringList{QStringLiteral("TimeOut")});
+    QCOMPARE(plan.first().toObject().value(QStringLiteral("record")).toInt(), 0);
+    QCOMPARE(plan.first().toObject().value(QStringLiteral("action")).toString(), QStringLiteral("write"));
+    // --json without --dry-run: an import reports as it goes, nothing to print whole.
+    QCOMPARE(run({QStringLiteral("import"), table, QStringLiteral("--json")}).status, 2);
 
     // The meter still holds its own value: the file differs in that record only.
     const Result diff = run({QStringLiteral("diff"), table});
     QCOMPARE(diff.status, 1);
     QCOMPARE(diff.out.count(u'\n'), 1);
     QVERIFY2(diff.out.startsWith(QStringLiteral("TimeOut: meter ")), qPrintable(diff.out));
+
+    const Result diffJson = run({QStringLiteral("diff"), table, QStringLiteral("--json")});
+    QCOMPARE(diffJson.status, 1);
+    const QJsonObject differences = QJsonDocument::fromJson(diffJson.out.toUtf8()).object();
+    QCOMPARE(differences.keys(), QStringList{QStringLiteral("TimeOut")});
+    const QJsonObject timeOut = differences.value(QStringLiteral("TimeOut")).toObject();
+    QVERIFY(timeOut.value(QStringLiteral("fileValue")).isDouble()); // the file's own value column
+    QCOMPARE(timeOut.value(QStringLiteral("fileData")).toString(), QStringLiteral("2D"));
+    QVERIFY(timeOut.value(QStringLiteral("meterValue")).isDouble());
+    QCOMPARE(timeOut.value(QStringLiteral("meterValue")).toDouble(), double(MeterModel().Value(0x01E9, 1)));
+}
+
+void TestCli::readJsonHasNumbers()
+{
+    QVERIFY2(startMeter({QStringLiteral("--flow"), QStringLiteral("2.5")}), qPrintable(sim_->ErrorText()));
+    const Result text = run({QStringLiteral("read")});
+    QCOMPARE(text.status, 0);
+    const Result result = run({QStringLiteral("read"), QStringLiteral("--json")});
+    QCOMPARE(result.status, 0);
+    QJsonParseError error;
+    const QJsonObject object = QJsonDocument::fromJson(result.out.toUtf8(), &error).object();
+    QCOMPARE(error.error, QJsonParseError::NoError);
+    QVERIFY(object.value(QStringLiteral("reading")).isDouble());
+    QVERIFY(object.value(QStringLiteral("totalizer")).isDouble());
+    // The same figures and units as the text form.
+    const QStringList reading = text.out.section(u'\n', 0, 0).split(u' ', Qt::SkipEmptyParts);
+    QCOMPARE(object.value(QStringLiteral("reading")).toDouble(), reading.value(1).toDouble());
+    QCOMPARE(object.value(QStringLiteral("unit")).toString(), reading.value(2));
+    const QStringList total = text.out.section(u'\n', 1, 1).split(u' ', Qt::SkipEmptyParts);
+    QCOMPARE(object.value(QStringLiteral("totalizerUnit")).toString(), total.value(2));
 }
 
 void TestCli::importThenDiffFindsNothing()
@@ -528,15 +583,19 @@ void TestCli::watchGoesOnThroughASilentMeter()
 void TestCli::unwritableFileIsStatusThree()
 {
     QVERIFY2(startMeter(), qPrintable(sim_->ErrorText()));
+    // Every file error names the file.
     const Result missing = run({QStringLiteral("diff"), path(QStringLiteral("none.epr"))});
     QCOMPARE(missing.status, 3);
     QCOMPARE(missing.ErrLines().size(), 1);
+    QVERIFY2(missing.err.contains(path(QStringLiteral("none.epr")) + QStringLiteral(": ")), qPrintable(missing.err));
     const Result unwritable = run({QStringLiteral("export"), path(QStringLiteral("no/such/folder.epr"))});
     QCOMPARE(unwritable.status, 3);
+    QVERIFY2(unwritable.err.contains(path(QStringLiteral("no/such/folder.epr")) + QStringLiteral(": ")), qPrintable(unwritable.err));
     QVERIFY(WriteFile(path(QStringLiteral("short.epr")), "\"0  \",\"0100\",\"01\",\"05\",\"5\"\r\n"));
     const Result refused = run({QStringLiteral("import"), path(QStringLiteral("short.epr"))});
     QCOMPARE(refused.status, 3);
     QVERIFY2(refused.err.contains(QStringLiteral("Record 1 is missing")), qPrintable(refused.err));
+    QVERIFY2(refused.err.contains(path(QStringLiteral("short.epr")) + QStringLiteral(": ")), qPrintable(refused.err));
 }
 
 void TestCli::outputThatCannotBeWrittenIsStatusThree_data()
