@@ -77,6 +77,7 @@ frmTerminal::frmTerminal(SerialComponent &port, OperatorDialogs &dialogs, Settin
     wireCompareAndReport();
     wireComfort();
     wireConnection();
+    wireLiveness();
     load();
 }
 
@@ -154,7 +155,7 @@ void frmTerminal::wireLiveUpdate()
         ui_->lblMDEU->setText(panel.unit);
         ui_->Label7->setText(panel.total);
         ui_->Label12->setText(panel.totalCaption);
-        ui_->ShowReadingLive(panel.live);
+        if (!panel.live) liveness_.PortLost();
     });
     connect(&live_, &LiveUpdate::UpdateCheckChanged, commands_->Menu(Command::mnuAutoS), &QAction::setChecked);
     connect(&live_, &LiveUpdate::UpdateSwitched, this, &frmTerminal::applyUpdateState);
@@ -163,6 +164,7 @@ void frmTerminal::wireLiveUpdate()
 void frmTerminal::applyUpdateState(bool active)
 {
     showCommandStates(CommandStates::ForUpdate(active, state_));
+    commands_->ShowUpdateRunning(active);
     ui_->Frame1->setEnabled(!active);
 }
 
@@ -452,6 +454,18 @@ void frmTerminal::wireConnection()
     connect(bar, &ConnectionBar::RetryClicked, this, [this] { RunMenu(Command::mnuDeviceSinhronize); });
     connect(&reconnect_, &ReconnectWatcher::NoteChanged, &connection_, &ConnectionState::SetNote);
     reconnect_.SetDialogOpen([] { return QApplication::activeModalWidget() != nullptr; });
+}
+
+void frmTerminal::wireLiveness()
+{
+    const auto show = [this] { ui_->ShowReadingLive(liveness_.Live(), liveness_.Note()); };
+    connect(&liveness_, &ReadingLiveness::Changed, this, show);
+    connect(pollWatch_.get(), &PollWatch::Polled, &liveness_,
+            [this](const PollRecord &poll) { liveness_.PollEnded(poll.status == PollRecord::Status::Ok); });
+    connect(&live_, &LiveUpdate::UpdateSwitched, &liveness_, &ReadingLiveness::UpdateSwitched);
+    connect(&link_, &LinkTransport::PortSwitched, &liveness_, &ReadingLiveness::PortSwitched);
+    connect(&session_, &TerminalSession::ViewChanged, &liveness_, &ReadingLiveness::TerminalShown);
+    show();
 }
 
 void frmTerminal::RunMenu(Command command)

@@ -20,6 +20,7 @@
 #include "monitor/ConnectionState.h"
 #include "monitor/DataLogRecorder.h"
 #include "monitor/LiveUpdate.h"
+#include "monitor/ReadingLiveness.h"
 #include "monitor/ReconnectWatcher.h"
 #include "monitor/TerminalSession.h"
 #include "monitor/WindowLoad.h"
@@ -74,6 +75,7 @@ public:
     MemoryAccess &Memory() { return memory_; }
     LiveUpdate &Live() { return live_; }
     ConfirmedValues &Confirmed() { return confirmed_; }
+    const ReadingLiveness &Liveness() const { return liveness_; }
     frmTerminalUi &Ui() { return *ui_; }
     CommandSet &Commands() { return *commands_; }
     TerminalPane &Terminal() { return *terminal_; }
@@ -116,6 +118,7 @@ private:
     // The CSV reading log, the trend, the terminal's display options, desktop manners.
     void wireComfort();
     void wireConnection();
+    void wireLiveness(); // whether the reading panel shows live values
     void showFileCommands();
     void showCommandStates(const CommandStates::States &states);
     // Binds a command that runs at once (it does not talk to the meter).
@@ -164,6 +167,7 @@ private:
     std::unique_ptr<TerminalOptionsView> terminalOptions_;
     TrendPane *trend_ = nullptr;          // a dock of the window
     DesktopManners *manners_ = nullptr;   // the window's
+    ReadingLiveness liveness_;
     ConnectionState connection_;
     ReconnectWatcher reconnect_;
     WindowLoad startup_;

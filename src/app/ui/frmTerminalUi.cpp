@@ -245,7 +245,7 @@ void frmTerminalUi::BuildReadingPanel()
     grid->addWidget(Label7, 2, 1);
     grid->addWidget(Label12, 2, 2);
 
-    lblMDStale = new QLabel(QStringLiteral("Not live: the port was lost. These are the last values read."), fraMD);
+    lblMDStale = new QLabel(fraMD);
     lblMDStale->setObjectName(QStringLiteral("lblMDStale"));
     lblMDStale->setStyleSheet(QStringLiteral("color: #a0402a; font-weight: bold;"));
     lblMDStale->hide();
@@ -314,7 +314,9 @@ void frmTerminalUi::BuildIndicator()
         return image;
     };
     imgConnected = makeImage(QStringLiteral("imgConnected"), Icons::ConnectedImage(IndicatorImageSize));
+    imgConnected->setToolTip(QStringLiteral("Port open: click to close it (Ctrl+M)"));
     imgNotConnected = makeImage(QStringLiteral("imgNotConnected"), Icons::NotConnectedImage(IndicatorImageSize));
+    imgNotConnected->setToolTip(QStringLiteral("Port closed: click to open it (Ctrl+M)"));
 }
 
 void frmTerminalUi::BuildStatusBars(StatusPanels *panels)
@@ -366,11 +368,12 @@ void frmTerminalUi::BuildStatusBars(StatusPanels *panels)
     }
 }
 
-void frmTerminalUi::ShowReadingLive(bool live)
+void frmTerminalUi::ShowReadingLive(bool live, const QString &note)
 {
     const QString style = QString::fromLatin1(live ? DisplayStyle : StaleDisplayStyle);
     lblMDRe->setStyleSheet(style);
     Label7->setStyleSheet(style);
+    lblMDStale->setText(note);
     lblMDStale->setVisible(!live);
 }
 

@@ -101,9 +101,9 @@ public:
     QLabel *Panel(StatusPanel key) const { return panels_.value(key); }
 
     void ShowConnected(bool connected);
-    // Live values look like the meter's display; the last values of a lost port are
-    // dimmed and say so.
-    void ShowReadingLive(bool live);
+    // Live values look like the meter's display; values that are not (the last ones
+    // read, or none yet) are dimmed, with the note saying why.
+    void ShowReadingLive(bool live, const QString &note);
     bool ConnectedShown() const;
 
     // Window size and position, fraMulti, fraSendR and its fields from the screen's

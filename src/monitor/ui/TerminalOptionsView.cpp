@@ -1,5 +1,7 @@
 #include "monitor/ui/TerminalOptionsView.h"
 
+#include "monitor/ui/EditingKeys.h"
+
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
@@ -49,6 +51,7 @@ TerminalOptionsView::TerminalOptionsView(QPlainTextEdit *pane, QObject *parent)
     view_->hide();
     view_->installEventFilter(this);
     pane_->installEventFilter(this);
+    EditingKeys::MarkTerminal(view_);
 }
 
 void TerminalOptionsView::SetOptions(const TerminalDisplay::Options &options)
@@ -94,6 +97,8 @@ bool TerminalOptionsView::eventFilter(QObject *watched, QEvent *event)
     } else if (watched == view_ && event->type() == QEvent::KeyPress) {
         // Typing is the pane's: it sends the key or shows it as it does without options.
         auto *key = static_cast<QKeyEvent *>(event);
+        // What is selected here is copied from here.
+        if (EditingKeys::Of(*key) == EditingKeys::Key::Copy && view_->textCursor().hasSelection()) return false;
         QKeyEvent copy(key->type(), key->key(), key->modifiers(), key->text(), key->isAutoRepeat(), key->count());
         QCoreApplication::sendEvent(pane_, &copy);
         return true;

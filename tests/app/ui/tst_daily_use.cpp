@@ -1,0 +1,177 @@
+// The main window as a technician uses it day to day: editing keys in its fields and
+// its terminal pane beside the menus' shortcuts, values dimmed once they are not live,
+// the first hints and tooltips.
+
+#include "WindowFixture.h"
+#include "monitor/ReadingLiveness.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QToolBar>
+
+class TestDailyUse : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init() { ShortenIntervals(); }
+
+    // In the terminal pane, Ctrl+V types the clipboard's text (its line breaks as
+    // Enter's carriage return) and Ctrl+C copies a selection; without a selection
+    // Ctrl+C is Calibrate again, and Ctrl+X never cuts the line's record.
+    void theTerminalPanePastesAsTypedKeysAndCopiesItsSelection()
+    {
+        WindowFixture f;
+        frmTerminal &w = f.Start();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        w.RunMenu(QStringLiteral("mnuStart"));
+        QPlainTextEdit *pane = w.Ui().txtTerm;
+        QTRY_VERIFY(pane->hasFocus());
+        QSignalSpy calibrate(f.Menu("mnuOptionsCalibrate"), &QAction::triggered);
+        QSignalSpy view(f.Menu("mnuOptionsView"), &QAction::triggered);
+        QSignalSpy exit(f.Menu("mnuFileExit"), &QAction::triggered);
+
+        f.port.ClearWrites();
+        QGuiApplication::clipboard()->setText(QStringLiteral("A1\nB2"));
+        QTest::keyClick(pane, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(f.port.Written(), QByteArray("A1\rB2"));
+        QCOMPARE(view.count(), 0);
+
+        w.Terminal().ShowReceivedText(QStringLiteral("received line\r\n"));
+        pane->selectAll();
+        f.port.ClearWrites();
+        QTest::keyClick(pane, Qt::Key_C, Qt::ControlModifier);
+        const QString shown = pane->toPlainText();
+        QVERIFY(shown.endsWith(QStringLiteral("received line\n")));
+        QCOMPARE(QGuiApplication::clipboard()->text(), shown);
+        QCOMPARE(calibrate.count(), 0);
+        QCOMPARE(f.port.Written(), QByteArray()); // no control character went out
+
+        QTextCursor cursor = pane->textCursor();
+        cursor.clearSelection();
+        pane->setTextCursor(cursor);
+        QTest::keyClick(pane, Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(calibrate.count(), 1);
+        QCOMPARE(f.port.Written(), QByteArray());
+
+        pane->selectAll();
+        QTest::keyClick(pane, Qt::Key_X, Qt::ControlModifier);
+        QCOMPARE(exit.count(), 1); // the window's Exit: the pane does not cut
+        QCOMPARE(f.port.Written(), QByteArray());
+    }
+
+    // A field of the window (the monitor's reply) copies its selection; outside any
+    // field the same keys are the menus'.
+    void aFieldCopiesAndTheWindowCalibratesElsewhere()
+    {
+        WindowFixture f;
+        f.store.Write(QStringLiteral("Com_monitor"), QStringLiteral("1"));
+        frmTerminal &w = f.Start();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QTRY_VERIFY(!w.Ui().txtRs->text().isEmpty());
+        QSignalSpy calibrate(f.Menu("mnuOptionsCalibrate"), &QAction::triggered);
+        QLineEdit *reply = w.Ui().txtRs;
+        reply->setFocus();
+        QTRY_VERIFY(reply->hasFocus());
+        reply->selectAll();
+        QGuiApplication::clipboard()->clear();
+        QTest::keyClick(reply, Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QGuiApplication::clipboard()->text(), reply->text());
+        QCOMPARE(calibrate.count(), 0);
+
+        w.Ui().fraMD->setFocus();
+        QTest::keyClick(&w, Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(calibrate.count(), 1);
+    }
+
+    // Bright only while the values come from the last poll; the note says why not.
+    void onlyLiveNumbersLookLive()
+    {
+        WindowFixture f;
+        frmTerminal &w = f.Start();
+        QLabel *note = w.Ui().lblMDStale;
+        QVERIFY(note->isVisible());
+        QCOMPARE(note->text(), ReadingLiveness::Note(ReadingLiveness::Reason::NotYetPolled));
+        QVERIFY(note->text().contains(QStringLiteral("Ctrl+U")));
+        const QString dim = w.Ui().lblMDRe->styleSheet();
+
+        w.Live().PollTimer().setInterval(20);
+        w.RunMenu(QStringLiteral("mnuAutoS"));
+        QTRY_VERIFY(w.Liveness().Live());
+        QVERIFY(note->isHidden());
+        QVERIFY(w.Ui().lblMDRe->styleSheet() != dim);
+        QCOMPARE(w.Ui().Label7->styleSheet(), w.Ui().lblMDRe->styleSheet());
+
+        f.port.Meter().faults().silentAfter = 0;
+        QTRY_VERIFY_WITH_TIMEOUT(note->isVisible(), 5000);
+        QCOMPARE(note->text(), QStringLiteral("Not live: the last poll failed"));
+        QCOMPARE(w.Ui().lblMDRe->styleSheet(), dim);
+        f.port.Meter().faults().silentAfter = -1;
+        QTRY_VERIFY_WITH_TIMEOUT(w.Liveness().Live(), 5000);
+
+        w.RunMenu(QStringLiteral("mnuAutoS"));
+        QTRY_VERIFY(!w.State().UpdateActive);
+        QCOMPARE(note->text(), QStringLiteral("Not live: Update stopped"));
+        QCOMPARE(w.Ui().Label7->styleSheet(), dim);
+        w.RunMenu(QStringLiteral("mnuOpen"));
+        QVERIFY(!f.port.PortOpen());
+        QCOMPARE(note->text(), QStringLiteral("Not live: the port is closed"));
+    }
+
+    void theTerminalLeavesTheValuesDimmed()
+    {
+        WindowFixture f;
+        frmTerminal &w = f.Start();
+        w.Live().PollTimer().setInterval(20);
+        w.RunMenu(QStringLiteral("mnuAutoS"));
+        QTRY_VERIFY(w.Liveness().Live());
+        w.RunMenu(QStringLiteral("mnuAutoS"));
+        QTRY_VERIFY(!w.State().UpdateActive);
+        w.RunMenu(QStringLiteral("mnuStart"));
+        QCOMPARE(w.Liveness().Why(), ReadingLiveness::Reason::TerminalShown);
+        w.RunMenu(QStringLiteral("mnuStop"));
+        QTRY_VERIFY(w.Ui().fraMulti->isVisible());
+        QVERIFY(w.Ui().lblMDStale->isVisible());
+    }
+
+    // Every toolbar button and the port indicator say what they do; the toolbar shows
+    // no empty pair of separators; while Update runs the entries it turns off say why.
+    void theToolbarAndTheEntriesOffDuringUpdateExplainThemselves()
+    {
+        WindowFixture f;
+        frmTerminal &w = f.Start();
+        const QList<QAction *> actions = w.Commands().ToolBar()->actions();
+        for (qsizetype i = 0; i < actions.size(); ++i) {
+            if (actions[i]->isSeparator()) {
+                QVERIFY2(i + 1 < actions.size() && !actions[i + 1]->isSeparator(), "two separators in a row");
+                continue;
+            }
+            QVERIFY2(!actions[i]->toolTip().isEmpty(), qPrintable(actions[i]->objectName()));
+        }
+        QVERIFY(!w.Ui().imgConnected->toolTip().isEmpty());
+        QVERIFY(!w.Ui().imgNotConnected->toolTip().isEmpty());
+        QVERIFY(f.Menu("mnuDeviceSinhronize")->toolTip() != CommandSet::OffDuringUpdateTip());
+        QVERIFY(f.Menu("mnuOptions")->menu()->toolTipsVisible());
+
+        w.Live().PollTimer().setInterval(20);
+        w.RunMenu(QStringLiteral("mnuAutoS"));
+        QTRY_VERIFY(w.State().UpdateActive);
+        for (const Commands::MenuLine &line : Commands::MenuBar()) {
+            if (line.separator || line.duringUpdate == DuringUpdate::Stays) continue;
+            QAction *entry = w.Commands().Menu(line.id);
+            QVERIFY2(!entry->isEnabled(), qPrintable(line.name));
+            QCOMPARE(entry->toolTip(), CommandSet::OffDuringUpdateTip());
+        }
+        QVERIFY(f.Button("DialPhoneNumber")->toolTip().contains(CommandSet::OffDuringUpdateTip()));
+        QVERIFY(f.Menu("mnuAutoS")->toolTip() != CommandSet::OffDuringUpdateTip());
+        w.RunMenu(QStringLiteral("mnuAutoS"));
+        QTRY_VERIFY(!w.State().UpdateActive);
+        QVERIFY(f.Menu("mnuDeviceSinhronize")->toolTip() != CommandSet::OffDuringUpdateTip());
+        QCOMPARE(f.Button("DialPhoneNumber")->toolTip(), QStringLiteral("Synchronize with Device"));
+    }
+};
+
+QTEST_MAIN(TestDailyUse)
+#include "tst_daily_use.moc"
