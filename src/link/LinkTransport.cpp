@@ -187,8 +187,10 @@ void LinkTransport::receivePath()
             failureCount_ = 0;
             finishRead(Reply::Outcome::Data, verdict.data);
         } else {
+            // A wrong reply is no lost connection: the Status panel names it, and the
+            // reader's own failure message is the one box the operator gets.
             ShowStatus(verdict.reason);
-            readFailed();
+            finishRead(Reply::Outcome::Failed);
         }
     }
     // A line still settling has not been quiet: its interval starts again.

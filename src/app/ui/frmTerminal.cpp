@@ -2,6 +2,7 @@
 
 #include "app/SettingsStore.h"
 #include "app/ui/DesktopManners.h"
+#include "app/ui/EnterPressesButtons.h"
 #include "app/ui/frmAbout.h"
 #include "app/ui/frmProperties.h"
 #include "app/ui/frmTerminalUi.h"
@@ -65,6 +66,7 @@ frmTerminal::frmTerminal(SerialComponent &port, OperatorDialogs &dialogs, Settin
 {
     setWindowTitle(DesignCaption);
     commands_ = std::make_unique<CommandSet>(this);
+    new EnterPressesButtons(this); // in the window and in every dialog it opens
     ui_ = std::make_unique<frmTerminalUi>(this, &panels_);
     terminal_ = std::make_unique<TerminalPane>(ui_->txtTerm);
     wireLink();

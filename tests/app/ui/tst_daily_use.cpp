@@ -3,6 +3,9 @@
 // the first hints and tooltips.
 
 #include "WindowFixture.h"
+#include "calibration/ui/AccessDialog.h"
+#include "flowlog/ui/frmAutoTune.h"
+#include "flowlog/ui/frmMemLog.h"
 #include "monitor/ReadingLiveness.h"
 
 #include <QClipboard>
@@ -10,7 +13,20 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QToolBar>
+
+namespace {
+// Enter on the button once it has the focus; true when that pressed it.
+bool EnterPresses(QPushButton *button)
+{
+    QSignalSpy clicked(button, &QPushButton::clicked);
+    button->setFocus(Qt::TabFocusReason);
+    if (!QTest::qWaitFor([button] { return button->hasFocus(); }, 2000)) return false;
+    QTest::keyClick(button, Qt::Key_Return);
+    return clicked.count() == 1;
+}
+} // namespace
 
 class TestDailyUse : public QObject
 {
@@ -134,6 +150,98 @@ private slots:
         w.RunMenu(QStringLiteral("mnuStop"));
         QTRY_VERIFY(w.Ui().fraMulti->isVisible());
         QVERIFY(w.Ui().lblMDStale->isVisible());
+    }
+
+    // A reply of the wrong form is reported once, as what it is: the Status panel
+    // names it while the reader's own message is shown, and no "No connection!" box
+    // claims a time-out that never happened.
+    void aWrongReplyIsReportedOnce()
+    {
+        WindowFixture f;
+        frmTerminal &w = f.Start();
+        f.port.Meter().SetInterface(MeterModel::Interface::RS485);
+        f.dialogs.messages.clear();
+        QStringList statusAtBox;
+        f.dialogs.onAsk = [&](const OperatorDialogs::Message &) { statusAtBox << f.Panel(StatusPanel::Status); };
+        w.RunMenu(QStringLiteral("mnuDeviceSinhronize"));
+        QTRY_VERIFY(!w.Talk().Busy());
+        QCOMPARE(f.dialogs.Count(QStringLiteral("No connection!")), 0);
+        QCOMPARE(f.dialogs.messages.size(), 1);
+        QVERIFY2(f.dialogs.messages[0].text.contains(QStringLiteral("Can not get device configuration data!")),
+                 qPrintable(f.dialogs.messages[0].text));
+        QVERIFY2(statusAtBox[0].contains(QStringLiteral("RS-485")), qPrintable(statusAtBox[0]));
+    }
+
+    // Enter on a focused button presses it: in the window's service panels, where no
+    // button is a default, and in the dialogs the window opens, which keep Enter for
+    // their entry boxes.
+    void enterPressesTheFocusedButton_data()
+    {
+        QTest::addColumn<QString>("where");
+        QTest::addColumn<QString>("button");
+        QTest::newRow("memory write panel: Write") << "panel" << "cmdMWrite";
+        QTest::newRow("back door: OK") << "backdoor" << "cmdSave";
+        QTest::newRow("back door: Cancel") << "backdoor" << "cmdCancel";
+        QTest::newRow("rescale access: Cancel") << "rescale" << "cmdCancel";
+        QTest::newRow("download: Read") << "download" << "cmdRead";
+        QTest::newRow("download: Save") << "download" << "cmdSave";
+        QTest::newRow("download: Cancel") << "download" << "cmdCancel";
+        QTest::newRow("viewer: Print") << "viewer" << "cmdPrint";
+        QTest::newRow("viewer: Exit") << "viewer" << "cmdExit";
+    }
+    void enterPressesTheFocusedButton()
+    {
+        QFETCH(QString, where);
+        QFETCH(QString, button);
+        WindowFixture f;
+        frmTerminal &w = f.Start();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        w.State().Device.DataLogPointer = 0x0200;
+        FlowLogTable table;
+        QString lastOpened;
+        std::unique_ptr<QWidget> dialog;
+        QWidget *host = &w;
+        if (where == QLatin1String("panel")) {
+            w.Ui().FraMemWrite->show();
+        } else {
+            if (where == QLatin1String("backdoor")) dialog = std::make_unique<frmEthernet>([](const QString &) { return false; }, &w);
+            if (where == QLatin1String("rescale")) dialog = std::make_unique<frmRescale>([](const QString &) { return false; }, &w);
+            if (where == QLatin1String("download"))
+                dialog = std::make_unique<frmMemLog>(w.State().Device, table, w.Link(), w.Talk(), w.Memory(), f.dialogs, &w);
+            if (where == QLatin1String("viewer"))
+                dialog = std::make_unique<frmAutoTune>(w.State().Device, lastOpened, table, f.dialogs, &w);
+            dialog->show();
+            QVERIFY(QTest::qWaitForWindowActive(dialog.get()));
+            host = dialog.get();
+        }
+        auto *target = host->findChild<QPushButton *>(button);
+        QVERIFY(target);
+        QVERIFY(EnterPresses(target));
+    }
+
+    // The memory write panel moves the focus on to Write after the data; Enter there
+    // presses it.
+    void enterAfterTheDataWrites()
+    {
+        WindowFixture f;
+        frmTerminal &w = f.Start();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        w.Ui().FraMemWrite->show();
+        const QStringList boxes = {QStringLiteral("txtNumByte"), QStringLiteral("txtSAddress"), QStringLiteral("txtWData")};
+        const QStringList typed = {QStringLiteral("01"), QStringLiteral("01E9"), QStringLiteral("1E")};
+        for (int i = 0; i < boxes.size(); ++i) {
+            auto *box = w.Ui().FraMemWrite->findChild<QLineEdit *>(boxes[i]);
+            QVERIFY(box);
+            box->setFocus();
+            QTRY_VERIFY(box->hasFocus());
+            QTest::keyClicks(box, typed[i]);
+            QTest::keyClick(box, Qt::Key_Return);
+        }
+        auto *write = w.Ui().FraMemWrite->findChild<QPushButton *>(QStringLiteral("cmdMWrite"));
+        QTRY_VERIFY(write->hasFocus());
+        QSignalSpy clicked(write, &QPushButton::clicked);
+        QTest::keyClick(write, Qt::Key_Return);
+        QCOMPARE(clicked.count(), 1);
     }
 
     // Every toolbar button and the port indicator say what they do; the toolbar shows
