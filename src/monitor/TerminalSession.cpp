@@ -101,6 +101,14 @@ bool TerminalSession::KeyTyped(char character)
     return !state_.EchoEnabled;
 }
 
+bool TerminalSession::SendLine(const QByteArray &bytes)
+{
+    if (!port_.PortOpen() || link_.CurrentState() == LinkTransport::State::Ended) return false;
+    heldKeys_.append(bytes);
+    sendHeldKeys();
+    return true;
+}
+
 void TerminalSession::sendHeldKeys()
 {
     if (heldKeys_.isEmpty() || !lineFree() || !port_.PortOpen()) return;

@@ -28,6 +28,7 @@
 #include "monitor/PollWatch.h"
 #include "monitor/ui/CommandSet.h"
 #include "monitor/ui/CsvLogIndicator.h"
+#include "monitor/ui/TerminalCommandBar.h"
 #include "monitor/ui/TerminalOptionsView.h"
 #include "monitor/ui/ConnectionBar.h"
 #include "monitor/ui/TerminalPane.h"
@@ -201,11 +202,19 @@ void frmTerminal::wireLogsAndTerminal()
     onRoutine(Command::mnuStop, [this] { session_.TerminalClose(); });
     connect(&session_, &TerminalSession::Show, terminal_.get(), &TerminalPane::Show);
     terminal_->SetKeyHandler([this](char key) { return session_.KeyTyped(key); });
-    connect(&session_, &TerminalSession::ViewChanged, this, [this](bool terminal) {
+    // The command line below the pane, shown with it; Tab goes from the pane to it.
+    commandLine_ = std::make_unique<TerminalCommandLine>(&store_);
+    auto *commandBar = new TerminalCommandBar(*commandLine_, [this](const QByteArray &line) { return session_.SendLine(line); },
+                                              ui_->client);
+    commandBar->hide();
+    ui_->AddAboveStatusBars(commandBar);
+    QWidget::setTabOrder(ui_->txtTerm, commandBar->txtCommand);
+    connect(&session_, &TerminalSession::ViewChanged, this, [this, commandBar](bool terminal) {
         setEnabled(Command::mnuStart, !terminal);
         setEnabled(Command::mnuStop, terminal);
         ui_->fraMulti->setVisible(!terminal);
         ui_->txtTerm->setVisible(terminal);
+        commandBar->setVisible(terminal);
         if (terminal) ui_->txtTerm->setFocus();
     });
     connect(&session_, &TerminalSession::MonitorFrameShown, ui_->fraSendR, &QWidget::setVisible);

@@ -22,6 +22,7 @@
 #include "monitor/LiveUpdate.h"
 #include "monitor/ReadingLiveness.h"
 #include "monitor/ReconnectWatcher.h"
+#include "monitor/TerminalCommandLine.h"
 #include "monitor/TerminalSession.h"
 #include "monitor/WindowLoad.h"
 #include "report/ReportContent.h"
@@ -150,6 +151,7 @@ private:
     QHash<Command, std::function<void()>> routines_;
     DataLogRecorder recorder_;
     TerminalSession session_;
+    std::unique_ptr<TerminalCommandLine> commandLine_; // the terminal's whole lines and their history
     PortProperties properties_;
     // Service access, the memory write panel, the rescale and the scale factor adjustment.
     std::unique_ptr<StatusLine> statusLine_;

@@ -498,6 +498,7 @@ void frmTerminalUi::AddAboveStatusBars(QWidget *bar)
     auto *clientLayout = static_cast<QVBoxLayout *>(client->layout());
     clientLayout->insertWidget(clientLayout->indexOf(sbrStatus1), bar);
     aboveStatusBars_.append(bar);
+    bar->installEventFilter(this); // shown, hidden or resized, it moves what is above it
     ApplyResizeRule();
 }
 
@@ -531,6 +532,9 @@ bool frmTerminalUi::eventFilter(QObject *watched, QEvent *event)
         if (event->type() == QEvent::LayoutRequest) KeepRoomForTheWorkArea();
     }
     if (watched == client && event->type() == QEvent::Resize) ApplyResizeRule();
+    if (aboveStatusBars_.contains(static_cast<QWidget *>(watched))
+        && (event->type() == QEvent::Resize || event->type() == QEvent::HideToParent))
+        ApplyResizeRule();
     // The monitor shown or hidden, or the panels exchanged for the terminal pane.
     if ((watched == fraSendR || watched == fraMulti) && (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent)) {
         KeepRoomForTheWorkArea();

@@ -47,6 +47,7 @@ TerminalPane::TerminalPane(QPlainTextEdit *pane, QObject *parent) : QObject(pare
     pane_->installEventFilter(this);
     pane_->viewport()->installEventFilter(this);
     EditingKeys::MarkTerminal(pane_);
+    pane_->setTabChangesFocus(true);
     shownLength_ = pane_->document()->characterCount() - 1;
 }
 
@@ -175,6 +176,8 @@ bool TerminalPane::eventFilter(QObject *watched, QEvent *event)
             toEnd();
             return true;
         }
+        // Tab goes on to the command line beside the pane.
+        if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) break;
         const QString text = key->text();
         if (text.size() != 1 || text[0].unicode() > 0xFF) break;
         if (keyHandler_(static_cast<char>(text[0].unicode()))) {

@@ -17,6 +17,11 @@
 #include <QToolBar>
 
 namespace {
+QRect InWindowRect(const QWidget *widget)
+{
+    return QRect(widget->mapTo(widget->window(), QPoint(0, 0)), widget->size());
+}
+
 // Enter on the button once it has the focus; true when that pressed it.
 bool EnterPresses(QPushButton *button)
 {
@@ -242,6 +247,38 @@ private slots:
         QSignalSpy clicked(write, &QPushButton::clicked);
         QTest::keyClick(write, Qt::Key_Return);
         QCOMPARE(clicked.count(), 1);
+    }
+
+    // The terminal opens with the focus in its pane, which still sends each key;
+    // Tab reaches the command line, whose Enter sends the whole line with 0x1A.
+    void theCommandLineSendsAWholeLine()
+    {
+        WindowFixture f;
+        frmTerminal &w = f.Start();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        w.RunMenu(QStringLiteral("mnuStart"));
+        QPlainTextEdit *pane = w.Ui().txtTerm;
+        QTRY_VERIFY(pane->hasFocus());
+        f.port.ClearWrites();
+        QTest::keyClick(pane, Qt::Key_K);
+        QCOMPARE(f.port.Written(), QByteArray("k"));
+        auto *field = w.findChild<QLineEdit *>(QStringLiteral("txtCommand"));
+        QVERIFY(field && field->isVisible());
+        QTest::keyClick(pane, Qt::Key_Tab);
+        QTRY_VERIFY(field->hasFocus());
+        QCOMPARE(f.port.Written(), QByteArray("k")); // Tab moved the focus, nothing more
+        f.port.ClearWrites();
+        QTest::keyClicks(field, QStringLiteral("M3002:0101E400"));
+        QCOMPARE(f.port.Written(), QByteArray());
+        QTest::keyClick(field, Qt::Key_Return);
+        QCOMPARE(f.port.Written(), QByteArray("M3002:0101E400\x1A"));
+        QVERIFY(field->text().isEmpty());
+        QTest::keyClick(field, Qt::Key_Up);
+        QCOMPARE(field->text(), QStringLiteral("M3002:0101E400"));
+        // The pane and the line leave room for each other and for the bars.
+        QVERIFY(!InWindowRect(pane).intersects(InWindowRect(field->parentWidget())));
+        w.RunMenu(QStringLiteral("mnuStop"));
+        QTRY_VERIFY(!field->isVisible());
     }
 
     // Every toolbar button and the port indicator say what they do; the toolbar shows

@@ -63,6 +63,7 @@ QStringList Faults(frmTerminal &w, const QSize &screen)
     Add(bands, ui.txtTerm);
     Add(bands, ui.fraSendR);
     Add(bands, w.findChild<ConnectionBar *>());
+    Add(bands, w.findChild<QWidget *>(QStringLiteral("TerminalCommandBar")));
     Add(bands, ui.sbrStatus1);
     Add(bands, ui.sbrStatus);
     Add(bands, &w.Trend());
@@ -155,6 +156,7 @@ private slots:
             ui.FraMemWrite->setVisible(panel);
             ui.fraMulti->setVisible(!terminal);
             ui.txtTerm->setVisible(terminal);
+            w.findChild<QWidget *>(QStringLiteral("TerminalCommandBar"))->setVisible(terminal);
             QTest::qWait(20);
             QApplication::processEvents();
             const QString name = QStringLiteral("%1%2%3%4: ")
