@@ -30,9 +30,9 @@ LinkTransport::LinkTransport(SerialComponent &port, OperatorDialogs &dialogs, QO
         Timer2.stop();
     });
     settle_.setSingleShot(true);
-    // The time-out and the settle interval are the line's deadlines: a coarse timer may
-    // end each a few per cent early, and a reply late by nearly both together would
-    // then be taken by the next read.
+    // The time-out and the settle interval are the line's deadlines: a coarse timer
+    // may end each a few per cent early, and the line would then be taken for free
+    // while a late answer is on its way.
     Timer3.setTimerType(Qt::PreciseTimer);
     settle_.setTimerType(Qt::PreciseTimer);
     connect(&settle_, &QTimer::timeout, this, &LinkTransport::settled);
@@ -74,6 +74,7 @@ bool LinkTransport::SendCommand(const QString &command)
         // while writing ends it like any other.
         state_ = State::AwaitingReply;
         ++readSerial_;
+        countsInDoubt_.insert(expectedBytes_);
         writeCharacters(command);
         port_.Output(EndOfCommand);
         // The time-out runs from the transmit-drained event; starting it here too
@@ -98,6 +99,38 @@ void LinkTransport::writeCharacters(const QString &text)
 }
 
 LinkTransport::Reply LinkTransport::Exchange(const QString &command)
+{
+    // Characters already waiting have come before this command leaves: whatever they
+    // are, they are not its reply.
+    receivePath();
+    const bool read = !IsWriteCommand(command);
+    if (read && doubt_) {
+        // The line must show it is in step before a read may trust its reply.
+        const QString marker = markerCommand();
+        if (marker.isEmpty()) return {Reply::Outcome::Failed, {}, OutOfStepText()};
+        marking_ = true;
+        lateDropped_ = false;
+        const Reply marked = exchangeOne(marker);
+        marking_ = false;
+        if (marked.outcome != Reply::Outcome::Data) return marked;
+    }
+    return exchangeOne(command);
+}
+
+QString LinkTransport::markerCommand() const
+{
+    // An odd count that no read since the line was last in step has used, nor one
+    // whose reply in the other interface's form (four characters more or fewer) has
+    // the same length; read at an address every meter answers for.
+    for (int count = 3; count < 0x80; count += 2) {
+        if (!countsInDoubt_.contains(count) && !countsInDoubt_.contains(count - 2)
+            && !countsInDoubt_.contains(count + 2))
+            return ReadPrefix() + NumberText::HexCount(count) + QStringLiteral("010000");
+    }
+    return {};
+}
+
+LinkTransport::Reply LinkTransport::exchangeOne(const QString &command)
 {
     const auto busy = [this] { return state_ == State::AwaitingReply || state_ == State::Settling; };
     if (busy() && !EventWait::Until(this, &LinkTransport::StateChanged, [&] { return !busy(); })) return {};
@@ -128,19 +161,21 @@ LinkTransport::Reply LinkTransport::Exchange(const QString &command)
     return waited ? reply : Reply{};
 }
 
-void LinkTransport::finishRead(Reply::Outcome outcome, const QString &data)
+void LinkTransport::finishRead(Reply::Outcome outcome, const QString &data, const QString &reason)
 {
     if (state_ != State::AwaitingReply) return;
     Timer3.stop();
     // Replies carry no tag: the reply of a read that failed may still be on its way
-    // and would look like the next read's own. The line settles first.
+    // and would look like a later read's own. The line settles first, and stays in
+    // doubt until a marker has shown it in step.
     if (outcome == Reply::Outcome::Failed && port_.PortOpen()) {
+        doubt_ = true;
         state_ = State::Settling;
         settle_.start(Timing::SettleIntervalMs());
     } else {
         state_ = State::Idle;
     }
-    emit ReadFinished(readSerial_, Reply{outcome, data});
+    emit ReadFinished(readSerial_, Reply{outcome, data, reason});
     emit StateChanged();
 }
 
@@ -152,7 +187,15 @@ void LinkTransport::settled()
     emit StateChanged();
 }
 
-void LinkTransport::readFailed()
+void LinkTransport::startAfresh()
+{
+    // A port just opened (or closed) starts on a clean line: nothing earlier can
+    // arrive as a reply.
+    doubt_ = false;
+    countsInDoubt_.clear();
+}
+
+void LinkTransport::readFailed(const QString &reason)
 {
     bool report = true;
     if (countFailures_) {
@@ -161,7 +204,7 @@ void LinkTransport::readFailed()
     }
     // The read ends before the box is shown: a reply that comes while the operator
     // reads the message is no longer taken as this read's data.
-    finishRead(Reply::Outcome::Failed);
+    finishRead(Reply::Outcome::Failed, {}, reason);
     if (report) {
         dialogs_.Ask({QStringLiteral("No connection!"), QStringLiteral("Communication Error"),
                       OperatorDialogs::Icon::Information, OperatorDialogs::Buttons::Ok,
@@ -177,24 +220,40 @@ void LinkTransport::receivePath()
     emit Received(received);
     for (const QString &line : lines) {
         setReceivedText(line);
-        if (state_ == State::Settling) {
-            settled(); // the late reply has come: it is shown, and dropped
-            continue;
-        }
-        if (state_ != State::AwaitingReply) continue; // unrequested text changes nothing else
-        const ReplyAssembler::Verdict verdict = ReplyAssembler::Judge(line, expectedBytes_, InterfaceRS232());
-        if (verdict.taken) {
-            failureCount_ = 0;
-            finishRead(Reply::Outcome::Data, verdict.data);
-        } else {
-            // A wrong reply is no lost connection: the Status panel names it, and the
-            // reader's own failure message is the one box the operator gets.
-            ShowStatus(verdict.reason);
-            finishRead(Reply::Outcome::Failed);
-        }
+        if (state_ == State::AwaitingReply) judgeLine(line);
+        // Nobody asked for this reply (a late one while the line settles is shown,
+        // and dropped): the line is in doubt.
+        else if (state_ == State::Idle) doubt_ = true;
     }
+    if (state_ == State::Idle && assembler_.LineBegun()) doubt_ = true;
     // A line still settling has not been quiet: its interval starts again.
     if (state_ == State::Settling) settle_.start(Timing::SettleIntervalMs());
+}
+
+void LinkTransport::judgeLine(const QString &line)
+{
+    const ReplyAssembler::Verdict verdict = ReplyAssembler::Judge(line, expectedBytes_, InterfaceRS232());
+    if (marking_ && !verdict.taken && !ReplyAssembler::FitsCount(line, expectedBytes_)) {
+        // An earlier read's late answer, before the marker's own: dropped. The
+        // marker's reply waits behind it, so its time-out starts again.
+        if (!lateDropped_) ShowStatus(OutOfStepText());
+        lateDropped_ = true;
+        Timer3.start(Timing::ReplyTimeoutMs);
+        return;
+    }
+    if (!verdict.taken) {
+        // A wrong reply is no lost connection: the Status panel names it, and the
+        // reader's own failure message is the one box the operator gets.
+        ShowStatus(verdict.reason);
+        finishRead(Reply::Outcome::Failed, {}, verdict.reason);
+        return;
+    }
+    // A read's own reply on a line in step, or the marker's: every earlier answer has
+    // come, and the line is in step.
+    doubt_ = false;
+    countsInDoubt_.clear();
+    failureCount_ = 0;
+    finishRead(Reply::Outcome::Data, verdict.data);
 }
 
 void LinkTransport::replyTimedOut()
@@ -207,6 +266,7 @@ void LinkTransport::portClosed(bool lost)
 {
     finishRead(Reply::Outcome::Gone);
     settled();
+    startAfresh();
     emit PanelText(StatusPanel::Settings, QStringLiteral("Settings: "));
     emit PortSwitched(false);
     if (lost) emit PortLost();
@@ -286,6 +346,28 @@ void LinkTransport::ClosePortOnly()
     settled();
 }
 
+bool LinkTransport::Open()
+{
+    if (!port_.PortOpen()) mnuOpen_Click();
+    return port_.PortOpen();
+}
+
+void LinkTransport::Close()
+{
+    if (port_.PortOpen()) mnuOpen_Click();
+}
+
+void LinkTransport::SendKeys(const QByteArray &keys)
+{
+    if (state_ == State::Ended || !port_.PortOpen()) return;
+    for (char c : keys) port_.Output(c);
+}
+
+TransmitDrain::Outcome LinkTransport::DrainTransmit(int deadlineMs)
+{
+    return TransmitDrain::Drain(port_, dialogs_, deadlineMs);
+}
+
 void LinkTransport::mnuOpen_Click()
 {
     if (state_ == State::Ended) return;
@@ -297,6 +379,7 @@ void LinkTransport::mnuOpen_Click()
         finishRead(Reply::Outcome::Gone);
         settled();
     }
+    if (open != wasOpen) startAfresh();
     emit PanelText(StatusPanel::Settings, QStringLiteral("Settings: ") + (open ? port_.Settings() : QString()));
     emit PortSwitched(open);
 }

@@ -1,6 +1,6 @@
 #include "monitor/TerminalCommandLine.h"
 
-#include "app/SettingsStore.h"
+#include "program/SettingsStore.h"
 #include "common/SettingsKeys.h"
 
 namespace {

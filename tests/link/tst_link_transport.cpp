@@ -15,6 +15,15 @@ class TestLinkTransport : public QObject
 
     static void settle() { QTest::qWait(30); }
 
+    // The Status texts saying the replies are out of step, among the panel texts seen.
+    static int OutOfStepTexts(const QSignalSpy &panelTexts)
+    {
+        int count = 0;
+        for (const QList<QVariant> &text : panelTexts)
+            count += text.at(1).toString() == QStringLiteral("Status: ") + LinkTransport::OutOfStepText();
+        return count;
+    }
+
     // Sends a read to a meter that stays silent, so the test supplies the answer, and
     // records how the read ends.
     struct SilentRead
@@ -298,6 +307,80 @@ private slots:
         }
     }
 
+    // Replies carry no tag, but a meter answers in order and a reply's length is its
+    // read's count. After a failed read, or a reply nobody asked for, the next read
+    // goes out behind a marker: a read of a count no read since has used. Every answer
+    // before the marker's own is an earlier read's, dropped and said once; the
+    // marker's reply shows the line in step, and the read gets its own.
+    void aReadOnALineInDoubtGoesOutBehindAMarker_data()
+    {
+        QTest::addColumn<QString>("doubtFrom");
+        QTest::addColumn<bool>("lateAnswers"); // earlier answers come before the marker's
+        // The marker's count is none of the reads' since the line was last in step,
+        // nor two from one of them: its reply cannot be taken for theirs.
+        QTest::addColumn<QString>("marker");
+        QTest::newRow("a time-out whose answer never comes") << "lost answer" << false << "M3002:05010000";
+        QTest::newRow("a reply nobody asked for") << "unasked reply" << false << "M3002:03010000";
+        QTest::newRow("an answer later than time-out and settle together") << "late answer" << true << "M3002:05010000";
+        // The first marker waits in vain behind the late answer; the next one is
+        // answered behind both.
+        QTest::newRow("a marker's answer behind a late one") << "two late answers" << true << "M3002:09010000";
+    }
+    void aReadOnALineInDoubtGoesOutBehindAMarker()
+    {
+        QFETCH(QString, doubtFrom);
+        QFETCH(bool, lateAnswers);
+        QFETCH(QString, marker);
+        LinkFixture f;
+        f.Open();
+        MeterModel &meter = f.port.Meter();
+        QCOMPARE(f.Read(QStringLiteral("M3002:01014F00")), std::optional<QString>(QStringLiteral("02")));
+        QVERIFY(!f.link.InDoubt());
+        const int beyondSettling = Timing::ReplyTimeoutMs + Timing::SettleIntervalMs() + 100;
+        if (doubtFrom == u"lost answer") {
+            meter.faults().silentAfter = meter.CommandCount();
+            QCOMPARE(f.Read(QStringLiteral("M3002:01014F00")), std::optional<QString>(QString()));
+            meter.faults().silentAfter = -1;
+        } else if (doubtFrom == u"unasked reply") {
+            f.port.InjectText(":05\n");
+            settle();
+        } else {
+            meter.faults().lateAnswerAt = meter.CommandCount() + 1;
+            meter.faults().lateAnswerMs = doubtFrom == u"late answer" ? beyondSettling : 2 * beyondSettling;
+            QCOMPARE(f.Read(QStringLiteral("M3002:01014F00")), std::optional<QString>(QString()));
+            if (doubtFrom == u"two late answers")
+                QCOMPARE(f.Read(QStringLiteral("M3002:0101E400")), std::optional<QString>(QString()));
+        }
+        QVERIFY(f.link.InDoubt());
+        QTRY_COMPARE(f.link.CurrentState(), LinkTransport::State::Idle);
+
+        f.port.ClearWrites();
+        QSignalSpy panelTexts(&f.link, &LinkTransport::PanelText);
+        QCOMPARE(f.Read(QStringLiteral("M3002:02010900")), std::optional<QString>(QStringLiteral("0000")));
+        QCOMPARE(f.port.WrittenCommands(), (QStringList{marker, QStringLiteral("M3002:02010900")}));
+        QVERIFY(!f.link.InDoubt());
+        QCOMPARE(OutOfStepTexts(panelTexts), lateAnswers ? 1 : 0);
+        // In step again: the next read goes out alone.
+        f.port.ClearWrites();
+        QCOMPARE(f.Read(QStringLiteral("M3002:01014F00")), std::optional<QString>(QStringLiteral("02")));
+        QCOMPARE(f.port.WrittenCommands(), QStringList{QStringLiteral("M3002:01014F00")});
+    }
+
+    // A marker without its reply fails the read, which then never leaves: the line
+    // has not shown it is in step.
+    void aMarkerWithoutItsReplyFailsTheRead()
+    {
+        LinkFixture f;
+        f.Open();
+        f.port.Meter().faults().silentAfter = 0;
+        QCOMPARE(f.Read(QStringLiteral("M3002:01014F00")), std::optional<QString>(QString()));
+        QTRY_COMPARE(f.link.CurrentState(), LinkTransport::State::Idle);
+        f.port.ClearWrites();
+        QCOMPARE(f.Read(QStringLiteral("M3002:01014F00")), std::optional<QString>(QString()));
+        QCOMPARE(f.port.WrittenCommands(), QStringList{QStringLiteral("M3002:05010000")});
+        QVERIFY(f.link.InDoubt());
+    }
+
     void aLineChangeIsShownAndClearedOnce()
     {
         LinkFixture f;
@@ -355,7 +438,7 @@ private slots:
         QSignalSpy lost(&f.link, &LinkTransport::PortLost);
         f.port.LoseDeviceMidReply(3);
         {
-            ReplyWait wait(f.link);
+            ReplyWait wait(f.talk);
             QCOMPARE(wait.Read(QStringLiteral("M3002:50010000")), std::nullopt);
             // The rest of the routine ends at once, without reopening the port.
             QCOMPARE(wait.Read(QStringLiteral("M3002:0101E400")), std::nullopt);
@@ -399,7 +482,7 @@ private slots:
     {
         LinkFixture f;
         {
-            ReplyWait wait(f.link);
+            ReplyWait wait(f.talk);
             QVERIFY(wait.PortReady());
             QCOMPARE(wait.Read(QStringLiteral("M3002:0101E400")), std::optional<QString>(QStringLiteral("05")));
             QCOMPARE(f.link.TransmittedText(), QStringLiteral("M3002:0101E400"));
@@ -408,16 +491,16 @@ private slots:
         f.port.RefuseOpen();
         f.dialogs.messages.clear();
         {
-            ReplyWait wait(f.link);
+            ReplyWait wait(f.talk);
             QVERIFY(!wait.PortReady());
             QCOMPARE(wait.Read(QStringLiteral("M3002:0101E400")), std::nullopt);
-            ReplyWait inner(f.link); // the same routine: no second attempt
+            ReplyWait inner(f.talk); // the same routine: no second attempt
             QVERIFY(!inner.PortReady());
         }
         QCOMPARE(f.dialogs.messages.size(), 1); // the refusal only
         // The next routine is the operator asking again.
         f.port.AcceptOpen();
-        ReplyWait next(f.link);
+        ReplyWait next(f.talk);
         QVERIFY(next.PortReady());
     }
 

@@ -1,7 +1,7 @@
 // The terminal's command line: a line's bytes in each mode with each terminator, the
 // history walked by Up and Down and remembered in the settings.
 
-#include "app/SettingsStore.h"
+#include "program/SettingsStore.h"
 #include "monitor/TerminalCommandLine.h"
 
 #include <QTemporaryDir>

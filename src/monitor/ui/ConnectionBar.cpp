@@ -1,6 +1,6 @@
 #include "monitor/ui/ConnectionBar.h"
 
-#include "monitor/ui/ElidedLabel.h"
+#include "program/ui/ElidedLabel.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>

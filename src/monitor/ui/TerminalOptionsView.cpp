@@ -1,6 +1,6 @@
 #include "monitor/ui/TerminalOptionsView.h"
 
-#include "monitor/ui/EditingKeys.h"
+#include "program/ui/EditingKeys.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>

@@ -1,6 +1,6 @@
 #include "monitor/ui/TerminalPane.h"
 
-#include "monitor/ui/EditingKeys.h"
+#include "program/ui/EditingKeys.h"
 
 #include <QKeyEvent>
 #include <QPlainTextEdit>
