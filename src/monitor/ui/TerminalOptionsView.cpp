@@ -56,24 +56,36 @@ TerminalOptionsView::TerminalOptionsView(QPlainTextEdit *pane, QObject *parent)
 
 void TerminalOptionsView::SetOptions(const TerminalDisplay::Options &options)
 {
+    // What is already there is shown again the new way, and the view goes on from
+    // where that leaves it.
+    display_ = TerminalDisplay();
     display_.SetOptions(options);
+    view_->clear();
+    if (options.Any()) show(traffic_.Replay(display_));
     view_->setVisible(options.Any());
     if (options.Any() && pane_->hasFocus()) view_->setFocus();
 }
 
 void TerminalOptionsView::Received(const QString &chunk)
 {
-    if (display_.CurrentOptions().Any()) show(display_.Received(chunk, QTime::currentTime()));
+    const QTime now = QTime::currentTime();
+    traffic_.Add(TerminalTraffic::Kind::Received, chunk, now);
+    if (display_.CurrentOptions().Any()) show(display_.Received(chunk, now));
 }
 
 void TerminalOptionsView::SentCommand(const QString &command)
 {
-    if (display_.CurrentOptions().Any()) show(display_.SentCommand(command, QTime::currentTime()));
+    const QTime now = QTime::currentTime();
+    traffic_.Add(TerminalTraffic::Kind::SentCommand, command, now);
+    if (display_.CurrentOptions().Any()) show(display_.SentCommand(command, now));
 }
 
 void TerminalOptionsView::Typed(const QByteArray &keys)
 {
-    if (display_.CurrentOptions().Any()) show(display_.Typed(QString::fromLatin1(keys), QTime::currentTime()));
+    const QTime now = QTime::currentTime();
+    const QString typed = QString::fromLatin1(keys);
+    traffic_.Add(TerminalTraffic::Kind::Typed, typed, now);
+    if (display_.CurrentOptions().Any()) show(display_.Typed(typed, now));
 }
 
 void TerminalOptionsView::show(const QList<TerminalDisplay::Piece> &pieces)
