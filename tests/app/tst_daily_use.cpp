@@ -22,6 +22,15 @@ QRect InWindowRect(const QWidget *widget)
     return QRect(widget->mapTo(widget->window(), QPoint(0, 0)), widget->size());
 }
 
+// The terminal opened, its pane with the focus (null when it did not get it).
+QPlainTextEdit *OpenTerminal(frmTerminal &w)
+{
+    if (!QTest::qWaitForWindowActive(&w)) return nullptr;
+    w.RunMenu(QStringLiteral("mnuStart"));
+    QPlainTextEdit *pane = w.Ui().txtTerm;
+    return QTest::qWaitFor([pane] { return pane->hasFocus(); }, 2000) ? pane : nullptr;
+}
+
 // Enter on the button once it has the focus; true when that pressed it.
 bool EnterPresses(QPushButton *button)
 {
@@ -46,10 +55,8 @@ private slots:
     {
         WindowFixture f;
         frmTerminal &w = f.Start();
-        QVERIFY(QTest::qWaitForWindowActive(&w));
-        w.RunMenu(QStringLiteral("mnuStart"));
-        QPlainTextEdit *pane = w.Ui().txtTerm;
-        QTRY_VERIFY(pane->hasFocus());
+        QPlainTextEdit *pane = OpenTerminal(w);
+        QVERIFY(pane);
         QSignalSpy calibrate(f.Menu("mnuOptionsCalibrate"), &QAction::triggered);
         QSignalSpy view(f.Menu("mnuOptionsView"), &QAction::triggered);
         QSignalSpy exit(f.Menu("mnuFileExit"), &QAction::triggered);
@@ -255,10 +262,8 @@ private slots:
     {
         WindowFixture f;
         frmTerminal &w = f.Start();
-        QVERIFY(QTest::qWaitForWindowActive(&w));
-        w.RunMenu(QStringLiteral("mnuStart"));
-        QPlainTextEdit *pane = w.Ui().txtTerm;
-        QTRY_VERIFY(pane->hasFocus());
+        QPlainTextEdit *pane = OpenTerminal(w);
+        QVERIFY(pane);
         f.port.ClearWrites();
         QTest::keyClick(pane, Qt::Key_K);
         QCOMPARE(f.port.Written(), QByteArray("k"));
