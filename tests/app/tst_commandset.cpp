@@ -86,7 +86,8 @@ void TestCommandSet::menuBarOrderAndSeparators()
     const QStringList expected = {
         "mnuFile",
         "mnuFile/mnuOpenLog", "mnuFile/mnuCloseLog", "mnuFile/-", "mnuFile/mnuFileALogO",
-        "mnuFile/mnuFileALogC", "mnuFile/mnuCsvLogO", "mnuFile/mnuCsvLogC", "mnuFile/-", "mnuFile/mnuOALF", "mnuFile/mnuFileReport",
+        "mnuFile/mnuFileALogC", "mnuFile/mnuCsvLogO", "mnuFile/mnuCsvLogC",
+        "mnuFile/mnuCaptureO", "mnuFile/mnuCaptureC", "mnuFile/-", "mnuFile/mnuOALF", "mnuFile/mnuFileReport",
         "mnuFile/-", "mnuFile/mnuFileExit",
         "mnuCommands",
         "mnuCommands/mnuCommandsFlow", "mnuCommands/-", "mnuCommands/mnuAutoS", "mnuCommands/mnuTrend",
@@ -155,6 +156,8 @@ void TestCommandSet::menuEntries_data()
     row("mnuHelpA", "&About", "Ctrl+L", true, false);
     row("mnuCsvLogO", "Open CS&V Reading Log...", "", true, false);
     row("mnuCsvLogC", "Close CSV Readin&g Log", "", false, false);
+    row("mnuCaptureO", "Open Ca&pture Log...", "", true, false);
+    row("mnuCaptureC", "Close Capt&ure Log", "", false, false);
     row("mnuTrend", "&Trend", "Ctrl+T", true, true);
     row("mnuTermStamps", "Time &Stamps", "", true, true);
     row("mnuTermSent", "Sent in Co&lour", "", true, true);

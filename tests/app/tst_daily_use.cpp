@@ -9,6 +9,8 @@
 #include "monitor/ReadingLiveness.h"
 
 #include <QClipboard>
+#include <QFile>
+#include <QRegularExpression>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
@@ -284,6 +286,48 @@ private slots:
         QVERIFY(!InWindowRect(pane).intersects(InWindowRect(field->parentWidget())));
         w.RunMenu(QStringLiteral("mnuStop"));
         QTRY_VERIFY(!field->isVisible());
+    }
+
+    // The capture log records both directions with times and marks, Update's own
+    // commands and replies too; the communications log beside it keeps only what the
+    // pane was given, as before.
+    void theCaptureLogRecordsBothDirections()
+    {
+        WindowFixture f;
+        frmTerminal &w = f.Start();
+        const QString capture = f.dir.filePath(QStringLiteral("capture.txt"));
+        const QString tlg = f.dir.filePath(QStringLiteral("session.tlg"));
+        QVERIFY(!f.Menu("mnuCaptureC")->isEnabled());
+        f.dialogs.savePaths << capture << tlg;
+        f.dialogs.openPaths << capture << tlg;
+        w.RunMenu(QStringLiteral("mnuCaptureO"));
+        QVERIFY(f.Menu("mnuCaptureC")->isEnabled());
+        QVERIFY(!f.Menu("mnuCaptureO")->isEnabled());
+        w.RunMenu(QStringLiteral("mnuOpenLog"));
+        w.Live().PollTimer().setInterval(20);
+        w.RunMenu(QStringLiteral("mnuAutoS"));
+        QTRY_VERIFY(w.Liveness().Live());
+        w.RunMenu(QStringLiteral("mnuAutoS"));
+        QTRY_VERIFY(!w.State().UpdateActive);
+        w.RunMenu(QStringLiteral("mnuCaptureC"));
+        w.RunMenu(QStringLiteral("mnuCloseLog"));
+        QFile file(capture);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QList<QByteArray> lines = file.readAll().split('\n');
+        const QRegularExpression record(QStringLiteral("^\\d\\d:\\d\\d:\\d\\d\\.\\d\\d\\d [<>] .+\\r$"));
+        int sent = 0, received = 0;
+        for (const QByteArray &line : lines) {
+            if (line.isEmpty()) continue;
+            QVERIFY2(record.match(QString::fromLatin1(line)).hasMatch(), line.constData());
+            if (line.mid(13, 2) == "> " && line.contains("M3002:")) ++sent;
+            if (line.mid(13, 2) == "< ") ++received;
+        }
+        QVERIFY(sent >= 2);
+        QVERIFY(received >= 2);
+        // The polls of Update never reach the communications log.
+        QFile log(tlg);
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        QVERIFY(!log.readAll().contains("M3002"));
     }
 
     // Every toolbar button and the port indicator say what they do; the toolbar shows
