@@ -1,6 +1,7 @@
 #include "app/CommandSet.h"
 
 #include "program/ui/Icons.h"
+#include "program/ui/EditingKeys.h"
 
 #include <QAction>
 #include <QApplication>
@@ -15,7 +16,8 @@ CommandSet::CommandSet(QMainWindow *window) : QObject(window), window_(window)
     BuildMenus();
     BuildToolBar();
     // The text boxes' standard editing keys would otherwise swallow the window's
-    // Ctrl+C, Ctrl+V, Ctrl+X, Ctrl+S and Ctrl+P commands.
+    // Ctrl+C, Ctrl+V, Ctrl+X, Ctrl+S and Ctrl+P commands even where they have nothing
+    // to act on.
     qApp->installEventFilter(this);
 }
 
@@ -32,6 +34,7 @@ void CommandSet::BuildMenus()
             QMenu *menu = line.depth == 0 ? window_->menuBar()->addMenu(line.caption)
                                           : levels[line.depth - 1]->addMenu(line.caption);
             menu->setObjectName(line.name);
+            menu->setToolTipsVisible(true); // an entry off during Update says why
             levels[line.depth] = menu;
             action = menu->menuAction();
         } else {
@@ -61,7 +64,9 @@ void CommandSet::BuildToolBar()
 
     for (const Commands::ButtonLine &button : Commands::ToolBar()) {
         if (button.separator) {
-            toolBar_->addSeparator();
+            // Places without a button: a run of them is one gap, not a row of lines.
+            const QList<QAction *> shown = toolBar_->actions();
+            if (shown.isEmpty() || !shown.back()->isSeparator()) toolBar_->addSeparator();
             continue;
         }
         const QString key = button.key;
@@ -75,6 +80,24 @@ void CommandSet::BuildToolBar()
         connect(action, &QAction::triggered, this, [this, key] { emit ButtonClicked(key); });
         buttons_.insert(key, action);
         byButton_.insert(button.id, action);
+    }
+}
+
+QString CommandSet::OffDuringUpdateTip()
+{
+    return QStringLiteral("Off while Update runs: stop Update (Ctrl+U) first");
+}
+
+void CommandSet::ShowUpdateRunning(bool running)
+{
+    for (const Commands::MenuLine &line : Commands::MenuBar()) {
+        if (line.separator || line.duringUpdate == DuringUpdate::Stays) continue;
+        Menu(line.id)->setToolTip(running ? OffDuringUpdateTip() : QString());
+    }
+    for (const Commands::ButtonLine &button : Commands::ToolBar()) {
+        if (button.separator || button.duringUpdate == DuringUpdate::Stays) continue;
+        Button(button.id)->setToolTip(running ? button.toolTip + QStringLiteral(" (") + OffDuringUpdateTip() + u')'
+                                              : button.toolTip);
     }
 }
 
@@ -121,14 +144,18 @@ bool CommandSet::IsWindowShortcut(const QKeyCombination &keys) const
 
 bool CommandSet::eventFilter(QObject *watched, QEvent *event)
 {
-    // Before a key becomes a shortcut, the focused widget and its parents are asked
-    // whether they want it (ShortcutOverride). A text box says yes to its editing
-    // keys. For keys that are an enabled command of this window, the question is
-    // answered "no" on every widget of the window, so the command runs.
+    // Before a key becomes a shortcut, the focused widget is asked whether it wants it
+    // (ShortcutOverride). A text field that can act on an editing key now (a selection
+    // to copy, an editable field to paste into) keeps it; otherwise, for keys that are
+    // an enabled command of this window, the answer is "no", so the command runs.
     if (event->type() != QEvent::ShortcutOverride) return false;
     auto *widget = qobject_cast<QWidget *>(watched);
     if (!widget || widget->window() != window_) return false;
     auto *keyEvent = static_cast<QKeyEvent *>(event);
+    if (EditingKeys::FieldTakes(widget, EditingKeys::Of(*keyEvent))) {
+        keyEvent->accept();
+        return true;
+    }
     if (!IsWindowShortcut(keyEvent->keyCombination())) return false;
     keyEvent->ignore();
     return true;

@@ -5,9 +5,10 @@
 // ("OpenLogFile", ...). The window connects the menu actions' triggered() signals to
 // its routines and dispatches toolbar clicks by key through MenuForButton.
 //
-// Menu shortcuts win over the standard editing keys of text boxes inside the window
-// (Ctrl+C, Ctrl+V, Ctrl+X, ...): while an entry with that shortcut is enabled, a text
-// box of this window does not claim the key, so the command runs.
+// The standard editing keys of a text box inside the window (Ctrl+C, Ctrl+V, Ctrl+X)
+// edit where the box can act on them now (EditingKeys); elsewhere, and while an entry
+// with that shortcut is enabled, a text box of this window does not claim the key, so
+// the command runs. Other shortcuts (Ctrl+S, Ctrl+P, ...) are always the window's.
 
 #include "program/Commands.h"
 
@@ -39,6 +40,10 @@ public:
     QAction *MenuForButton(const QString &key) const;
 
     QToolBar *ToolBar() const { return toolBar_; }
+
+    // The entries and buttons Update turns off say so in their tooltips while it runs.
+    void ShowUpdateRunning(bool running);
+    static QString OffDuringUpdateTip();
 
 signals:
     // Every toolbar click, with the button's key.

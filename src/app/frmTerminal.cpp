@@ -3,6 +3,7 @@
 #include "app/CommandLock.h"
 #include "app/CommandSet.h"
 #include "app/DesktopManners.h"
+#include "app/EnterPressesButtons.h"
 #include "app/frmAbout.h"
 #include "app/frmProperties.h"
 #include "app/frmTerminalUi.h"
@@ -13,6 +14,7 @@
 #include "monitor/IntervalLists.h"
 #include "monitor/WindowCaption.h"
 #include "monitor/ui/MonitorInstall.h"
+#include "monitor/ui/TerminalCommandBar.h"
 #include "monitor/ui/TerminalPane.h"
 #include "monitor/ui/TrendPane.h"
 #include "program/SettingsStore.h"
@@ -51,6 +53,7 @@ frmTerminal::frmTerminal(SerialComponent &port, OperatorDialogs &dialogs, Settin
     connect(&meter_.Dialogs(), &GuardedDialogs::FileSaved, &meter_.Link(),
             [this](const QString &path) { meter_.Link().ShowStatus(QStringLiteral("Saved ") + path); });
     commands_ = std::make_unique<CommandSet>(this);
+    new EnterPressesButtons(this); // in the window and in every dialog it opens
     ui_ = std::make_unique<frmTerminalUi>(this, &panels_);
     terminal_ = std::make_unique<TerminalPane>(ui_->txtTerm);
     wireLink();
@@ -59,6 +62,7 @@ frmTerminal::frmTerminal(SerialComponent &port, OperatorDialogs &dialogs, Settin
     wireLogsAndTerminal();
     installFeatures();
     wireComfort();
+    wireLiveness();
     load();
 }
 
@@ -143,7 +147,8 @@ void frmTerminal::wireLiveUpdate()
         ui_->lblMDEU->setText(panel.unit);
         ui_->Label7->setText(panel.total);
         ui_->Label12->setText(panel.totalCaption);
-        ui_->ShowReadingLive(panel.readingLive, panel.totalLive);
+        showLiveness();
+        if (panel.portLost) liveness_.PortLost();
     });
     connect(&live_, &LiveUpdate::UpdateCheckChanged, commands_->Menu(Command::mnuAutoS), &QAction::setChecked);
     connect(&live_, &LiveUpdate::UpdateSwitched, this, &frmTerminal::applyUpdateState);
@@ -152,6 +157,7 @@ void frmTerminal::wireLiveUpdate()
 void frmTerminal::applyUpdateState(bool active)
 {
     showCommandStates(CommandStates::ForUpdate(active, state_));
+    commands_->ShowUpdateRunning(active);
     ui_->Frame1->setEnabled(!active);
 }
 
@@ -186,11 +192,19 @@ void frmTerminal::wireLogsAndTerminal()
     OnRoutine(Command::mnuStop, [this] { session_.TerminalClose(); });
     connect(&session_, &TerminalSession::Show, terminal_.get(), &TerminalPane::Show);
     terminal_->SetKeyHandler([this](char key) { return session_.KeyTyped(key); });
-    connect(&session_, &TerminalSession::ViewChanged, this, [this](bool terminal) {
+    // The command line below the pane, shown with it; Tab goes from the pane to it.
+    commandLine_ = std::make_unique<TerminalCommandLine>(&store_);
+    auto *commandBar = new TerminalCommandBar(*commandLine_, [this](const QByteArray &line) { return session_.SendLine(line); },
+                                              ui_->client);
+    commandBar->hide();
+    ui_->AddAboveStatusBars(commandBar);
+    QWidget::setTabOrder(ui_->txtTerm, commandBar->txtCommand);
+    connect(&session_, &TerminalSession::ViewChanged, this, [this, commandBar](bool terminal) {
         setEnabled(Command::mnuStart, !terminal);
         setEnabled(Command::mnuStop, terminal);
         ui_->fraMulti->setVisible(!terminal);
         ui_->txtTerm->setVisible(terminal);
+        commandBar->setVisible(terminal);
         if (terminal) ui_->txtTerm->setFocus();
     });
     connect(&session_, &TerminalSession::MonitorFrameShown, ui_->fraSendR, &QWidget::setVisible);
@@ -301,12 +315,40 @@ CommissioningReport::Sources frmTerminal::reportSources()
             reading, flowLogChart_, QDateTime::currentDateTime()};
 }
 
+void frmTerminal::showLiveness()
+{
+    // Bright only while the values come from the last poll: a failed poll leaves
+    // bright what it did read; Update stopped, the port closed or the terminal shown
+    // dim them all. The note says why.
+    const LiveUpdate::ReadingPanel &panel = live_.Panel();
+    const ReadingLiveness::Reason why = liveness_.Why();
+    const bool polled = why == ReadingLiveness::Reason::Live || why == ReadingLiveness::Reason::PollFailed;
+    const bool readingLive = polled && panel.readingLive;
+    const bool totalLive = polled && panel.totalLive;
+    const QString note = readingLive && totalLive ? QString()
+                         : why == ReadingLiveness::Reason::Live
+                             ? QStringLiteral("Not live: the dimmed values are the last ones read.")
+                             : liveness_.Note();
+    ui_->ShowReadingLive(readingLive, totalLive, note);
+}
+
 void frmTerminal::wireComfort()
 {
     comforts_ = MonitorInstall::Install(*this, meter_, {state_, live_, session_, connection_, reconnect_},
                                         [this](QWidget *first, QWidget *last) { chainTabAfterMonitor(first, last); });
     manners_ = new DesktopManners(*this, store_, meter_.Dialogs(), [this] { return running(); },
                                   [this] { RunMenu(Command::mnuFileExit); });
+}
+
+void frmTerminal::wireLiveness()
+{
+    connect(&liveness_, &ReadingLiveness::Changed, this, &frmTerminal::showLiveness);
+    connect(comforts_->pollWatch.get(), &PollWatch::Polled, &liveness_,
+            [this](const PollRecord &poll) { liveness_.PollEnded(poll.status == PollRecord::Status::Ok); });
+    connect(&live_, &LiveUpdate::UpdateSwitched, &liveness_, &ReadingLiveness::UpdateSwitched);
+    connect(&meter_.Link(), &LinkTransport::PortSwitched, &liveness_, &ReadingLiveness::PortSwitched);
+    connect(&session_, &TerminalSession::ViewChanged, &liveness_, &ReadingLiveness::TerminalShown);
+    show();
 }
 
 QStringList frmTerminal::running()

@@ -16,7 +16,9 @@
 #include "monitor/ConnectionState.h"
 #include "monitor/DataLogRecorder.h"
 #include "monitor/LiveUpdate.h"
+#include "monitor/ReadingLiveness.h"
 #include "monitor/ReconnectWatcher.h"
+#include "monitor/TerminalCommandLine.h"
 #include "monitor/TerminalSession.h"
 #include "monitor/WindowLoad.h"
 #include "program/ui/Shell.h"
@@ -70,6 +72,7 @@ public:
     MemoryAccess &Memory() { return meter_.Memory(); }
     LiveUpdate &Live() { return live_; }
     ConfirmedValues &Confirmed() { return confirmed_; }
+    const ReadingLiveness &Liveness() const { return liveness_; }
     frmTerminalUi &Ui() { return *ui_; }
     CommandSet &Commands() { return *commands_; }
     TerminalPane &Terminal() { return *terminal_; }
@@ -131,6 +134,8 @@ private:
     // The monitor's comforts (CSV reading log, trend, terminal display options,
     // connection bar) and the desktop manners.
     void wireComfort();
+    void showLiveness();
+    void wireLiveness(); // whether the reading panel shows live values
     void showFileCommands();
     void showCommandStates(const CommandStates::States &states);
     void setEnabled(Command command, bool enabled);
@@ -153,6 +158,7 @@ private:
     QHash<Command, std::function<void()>> routines_;
     DataLogRecorder recorder_;
     TerminalSession session_;
+    std::unique_ptr<TerminalCommandLine> commandLine_; // the terminal's whole lines and their history
     PortProperties properties_;
     // Service access, the memory write panel, the rescale and the scale factor adjustment.
     std::unique_ptr<CalibrationInstall::Calibration> calibration_;
@@ -164,6 +170,7 @@ private:
     Shutdown shutdown_;
     std::unique_ptr<MonitorInstall::Comforts> comforts_;
     DesktopManners *manners_ = nullptr;   // the window's
+    ReadingLiveness liveness_;
     ConnectionState connection_;
     ReconnectWatcher reconnect_;
     WindowLoad startup_;

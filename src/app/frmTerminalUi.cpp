@@ -1,5 +1,6 @@
 #include "app/frmTerminalUi.h"
 
+#include "program/ui/ElidedLabel.h"
 #include "program/ui/Icons.h"
 #include "program/StatusPanels.h"
 
@@ -14,6 +15,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QScreen>
+#include <QScrollArea>
 #include <QStatusBar>
 #include <QVBoxLayout>
 #include <QtMath>
@@ -25,6 +27,9 @@ constexpr int WorkAreaLeft = 60; // twips
 constexpr int WorkAreaTop = 90;  // twips
 
 constexpr int IndicatorImageSize = 28;
+
+// Between the work area and the monitor or the bars below it.
+constexpr int AreaGap = 6; // pixels
 
 // The instrument display look of the reading and totalizer digits; dimmed when the
 // values are no longer live.
@@ -147,6 +152,7 @@ frmTerminalUi::frmTerminalUi(QMainWindow *window, StatusPanels *panels)
     txtTerm->setGeometry(fraMulti->geometry());
     fraSendR->setGeometry(QRect(QPoint(fraMulti->x(), fraMulti->geometry().bottom() + 8), fraSendR->sizeHint()));
     client->installEventFilter(this); // a docked pane resizes it, not the window
+    fraSendR->installEventFilter(this);
 }
 
 void frmTerminalUi::BuildWorkArea()
@@ -191,14 +197,30 @@ void frmTerminalUi::BuildWorkArea()
     servicePanelColumn->addWidget(fraCalibrate);
     servicePanelColumn->addStretch(1);
 
-    columns_ = new QBoxLayout(QBoxLayout::LeftToRight, fraMulti);
+    // Where the window is too short for a service panel below the reading, the work
+    // area scrolls: the reading stays whole at its top and nothing lies over the panel.
+    workScroll_ = new QScrollArea(fraMulti);
+    workScroll_->setObjectName(QStringLiteral("fraMultiScroll"));
+    workScroll_->setFrameShape(QFrame::NoFrame);
+    workScroll_->setWidgetResizable(true);
+    workScroll_->setFocusPolicy(Qt::NoFocus);
+    workScroll_->viewport()->setAutoFillBackground(false);
+    auto *panels = new QWidget;
+    panels->setObjectName(QStringLiteral("fraMultiPanels"));
+    panels->setAutoFillBackground(false);
+    columns_ = new QBoxLayout(QBoxLayout::LeftToRight, panels);
     auto *columns = columns_;
     columns->setContentsMargins(12, 12, 12, 12);
     columns->setSpacing(16);
     columns->addLayout(readingColumn);
     columns->addLayout(servicePanelColumn);
     columns->addStretch(1);
+    workScroll_->setWidget(panels);
+    auto *frameLayout = new QVBoxLayout(fraMulti);
+    frameLayout->setContentsMargins(1, 1, 1, 1); // inside the border
+    frameLayout->addWidget(workScroll_);
     fraMulti->installEventFilter(this);
+    panels->installEventFilter(this);
 
     txtTerm = new QPlainTextEdit(client);
     txtTerm->setObjectName(QStringLiteral("txtTerm"));
@@ -245,7 +267,7 @@ void frmTerminalUi::BuildReadingPanel()
     grid->addWidget(Label7, 2, 1);
     grid->addWidget(Label12, 2, 2);
 
-    lblMDStale = new QLabel(QStringLiteral("Not live: the dimmed values are the last ones read."), fraMD);
+    lblMDStale = new QLabel(fraMD);
     lblMDStale->setObjectName(QStringLiteral("lblMDStale"));
     lblMDStale->setStyleSheet(QStringLiteral("color: #a0402a; font-weight: bold;"));
     lblMDStale->hide();
@@ -314,7 +336,9 @@ void frmTerminalUi::BuildIndicator()
         return image;
     };
     imgConnected = makeImage(QStringLiteral("imgConnected"), Icons::ConnectedImage(IndicatorImageSize));
+    imgConnected->setToolTip(QStringLiteral("Port open: click to close it (Ctrl+M)"));
     imgNotConnected = makeImage(QStringLiteral("imgNotConnected"), Icons::NotConnectedImage(IndicatorImageSize));
+    imgNotConnected->setToolTip(QStringLiteral("Port closed: click to open it (Ctrl+M)"));
 }
 
 void frmTerminalUi::BuildStatusBars(StatusPanels *panels)
@@ -341,9 +365,11 @@ void frmTerminalUi::BuildStatusBars(StatusPanels *panels)
 
     for (const StatusPanels::Panel &panel : StatusPanels::Layout()) {
         QStatusBar *bar = panel.bar == StatusPanels::Bar::Status ? sbrStatus : sbrStatus1;
-        auto *label = new QLabel(panels ? panels->Text(panel.key) : panel.designText, bar);
+        // A text too long for its room is elided, whole in the tooltip.
+        auto *label = new ElidedLabel(bar);
+        label->SetText(panels ? panels->Text(panel.key) : panel.designText);
         label->setObjectName(panel.name);
-        label->setToolTip(panel.toolTip);
+        label->SetDescription(panel.toolTip);
         label->setStyleSheet(QStringLiteral(
             "QLabel { background: #fbfcfd; border: 1px solid #c4cbd3; border-radius: 3px;"
             " padding: 1px 6px; color: #1f2a36; }"));
@@ -361,16 +387,17 @@ void frmTerminalUi::BuildStatusBars(StatusPanels *panels)
 
     if (panels) {
         connect(panels, &StatusPanels::PanelChanged, this, [this](StatusPanel key, const QString &text) {
-            if (QLabel *label = panels_.value(key)) label->setText(text);
+            if (ElidedLabel *label = panels_.value(key)) label->SetText(text);
         });
     }
 }
 
-void frmTerminalUi::ShowReadingLive(bool readingLive, bool totalLive)
+void frmTerminalUi::ShowReadingLive(bool readingLive, bool totalLive, const QString &note)
 {
     lblMDRe->setStyleSheet(QString::fromLatin1(readingLive ? DisplayStyle : StaleDisplayStyle));
     Label7->setStyleSheet(QString::fromLatin1(totalLive ? DisplayStyle : StaleDisplayStyle));
-    lblMDStale->setVisible(!(readingLive && totalLive));
+    lblMDStale->setText(note);
+    lblMDStale->setVisible(!note.isEmpty());
 }
 
 void frmTerminalUi::ShowConnected(bool connected)
@@ -385,7 +412,11 @@ bool frmTerminalUi::ConnectedShown() const
 
 void frmTerminalUi::ApplyLoadLayout(QScreen *screen)
 {
-    const QRect available = screen->availableGeometry();
+    ApplyLoadLayout(screen->availableGeometry());
+}
+
+void frmTerminalUi::ApplyLoadLayout(const QRect &available)
+{
     const QSize screenTwips(Twips::FromPixels(available.width()), Twips::FromPixels(available.height()));
     const int monitorHeight = Twips::FromPixels(fraSendR->sizeHint().height());
     const LoadLayout layout = LoadLayout::For(screenTwips, monitorHeight, WorkAreaTop);
@@ -408,6 +439,11 @@ void frmTerminalUi::ApplyLoadLayout(QScreen *screen)
     fraMulti->show();
     txtTerm->setGeometry(fraMulti->geometry());
     fraSendR->move(workAreaOrigin.x(), Twips::ToPixels(layout.monitorTop));
+    // The resize rule keeps these as the most the two take; a window not shown yet
+    // has its client area laid out (and the rule run) when it is shown.
+    loadArea_ = fraMulti->size();
+    loadMonitorWidth_ = fraSendR->width();
+    if (window_->isVisible()) ApplyResizeRule();
 }
 
 void frmTerminalUi::ApplyResizeRule()
@@ -425,12 +461,35 @@ void frmTerminalUi::ApplyResizeRule()
     int barsTop = client->height() - BarHeight(sbrStatus1);
     for (const QWidget *bar : std::as_const(aboveStatusBars_)) barsTop -= BarHeight(bar);
     fraSendR->move(fraSendR->x(), barsTop - fraSendR->height());
+    if (loadMonitorWidth_ > 0)
+        fraSendR->setFixedWidth(qMax(0, qMin(loadMonitorWidth_, client->width() - 2 * fraSendR->x())));
 
-    // The terminal pane keeps the work area's size where the client area has room for
-    // it, and ends at the bars where a docked pane takes some: its newest lines are at
-    // its foot and must stay in view.
-    txtTerm->resize(qMax(0, qMin(fraMulti->width(), client->width() - txtTerm->x())),
-                    qMax(0, qMin(fraMulti->height(), barsTop - txtTerm->y())));
+    // The work area keeps its load size where the client area has room for it, and
+    // ends above the monitor (or the bars) and inside the window where it has not: it
+    // never lies under another panel. The terminal pane takes the same room; its
+    // newest lines are at its foot and must stay in view.
+    if (!loadArea_.isValid()) return;
+    const int areaBottom = (fraSendR->isVisibleTo(client) ? fraSendR->y() : barsTop) - AreaGap;
+    const QSize area(qMax(0, qMin(loadArea_.width(), client->width() - 2 * fraMulti->x())),
+                     qMax(0, qMin(loadArea_.height(), areaBottom - fraMulti->y())));
+    fraMulti->resize(area);
+    txtTerm->resize(qMax(0, qMin(loadArea_.width(), client->width() - 2 * txtTerm->x())),
+                    qMax(0, qMin(loadArea_.height(), barsTop - AreaGap - txtTerm->y())));
+}
+
+void frmTerminalUi::KeepRoomForTheWorkArea()
+{
+    // The client area is never made shorter (by a docked pane) than the work area's
+    // panels, the monitor and the bars need together: the docked pane yields.
+    int bars = BarHeight(sbrStatus1);
+    for (const QWidget *bar : std::as_const(aboveStatusBars_)) bars += BarHeight(bar);
+    const int monitor = fraSendR->isVisibleTo(client) ? fraSendR->height() + AreaGap : 0;
+    // The reading column stays whole; a service panel below it may scroll.
+    const QMargins margins = columns_->contentsMargins();
+    const int panels = fraMulti->isVisibleTo(client)
+                           ? 2 + margins.top() + readingColumn_->minimumSize().height() + margins.bottom()
+                           : 0;
+    client->setMinimumHeight(fraMulti->y() + panels + AreaGap + monitor + bars);
 }
 
 void frmTerminalUi::AddAboveStatusBars(QWidget *bar)
@@ -438,6 +497,7 @@ void frmTerminalUi::AddAboveStatusBars(QWidget *bar)
     auto *clientLayout = static_cast<QVBoxLayout *>(client->layout());
     clientLayout->insertWidget(clientLayout->indexOf(sbrStatus1), bar);
     aboveStatusBars_.append(bar);
+    bar->installEventFilter(this); // shown, hidden or resized, it moves what is above it
     ApplyResizeRule();
 }
 
@@ -465,9 +525,20 @@ void frmTerminalUi::FitServicePanels()
 bool frmTerminalUi::eventFilter(QObject *watched, QEvent *event)
 {
     // A panel shown or hidden asks for a new layout; the area may have been resized.
-    if (watched == fraMulti && (event->type() == QEvent::LayoutRequest || event->type() == QEvent::Resize))
+    if ((watched == fraMulti || watched == workScroll_->widget())
+        && (event->type() == QEvent::LayoutRequest || event->type() == QEvent::Resize)) {
         FitServicePanels();
+        if (event->type() == QEvent::LayoutRequest) KeepRoomForTheWorkArea();
+    }
     if (watched == client && event->type() == QEvent::Resize) ApplyResizeRule();
+    if (aboveStatusBars_.contains(static_cast<QWidget *>(watched))
+        && (event->type() == QEvent::Resize || event->type() == QEvent::HideToParent))
+        ApplyResizeRule();
+    // The monitor shown or hidden, or the panels exchanged for the terminal pane.
+    if ((watched == fraSendR || watched == fraMulti) && (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent)) {
+        KeepRoomForTheWorkArea();
+        ApplyResizeRule();
+    }
     if ((watched == imgConnected || watched == imgNotConnected) && event->type() == QEvent::MouseButtonRelease) {
         auto *image = static_cast<QWidget *>(watched);
         auto *mouse = static_cast<QMouseEvent *>(event);

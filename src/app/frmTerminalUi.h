@@ -11,6 +11,7 @@
 // toolbar row.
 
 #include "common/StatusPanel.h"
+#include "program/ui/ElidedLabel.h"
 
 #include <QList>
 #include <QMap>
@@ -27,6 +28,7 @@ class QMainWindow;
 class QPlainTextEdit;
 class QProgressBar;
 class QScreen;
+class QScrollArea;
 class QStatusBar;
 class QBoxLayout;
 class QVBoxLayout;
@@ -98,18 +100,20 @@ public:
     QStatusBar *sbrStatus;
     QStatusBar *sbrStatus1;
     // The label showing a status panel.
-    QLabel *Panel(StatusPanel key) const { return panels_.value(key); }
+    ElidedLabel *Panel(StatusPanel key) const { return panels_.value(key); }
 
     void ShowConnected(bool connected);
-    // Live values look like the meter's display; values the last poll did not read
-    // (a failed read, a lost port) are dimmed, and a line says so.
-    void ShowReadingLive(bool readingLive, bool totalLive);
+    // Live values look like the meter's display; values that are not (the last ones
+    // read, or none yet) are dimmed, with the note saying why.
+    void ShowReadingLive(bool readingLive, bool totalLive, const QString &note);
     bool ConnectedShown() const;
 
     // Window size and position, fraMulti, fraSendR and its fields from the screen's
     // available area.
     void ApplyLoadLayout(QScreen *screen);
-    // Frame1 near the right edge, fraSendR directly above the status bars.
+    void ApplyLoadLayout(const QRect &available);
+    // Frame1 near the right edge, fraSendR directly above the status bars, the work
+    // area (and the terminal pane) above fraSendR and inside the window.
     void ApplyResizeRule();
     // Adds a thin bar right above the status bars (fraSendR moves up to make room).
     void AddAboveStatusBars(QWidget *bar);
@@ -129,10 +133,15 @@ private:
     void BuildStatusBars(StatusPanels *panels);
     // The service panels beside the reading panel when they fit, below it otherwise.
     void FitServicePanels();
+    void KeepRoomForTheWorkArea();
 
     QMainWindow *window_;
+    // The work area's and the monitor's sizes from the load layout: the most they take.
+    QSize loadArea_;
+    int loadMonitorWidth_ = 0;
     QList<QWidget *> aboveStatusBars_;
+    QScrollArea *workScroll_ = nullptr; // inside fraMulti, around the panels
     QBoxLayout *columns_ = nullptr;
     QVBoxLayout *readingColumn_ = nullptr;
-    QMap<StatusPanel, QLabel *> panels_;
+    QMap<StatusPanel, ElidedLabel *> panels_;
 };

@@ -116,8 +116,10 @@ void FullScaleRescale::rescale()
             factorWritten = true;
             emit ConfigChanged();
         } else {
-            status_.Show(StatusLine::WriteFailed());
+            // The Status text follows the message, so it is still there once the
+            // operator has answered it.
             if (!portGone()) dialogs_.Inform(QStringLiteral("ABORT: Error during Scale Factor Update!"));
+            status_.Show(StatusLine::WriteFailed());
         }
     }
     // The maximum flow only follows a factor the meter has confirmed.
@@ -127,10 +129,10 @@ void FullScaleRescale::rescale()
             maximumWritten = true;
             emit ConfigChanged();
         } else {
-            status_.Show(StatusLine::WriteFailed());
             // The meter now holds the new factor with the old maximum: its reading is
             // wrong until one of the two is put right.
-            if (!portGone()) offerOldFactorBack(oldFactor, factor);
+            // The write-back, when it is made, shows its own Status text.
+            if (portGone() || !offerOldFactorBack(oldFactor, factor)) status_.Show(StatusLine::WriteFailed());
         }
     }
     if (factorWritten && maximumWritten)
@@ -138,7 +140,7 @@ void FullScaleRescale::rescale()
     close();
 }
 
-void FullScaleRescale::offerOldFactorBack(qint32 oldFactor, qint32 newFactor)
+bool FullScaleRescale::offerOldFactorBack(qint32 oldFactor, qint32 newFactor)
 {
     const QString question =
         QStringLiteral("ABORT: Error during Maximum Flow Update!\r"
@@ -148,11 +150,11 @@ void FullScaleRescale::offerOldFactorBack(qint32 oldFactor, qint32 newFactor)
             .arg(newFactor)
             .arg(maxFlowText(meter_.Device.MaxFlow))
             .arg(oldFactor);
-    if (!dialogs_.Confirm(question)) return;
+    if (!dialogs_.Confirm(question)) return false;
     if (write(Param::ScaleFactor, oldFactor)) {
         meter_.Device.ScaleFactor = oldFactor;
         emit ConfigChanged();
-        return;
+        return true;
     }
     if (!portGone()) {
         dialogs_.Inform(QStringLiteral("The old Scaling Factor was not written back: the meter keeps the Scaling "
@@ -160,6 +162,7 @@ void FullScaleRescale::offerOldFactorBack(qint32 oldFactor, qint32 newFactor)
                             .arg(meter_.Device.ScaleFactor)
                             .arg(maxFlowText(meter_.Device.MaxFlow)));
     }
+    return false;
 }
 
 void FullScaleRescale::close()

@@ -68,7 +68,8 @@ private:
     // The verified write of a 4-byte parameter; the data written when confirmed.
     std::optional<QString> write(Param param, qint32 value);
     bool portGone() const;
-    void offerOldFactorBack(qint32 oldFactor, qint32 newFactor);
+    // True when the old factor has been written back and confirmed.
+    bool offerOldFactorBack(qint32 oldFactor, qint32 newFactor);
     QString maxFlowText(qint32 count) const;
 
     MeterCopy &meter_;

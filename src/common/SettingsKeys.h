@@ -38,6 +38,9 @@ inline QString WindowGeometry() { return QStringLiteral("Geometry"); }
 // when the operator switched off reconnecting after a replug (on when absent).
 inline QString Options() { return QStringLiteral("Options"); }
 inline QString Reconnect() { return QStringLiteral("Reconnect"); }
+// "TerminalHistory": the lines sent from the terminal's command line, oldest first,
+// one a line.
+inline QString TerminalHistory() { return QStringLiteral("TerminalHistory"); }
 
 // Section "Folders": per kind of file (its suffix, "epr", "mlg", ...), the folder
 // its chooser was last used in.

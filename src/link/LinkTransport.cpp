@@ -242,8 +242,10 @@ void LinkTransport::judgeLine(const QString &line)
         return;
     }
     if (!verdict.taken) {
+        // A wrong reply is no lost connection: the Status panel names it, and the
+        // reader's own failure message is the one box the operator gets.
         ShowStatus(verdict.reason);
-        readFailed(verdict.reason);
+        finishRead(Reply::Outcome::Failed, {}, verdict.reason);
         return;
     }
     // A read's own reply on a line in step, or the marker's: every earlier answer has

@@ -100,6 +100,14 @@ bool TerminalSession::KeyTyped(char character)
     return !state_.EchoEnabled;
 }
 
+bool TerminalSession::SendLine(const QByteArray &bytes)
+{
+    if (!link_.PortOpen() || link_.CurrentState() == LinkTransport::State::Ended) return false;
+    heldKeys_.append(bytes);
+    sendHeldKeys();
+    return true;
+}
+
 void TerminalSession::sendHeldKeys()
 {
     if (heldKeys_.isEmpty() || !lineFree() || !link_.PortOpen()) return;

@@ -56,6 +56,10 @@ public:
     bool LogOpen() const { return log_ != nullptr; }
     QString LogPath() const { return log_ ? log_->Path() : QString(); }
 
+    // A whole line from the command line: it goes out as typed keys do, once no read
+    // awaits its reply. False while the port is closed (nothing is sent).
+    bool SendLine(const QByteArray &bytes);
+
     // Typed characters still waiting for the line.
     qsizetype KeysWaiting() const { return heldKeys_.size(); }
 

@@ -33,6 +33,8 @@ QList<MenuLine> BuildMenuBar()
         KAVRIN_LINE(mnuFileALogC, 1, "Close Da&taLog File", "Ctrl+F3", false, U::OffRemembered),
         KAVRIN_LINE(mnuCsvLogO, 1, "Open CS&V Reading Log...", "", true),
         KAVRIN_LINE(mnuCsvLogC, 1, "Close CSV Readin&g Log", "", false),
+        KAVRIN_LINE(mnuCaptureO, 1, "Open Ca&pture Log...", "", true),
+        KAVRIN_LINE(mnuCaptureC, 1, "Close Capt&ure Log", "", false),
         Separator(1),
         KAVRIN_LINE(mnuOALF, 1, "Download Flow Log", "F4", true, U::OffRemembered),
         KAVRIN_LINE(mnuFileReport, 1, "Commissioning Report...", "", true),

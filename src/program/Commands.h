@@ -15,7 +15,7 @@ enum class Command {
     mnuOptions, mnuOptionsBackDoor, mnuOptionsMemExport, mnuOptionsMemImport, mnuOptionsCalibrate,
     mnuOptionsView, mnuOptionRescale, mnuOptionsCompare,
     mnuHelp, mnuHelpA,
-    mnuCsvLogO, mnuCsvLogC, mnuTrend, mnuTermStamps, mnuTermSent, mnuTermHex,
+    mnuCsvLogO, mnuCsvLogC, mnuCaptureO, mnuCaptureC, mnuTrend, mnuTermStamps, mnuTermSent, mnuTermHex,
 };
 
 enum class ToolButton {

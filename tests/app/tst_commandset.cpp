@@ -1,9 +1,12 @@
 // The main window's command set: menu entries, toolbar buttons, dispatch by key and
-// the window shortcuts that must beat a text box's editing keys.
+// the window shortcuts that beat a text box's editing keys where the box has nothing to
+// act on, and the editing keys that edit where it has.
 
 #include "app/CommandSet.h"
 
 #include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
@@ -52,6 +55,8 @@ private slots:
     void clickEmitsKey();
     void shortcutBeatsTextBox_data();
     void shortcutBeatsTextBox();
+    void editingKeysEditWhereTheFieldCan_data();
+    void editingKeysEditWhereTheFieldCan();
     void disabledEntryLeavesKeyToTextBox();
     void otherWindowsKeepTheirKeys();
 
@@ -81,7 +86,8 @@ void TestCommandSet::menuBarOrderAndSeparators()
     const QStringList expected = {
         "mnuFile",
         "mnuFile/mnuOpenLog", "mnuFile/mnuCloseLog", "mnuFile/-", "mnuFile/mnuFileALogO",
-        "mnuFile/mnuFileALogC", "mnuFile/mnuCsvLogO", "mnuFile/mnuCsvLogC", "mnuFile/-", "mnuFile/mnuOALF", "mnuFile/mnuFileReport",
+        "mnuFile/mnuFileALogC", "mnuFile/mnuCsvLogO", "mnuFile/mnuCsvLogC",
+        "mnuFile/mnuCaptureO", "mnuFile/mnuCaptureC", "mnuFile/-", "mnuFile/mnuOALF", "mnuFile/mnuFileReport",
         "mnuFile/-", "mnuFile/mnuFileExit",
         "mnuCommands",
         "mnuCommands/mnuCommandsFlow", "mnuCommands/-", "mnuCommands/mnuAutoS", "mnuCommands/mnuTrend",
@@ -150,6 +156,8 @@ void TestCommandSet::menuEntries_data()
     row("mnuHelpA", "&About", "Ctrl+L", true, false);
     row("mnuCsvLogO", "Open CS&V Reading Log...", "", true, false);
     row("mnuCsvLogC", "Close CSV Readin&g Log", "", false, false);
+    row("mnuCaptureO", "Open Ca&pture Log...", "", true, false);
+    row("mnuCaptureC", "Close Capt&ure Log", "", false, false);
     row("mnuTrend", "&Trend", "Ctrl+T", true, true);
     row("mnuTermStamps", "Time &Stamps", "", true, true);
     row("mnuTermSent", "Sent in Co&lour", "", true, true);
@@ -183,7 +191,7 @@ void TestCommandSet::toolBarOrderAndSeparators()
     for (QAction *action : toolBar->actions()) keys << (action->isSeparator() ? QStringLiteral("|") : action->data().toString());
     const QStringList expected = {"|", "OpenLogFile", "CloseLogFile", "|", "ALogO", "ALogC", "|", "StartAS",
                                   "|", "DialPhoneNumber", "HangUpPhone", "|", "Properties", "|",
-                                  "TransmitTextFile", "|", "|", "|", "|", "RStart", "RStop"};
+                                  "TransmitTextFile", "|", "RStart", "RStop"};
     QCOMPARE(keys, expected);
 }
 
@@ -285,9 +293,13 @@ void TestCommandSet::shortcutBeatsTextBox()
     QFETCH(QKeyCombination, keys);
     QFETCH(QString, entry);
 
+    // Fields with nothing the key could act on: no selection to copy or cut, and
+    // read-only, so nothing to paste into, whatever the clipboard holds.
+    QGuiApplication::clipboard()->setText(QStringLiteral("clip"));
     auto *line = new QLineEdit(QStringLiteral("line"), pane_);
+    line->setReadOnly(true);
     pane_->setPlainText(QStringLiteral("received text"));
-    pane_->selectAll();
+    pane_->setReadOnly(true);
     window_->show();
     QVERIFY(QTest::qWaitForWindowActive(window_));
 
@@ -298,9 +310,70 @@ void TestCommandSet::shortcutBeatsTextBox()
         QTest::keyClick(box, keys.key(), keys.keyboardModifiers());
         QCOMPARE(triggered.count(), 1);
     }
-    // The pane did not cut, paste or otherwise edit its text.
     QCOMPARE(pane_->toPlainText(), QStringLiteral("received text"));
     QCOMPARE(line->text(), QStringLiteral("line"));
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("clip"));
+}
+
+void TestCommandSet::editingKeysEditWhereTheFieldCan_data()
+{
+    QTest::addColumn<QString>("field");     // "line" or "pane"
+    QTest::addColumn<bool>("readOnly");
+    QTest::addColumn<QKeyCombination>("keys");
+    QTest::addColumn<QString>("entry");     // the command of the same shortcut
+    QTest::addColumn<QString>("text");      // the field's text afterwards
+    QTest::addColumn<QString>("clipboard"); // the clipboard afterwards
+
+    const QKeyCombination copy(Qt::ControlModifier, Qt::Key_C), cut(Qt::ControlModifier, Qt::Key_X),
+        paste(Qt::ControlModifier, Qt::Key_V);
+    for (const QString field : {QStringLiteral("line"), QStringLiteral("pane")}) {
+        const QByteArray f = field.toLatin1();
+        // Every field starts with "abc" selected and "clip" on the clipboard.
+        QTest::newRow(f + " copies its selection") << field << false << copy << "mnuOptionsCalibrate" << "abc" << "abc";
+        QTest::newRow(f + " read-only copies too") << field << true << copy << "mnuOptionsCalibrate" << "abc" << "abc";
+        QTest::newRow(f + " cuts its selection") << field << false << cut << "mnuFileExit" << "" << "abc";
+        QTest::newRow(f + " pastes") << field << false << paste << "mnuOptionsView" << "clip" << "clip";
+    }
+}
+
+void TestCommandSet::editingKeysEditWhereTheFieldCan()
+{
+    QFETCH(QString, field);
+    QFETCH(bool, readOnly);
+    QFETCH(QKeyCombination, keys);
+    QFETCH(QString, entry);
+    QFETCH(QString, text);
+    QFETCH(QString, clipboard);
+
+    QGuiApplication::clipboard()->setText(QStringLiteral("clip"));
+    auto *line = new QLineEdit(QStringLiteral("abc"), pane_);
+    line->setReadOnly(readOnly);
+    line->selectAll();
+    pane_->setPlainText(QStringLiteral("abc"));
+    pane_->setReadOnly(readOnly);
+    pane_->selectAll();
+    QWidget *box = field == QLatin1String("line") ? static_cast<QWidget *>(line) : pane_;
+    window_->show();
+    QVERIFY(QTest::qWaitForWindowActive(window_));
+    box->setFocus();
+    QTRY_VERIFY(box->hasFocus());
+
+    QSignalSpy triggered(commands_->Menu(entry), &QAction::triggered);
+    QTest::keyClick(box, keys.key(), keys.keyboardModifiers());
+    QCOMPARE(triggered.count(), 0);
+    QCOMPARE(box == line ? line->text() : pane_->toPlainText(), text);
+    QCOMPARE(QGuiApplication::clipboard()->text(), clipboard);
+
+    // With nothing left selected, the same key is the command's again (paste aside:
+    // an editable field always takes it while the clipboard holds text).
+    if (keys != QKeyCombination(Qt::ControlModifier, Qt::Key_V)) {
+        line->deselect();
+        QTextCursor cursor = pane_->textCursor();
+        cursor.clearSelection();
+        pane_->setTextCursor(cursor);
+        QTest::keyClick(box, keys.key(), keys.keyboardModifiers());
+        QCOMPARE(triggered.count(), 1);
+    }
 }
 
 void TestCommandSet::disabledEntryLeavesKeyToTextBox()

@@ -109,9 +109,9 @@ void TestTerminalUi::resizeRule()
     StatusPanels panels;
     Window window(&panels);
     window.ui->ApplyLoadLayout(QGuiApplication::primaryScreen());
+    const QRect workArea = window.ui->fraMulti->geometry(); // as the load placed it
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    const QRect workArea = window.ui->fraMulti->geometry();
 
     window.resize(size);
     QTRY_COMPARE(window.size(), size);
@@ -126,8 +126,14 @@ void TestTerminalUi::resizeRule()
     QCOMPARE(monitorTop, window.height() - ui.sbrStatus->height() - ui.sbrStatus1->height() - ui.fraSendR->height());
     // Directly above the status bars.
     QCOMPARE(monitorTop + ui.fraSendR->height(), ui.sbrStatus1->mapTo(&window, QPoint()).y());
-    // Nothing else moves.
-    QCOMPARE(ui.fraMulti->geometry(), workArea);
+    // The work area stays where the load put it, at its load size where the window
+    // has room for it, else ending above the monitor and inside the window.
+    const int room = monitorTop - window.ui->client->mapTo(&window, QPoint()).y() - workArea.y();
+    QCOMPARE(ui.fraMulti->pos(), workArea.topLeft());
+    QCOMPARE(ui.fraMulti->width(), qMin(workArea.width(), ui.client->width() - 2 * workArea.x()));
+    QVERIFY(ui.fraMulti->height() <= workArea.height());
+    QVERIFY(ui.fraMulti->height() == workArea.height() || ui.fraMulti->geometry().bottom() < room + workArea.y());
+    QVERIFY(ui.fraMulti->geometry().bottom() + window.ui->client->mapTo(&window, QPoint()).y() < monitorTop);
 }
 
 void TestTerminalUi::statusBarsShowDesignTexts()

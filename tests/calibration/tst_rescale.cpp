@@ -4,6 +4,7 @@
 #include "CalibrationFixture.h"
 #include "calibration/MeterKnown.h"
 #include "calibration/RescaleComputation.h"
+#include "common/Timing.h"
 
 #include <QSignalSpy>
 #include <QtTest>
@@ -346,6 +347,35 @@ private slots:
         // Nothing waits for the meter any more (a line that fell silent settles).
         QVERIFY(r.c.f.link.CurrentState() != LinkTransport::State::AwaitingReply);
         QVERIFY(!r.c.f.talk.InRoutine());
+    }
+
+    // The failure's Status text comes once its message has been answered: a box kept
+    // open longer than the panel's clearing interval does not take it away unseen.
+    void theStatusTextFollowsTheAbortMessage_data()
+    {
+        QTest::addColumn<bool>("factorFails"); // else the maximum's write fails
+        QTest::newRow("factor not confirmed") << true;
+        QTest::newRow("maximum not confirmed") << false;
+    }
+    void theStatusTextFollowsTheAbortMessage()
+    {
+        QFETCH(bool, factorFails);
+        Rescale r;
+        QVERIFY(r.Open());
+        const QString failed = QStringLiteral("Status: Error during Memory Write Operation");
+        QObject::connect(&r.c.f.link, &LinkTransport::TransmittedTextChanged, &r.core, [&](const QString &command) {
+            if (command.startsWith(factorFails ? QStringLiteral("M3000:040118") : QStringLiteral("M3000:040105")))
+                r.c.f.port.Meter().faults().wrongReadback = true;
+        });
+        QStringList statusAtAbort;
+        r.c.f.dialogs.onAsk = [&](const OperatorDialogs::Message &message) {
+            if (message.text.startsWith(QStringLiteral("ABORT:"))) statusAtAbort << r.c.Status();
+        };
+        r.c.f.dialogs.holdMs = 3 * Timing::StatusClearMs;
+        r.Run(QStringLiteral("150"), {Answer::Yes, Answer::Ok, Answer::No});
+        QCOMPARE(statusAtAbort.size(), 1);
+        QVERIFY2(statusAtAbort[0] != failed, qPrintable(statusAtAbort[0]));
+        QCOMPARE(r.c.Status(), failed);
     }
 
     // The device lost during the maximum's write: the loss is the one message; the

@@ -136,7 +136,9 @@ private slots:
         if (data.isEmpty()) {
             QCOMPARE(read.end.outcome, Outcome::Failed);
             QCOMPARE(statusShown, status);
-            QCOMPARE(f.dialogs.Count(QStringLiteral("No connection!")), 1);
+            // Nothing timed out: the Status panel names the wrong reply, and the link
+            // shows no box of its own (the reader reports its failure once).
+            QVERIFY(f.dialogs.messages.isEmpty());
         } else {
             QCOMPARE(read.end.outcome, Outcome::Data);
             QCOMPARE(read.end.data, data);

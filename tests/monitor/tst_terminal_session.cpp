@@ -190,6 +190,23 @@ private slots:
         QCOMPARE(f.session.KeysWaiting(), 0);
     }
 
+    // A whole line from the command line keeps the same rule: it waits for the read
+    // in flight and goes out after it, whole; with the port closed nothing is sent.
+    void aLineWaitsForTheMetersRoutine()
+    {
+        SessionFixture f;
+        f.port.Meter().faults().replyDelayMs = 40;
+        f.port.ClearWrites();
+        QTimer::singleShot(10, &f.session, [&] { QVERIFY(f.session.SendLine(QByteArray("M3002:0101E500\x1A"))); });
+        const std::optional<QString> reply = f.Read(QStringLiteral("M3002:0101E400"));
+        QVERIFY(reply && reply->size() == 2);
+        QTRY_COMPARE(f.port.Written(), QByteArray("M3002:0101E400\x1A" "M3002:0101E500\x1A"));
+        QCOMPARE(f.session.KeysWaiting(), 0);
+        f.link.mnuOpen_Click();
+        QVERIFY(!f.port.PortOpen());
+        QVERIFY(!f.session.SendLine(QByteArray("X")));
+    }
+
     void terminalOpenNeedsThePort()
     {
         SessionFixture f;

@@ -114,7 +114,9 @@ void frmCompare::showWriting(bool writing)
     ProgBar1->setVisible(writing);
     cmdWrite->setEnabled(!writing && !compare_.ToWrite().isEmpty());
     cmdClose->setEnabled(!writing);
-    if (!writing && closeWhenEnded_) QDialog::done(QDialog::Rejected);
+    if (!writing && closeWhenEnded_) return QDialog::done(QDialog::Rejected);
+    // The differences written, closing is the next step.
+    if (!writing) cmdClose->setFocus();
 }
 
 void frmCompare::done(int result)

@@ -138,8 +138,16 @@ void frmMemLog::showState()
 {
     if (download_.CurrentState() == FlowLogDownload::State::Idle && listFrame_.isActive()) showList();
     const bool idle = download_.CurrentState() == FlowLogDownload::State::Idle;
+    const bool started = !idle && cmdRead->isEnabled();
+    const bool ended = idle && !cmdRead->isEnabled();
+    // The focus leaves Read before it goes off: left to itself it could come to rest
+    // where the next Space starts another download once Read is back. Cancel (which
+    // stops this one) takes it; once the download has ended, the next step does: Save
+    // for what was read, Read again when nothing was.
+    if (started) cmdCancel->setFocus();
     cmdRead->setEnabled(idle);
     cmdSave->setEnabled(idle);
+    if (ended) (download_.SampleCount() > 0 ? cmdSave : cmdRead)->setFocus();
     txtEAddr->setReadOnly(!idle);
     cmdCancel->setToolTip(idle ? QStringLiteral("Close the dialog") : QStringLiteral("Stop the download"));
     const int samples = download_.SampleCount();

@@ -1,5 +1,7 @@
 #include "monitor/ui/ConnectionBar.h"
 
+#include "program/ui/ElidedLabel.h"
+
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -10,9 +12,9 @@ ConnectionBar::ConnectionBar(const ConnectionState &state, QWidget *parent) : QW
     setObjectName(QStringLiteral("ConnectionBar"));
     lblConnState = new QLabel(this);
     lblConnState->setObjectName(QStringLiteral("lblConnState"));
-    lblConnCheck = new QLabel(this);
+    lblConnCheck = new ElidedLabel(this);
     lblConnCheck->setObjectName(QStringLiteral("lblConnCheck"));
-    lblConnNote = new QLabel(this);
+    lblConnNote = new ElidedLabel(this);
     lblConnNote->setObjectName(QStringLiteral("lblConnNote"));
     cmdRetry = new QPushButton(QStringLiteral("Retry"), this);
     cmdRetry->setObjectName(QStringLiteral("cmdRetry"));
@@ -46,8 +48,8 @@ void ConnectionBar::show(const ConnectionState::View &view)
     font.setBold(view.kind == ConnectionState::Kind::NoReply || view.kind == ConnectionState::Kind::DeviceLost);
     lblConnState->setFont(font);
     lblConnState->setText(view.text);
-    lblConnCheck->setText(view.check);
+    lblConnCheck->SetText(view.check);
     lblConnCheck->setVisible(!view.check.isEmpty());
     cmdRetry->setVisible(view.retry);
-    lblConnNote->setText(view.note);
+    lblConnNote->SetText(view.note);
 }

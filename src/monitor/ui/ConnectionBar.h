@@ -8,6 +8,7 @@
 
 #include <QWidget>
 
+class ElidedLabel;
 class QCheckBox;
 class QLabel;
 class QPushButton;
@@ -21,8 +22,9 @@ public:
     void SetReconnectChecked(bool on);
 
     QLabel *lblConnState;
-    QLabel *lblConnCheck;
-    QLabel *lblConnNote;
+    // Elided where the window is narrow: a long note never widens it.
+    ElidedLabel *lblConnCheck;
+    ElidedLabel *lblConnNote;
     QPushButton *cmdRetry;
     QCheckBox *chkReconnect;
 

@@ -1,5 +1,6 @@
 #include "monitor/ui/MonitorInstall.h"
 
+#include "link/LinkTransport.h"
 #include "link/MeterStack.h"
 #include "monitor/ConnectionState.h"
 #include "monitor/LiveUpdate.h"
@@ -31,6 +32,26 @@ void InstallCsvLog(Shell &shell, Comforts &c)
         shell.Action(Command::mnuCsvLogC)->setEnabled(c.csvLog->Recording());
     });
     shell.StatusBar()->addPermanentWidget(new CsvLogIndicator(*c.csvLog, shell.StatusBar()));
+}
+
+void InstallCaptureLog(Shell &shell, MeterStack &meter, const Monitor &monitor, Comforts &c)
+{
+    // Both directions of the whole conversation, Update's polls too: the commands the
+    // program sends, the keys and lines typed in the terminal, every chunk received.
+    c.captureLog = std::make_unique<CaptureLog>(meter.Dialogs());
+    CaptureLog *log = c.captureLog.get();
+    QObject::connect(&meter.Link(), &LinkTransport::TransmittedTextChanged, log,
+                     [log](const QString &command) { log->Sent(command, QTime::currentTime()); });
+    QObject::connect(&monitor.session, &TerminalSession::KeysSent, log,
+                     [log](const QByteArray &keys) { log->Sent(QString::fromLatin1(keys), QTime::currentTime()); });
+    QObject::connect(&meter.Link(), &LinkTransport::Received, log,
+                     [log](const QString &chunk) { log->Received(chunk, QTime::currentTime()); });
+    shell.On(Command::mnuCaptureO, [log] { log->Open(); });
+    shell.On(Command::mnuCaptureC, [log] { log->Close(); });
+    QObject::connect(log, &CaptureLog::StateChanged, log, [&shell, log] {
+        shell.Action(Command::mnuCaptureO)->setEnabled(!log->Recording());
+        shell.Action(Command::mnuCaptureC)->setEnabled(log->Recording());
+    });
 }
 
 void InstallTrend(Shell &shell, Comforts &c)
@@ -98,6 +119,7 @@ std::unique_ptr<Comforts> Install(Shell &shell, MeterStack &meter, const Monitor
     c.pollWatch = std::make_unique<PollWatch>(meter.Link(), monitor.live);
     c.csvLog = std::make_unique<CsvReadingLog>(meter.Dialogs());
     InstallCsvLog(shell, c);
+    InstallCaptureLog(shell, meter, monitor, c);
     InstallTrend(shell, c);
     InstallTerminalOptions(shell, meter, monitor, c);
     InstallConnectionBar(shell, monitor, barTab);

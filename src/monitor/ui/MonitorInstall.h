@@ -4,6 +4,7 @@
 // bar with its reconnect switch. Live update, the recorder and the terminal session
 // are built by the window before; these tie into them.
 
+#include "monitor/CaptureLog.h"
 #include "monitor/CsvReadingLog.h"
 #include "monitor/PollWatch.h"
 #include "monitor/ui/TerminalOptionsView.h"
@@ -29,6 +30,7 @@ struct Comforts
     std::unique_ptr<CsvReadingLog> csvLog;
     TrendPane *trend = nullptr;
     std::unique_ptr<TerminalOptionsView> terminalOptions;
+    std::unique_ptr<CaptureLog> captureLog;
 };
 
 // The parts of the monitor the comforts follow.

@@ -1,5 +1,7 @@
 #include "monitor/ui/TerminalOptionsView.h"
 
+#include "program/ui/EditingKeys.h"
+
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
@@ -49,28 +51,41 @@ TerminalOptionsView::TerminalOptionsView(QPlainTextEdit *pane, QObject *parent)
     view_->hide();
     view_->installEventFilter(this);
     pane_->installEventFilter(this);
+    EditingKeys::MarkTerminal(view_);
 }
 
 void TerminalOptionsView::SetOptions(const TerminalDisplay::Options &options)
 {
+    // What is already there is shown again the new way, and the view goes on from
+    // where that leaves it.
+    display_ = TerminalDisplay();
     display_.SetOptions(options);
+    view_->clear();
+    if (options.Any()) show(traffic_.Replay(display_));
     view_->setVisible(options.Any());
     if (options.Any() && pane_->hasFocus()) view_->setFocus();
 }
 
 void TerminalOptionsView::Received(const QString &chunk)
 {
-    if (display_.CurrentOptions().Any()) show(display_.Received(chunk, QTime::currentTime()));
+    const QTime now = QTime::currentTime();
+    traffic_.Add(TerminalTraffic::Kind::Received, chunk, now);
+    if (display_.CurrentOptions().Any()) show(display_.Received(chunk, now));
 }
 
 void TerminalOptionsView::SentCommand(const QString &command)
 {
-    if (display_.CurrentOptions().Any()) show(display_.SentCommand(command, QTime::currentTime()));
+    const QTime now = QTime::currentTime();
+    traffic_.Add(TerminalTraffic::Kind::SentCommand, command, now);
+    if (display_.CurrentOptions().Any()) show(display_.SentCommand(command, now));
 }
 
 void TerminalOptionsView::Typed(const QByteArray &keys)
 {
-    if (display_.CurrentOptions().Any()) show(display_.Typed(QString::fromLatin1(keys), QTime::currentTime()));
+    const QTime now = QTime::currentTime();
+    const QString typed = QString::fromLatin1(keys);
+    traffic_.Add(TerminalTraffic::Kind::Typed, typed, now);
+    if (display_.CurrentOptions().Any()) show(display_.Typed(typed, now));
 }
 
 void TerminalOptionsView::show(const QList<TerminalDisplay::Piece> &pieces)
@@ -94,6 +109,8 @@ bool TerminalOptionsView::eventFilter(QObject *watched, QEvent *event)
     } else if (watched == view_ && event->type() == QEvent::KeyPress) {
         // Typing is the pane's: it sends the key or shows it as it does without options.
         auto *key = static_cast<QKeyEvent *>(event);
+        // What is selected here is copied from here.
+        if (EditingKeys::Of(*key) == EditingKeys::Key::Copy && view_->textCursor().hasSelection()) return false;
         QKeyEvent copy(key->type(), key->key(), key->modifiers(), key->text(), key->isAutoRepeat(), key->count());
         QCoreApplication::sendEvent(pane_, &copy);
         return true;

@@ -3,12 +3,14 @@
 // any option is on, a read-only view lies over the pane and shows the line's traffic
 // with time stamps, sent text in its own colour, or as hex. The pane underneath goes
 // on as before (its text, the communications log); keys typed in the view go to the
-// pane, so typing works as without options.
+// pane, so typing works as without options; switching an option shows again, the new
+// way, the traffic already received.
 //
 // Colours come from the pane's palette, each with its background, so text stays
 // readable on a dark desktop as on a light one.
 
 #include "monitor/TerminalDisplay.h"
+#include "monitor/TerminalTraffic.h"
 
 #include <QObject>
 
@@ -41,4 +43,5 @@ private:
     QPlainTextEdit *pane_;
     QPlainTextEdit *view_;
     TerminalDisplay display_;
+    TerminalTraffic traffic_; // the traffic so far, shown anew when an option is switched
 };

@@ -1,5 +1,7 @@
 #include "monitor/ui/TerminalPane.h"
 
+#include "program/ui/EditingKeys.h"
+
 #include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QScrollBar>
@@ -44,6 +46,8 @@ TerminalPane::TerminalPane(QPlainTextEdit *pane, QObject *parent) : QObject(pare
     });
     pane_->installEventFilter(this);
     pane_->viewport()->installEventFilter(this);
+    EditingKeys::MarkTerminal(pane_);
+    pane_->setTabChangesFocus(true);
     shownLength_ = pane_->document()->characterCount() - 1;
 }
 
@@ -148,6 +152,15 @@ void TerminalPane::Clear()
     localEdit_ = false;
 }
 
+bool TerminalPane::pasteAsKeys()
+{
+    // Each character goes as a typed one would; where it is not swallowed (local echo,
+    // a closed port) the pane pastes the text itself.
+    bool swallowed = true;
+    for (const char c : EditingKeys::ClipboardAsKeys()) swallowed = keyHandler_(c) && swallowed;
+    return swallowed;
+}
+
 bool TerminalPane::eventFilter(QObject *watched, QEvent *event)
 {
     switch (event->type()) {
@@ -155,7 +168,17 @@ bool TerminalPane::eventFilter(QObject *watched, QEvent *event)
         // What the operator edits is what is shown.
         Flush();
         if (watched != pane_ || !keyHandler_) break;
-        const QString text = static_cast<QKeyEvent *>(event)->text();
+        const auto *key = static_cast<QKeyEvent *>(event);
+        const EditingKeys::Key editing = EditingKeys::Of(*key);
+        if (editing == EditingKeys::Key::Copy && pane_->textCursor().hasSelection()) break;
+        if (editing == EditingKeys::Key::Paste) {
+            if (!pasteAsKeys()) break;
+            toEnd();
+            return true;
+        }
+        // Tab goes on to the command line beside the pane.
+        if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) break;
+        const QString text = key->text();
         if (text.size() != 1 || text[0].unicode() > 0xFF) break;
         if (keyHandler_(static_cast<char>(text[0].unicode()))) {
             toEnd();

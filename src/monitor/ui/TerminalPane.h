@@ -35,7 +35,8 @@ public:
     const QString &Text() const { return text_; }
 
     // Called for every typed character (as the line would carry it: Enter gives a
-    // carriage return, Backspace 8); true swallows the key.
+    // carriage return, Backspace 8); true swallows the key. Paste hands it the
+    // clipboard's text character by character; Copy with a selection copies.
     using KeyHandler = std::function<bool(char)>;
     void SetKeyHandler(KeyHandler handler) { keyHandler_ = std::move(handler); }
 
@@ -45,6 +46,7 @@ protected:
 private:
     void take(const TerminalText::Filtered &filtered);
     void takeLocalEdits();
+    bool pasteAsKeys();
     void toEnd();
 
     QPlainTextEdit *pane_;

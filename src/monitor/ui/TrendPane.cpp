@@ -44,7 +44,9 @@ TrendPane::TrendPane(QWidget *parent) : QDockWidget(QStringLiteral("Trend"), par
     chart_->addAxis(valueAxis_, Qt::AlignLeft);
     view_ = new QChartView(chart_, body);
     view_->setRenderHint(QPainter::Antialiasing, false);
-    view_->setMinimumSize(480, 280);
+    // Short enough to leave the window's reading, monitor and bars whole on a laptop
+    // screen: where room is short the pane yields, not they.
+    view_->setMinimumSize(480, 160);
     column->addWidget(view_, 1);
     note_ = new QLabel(body);
     note_->setObjectName(QStringLiteral("lblTrendNote"));

@@ -142,6 +142,34 @@ private slots:
         QVERIFY(!d.dialog->isVisible());
     }
 
+    // Space on Read starts the download; while it runs the focus is on Cancel, not on
+    // a button off for the while; when it ends the focus is on the next step: Save for
+    // the samples read, Read again when none came.
+    void theFocusFollowsTheDownload_data()
+    {
+        QTest::addColumn<bool>("meterAnswers");
+        QTest::addColumn<QString>("after");
+        QTest::newRow("complete") << true << "cmdSave";
+        QTest::newRow("nothing read") << false << "cmdRead";
+    }
+    void theFocusFollowsTheDownload()
+    {
+        QFETCH(bool, meterAnswers);
+        QFETCH(QString, after);
+        DialogFixture d(0x0300);
+        d.FillWithAddresses();
+        if (!meterAnswers) d.Meter().faults().silentAfter = 0;
+        QVERIFY(QTest::qWaitForWindowActive(d.dialog.get()));
+        d.dialog->cmdRead->setFocus();
+        QTRY_VERIFY(d.dialog->cmdRead->hasFocus());
+        QWidget *during = nullptr;
+        d.OnRead(1, [&] { during = d.dialog->focusWidget(); });
+        QTest::keyClick(d.dialog->cmdRead, Qt::Key_Space);
+        QCOMPARE(d.download.CurrentState(), FlowLogDownload::State::Idle);
+        QCOMPARE(during, d.dialog->cmdCancel);
+        QCOMPARE(d.dialog->focusWidget()->objectName(), after);
+    }
+
     void closingDuringADownloadStopsIt()
     {
         DialogFixture d(0x7FFF);

@@ -86,6 +86,30 @@ private slots:
         view.SetOptions({});
         QVERIFY(view.View()->isHidden());
     }
+
+    // Switching an option shows again, the new way, what the pane already holds: the
+    // traffic from before (options off), and the view goes on from there.
+    void switchingAnOptionShowsWhatIsThereAnew()
+    {
+        QPlainTextEdit pane;
+        TerminalOptionsView view(&pane);
+        view.Received(QStringLiteral("AB\r\n"));
+        view.SentCommand(QStringLiteral("M30"));
+        view.Received(QStringLiteral("C"));
+        view.SetOptions({false, false, true});
+        QCOMPARE(view.View()->toPlainText(), QStringLiteral("41 42 0D\n0A 43 "));
+        view.SetOptions({false, true, false});
+        QCOMPARE(view.View()->toPlainText(), QStringLiteral("AB\n> M30\nC"));
+        view.SetOptions({true, false, false});
+        const QStringList lines = view.View()->toPlainText().split(u'\n');
+        QCOMPARE(lines.size(), 2);
+        QVERIFY2(lines[0].startsWith(u'[') && lines[0].endsWith(QStringLiteral("] AB")), qPrintable(lines[0]));
+        QVERIFY2(lines[1].endsWith(QStringLiteral("] C")), qPrintable(lines[1]));
+        view.Received(QStringLiteral("D\r"));
+        QVERIFY(view.View()->toPlainText().endsWith(QStringLiteral("] CD\n")));
+        view.SetOptions({false, false, false});
+        QVERIFY(view.View()->isHidden());
+    }
 };
 
 QTEST_MAIN(TestTerminalOptionsView)
