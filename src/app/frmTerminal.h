@@ -131,6 +131,7 @@ private:
     // The monitor's comforts (CSV reading log, trend, terminal display options,
     // connection bar) and the desktop manners.
     void wireComfort();
+    CommandStates::OpenLogs openLogs() const;
     void showFileCommands();
     void showCommandStates(const CommandStates::States &states);
     void setEnabled(Command command, bool enabled);

@@ -26,8 +26,6 @@ void DataLogRecorder::OpenDataLogFile()
                                    QStringLiteral("My_ALog1.log"), LogFile::Durability::OnDisk);
     if (!file_) return;
     emit CaptionChanged(QStringLiteral("I/O Terminal - ") + QFileInfo(file_->Path()).fileName());
-    state_.MenuStateDataLogOpen = false;
-    state_.MenuStateDataLogClose = true;
     lineDue_ = false;
     emit StateChanged();
 }
@@ -39,8 +37,6 @@ void DataLogRecorder::CloseDataLogFile()
     lineDue_ = false;
     Timer5.stop();
     file_.reset();
-    state_.MenuStateDataLogOpen = true;
-    state_.MenuStateDataLogClose = false;
     if (wasOpen) emit CaptionChanged(QStringLiteral("BELTRA Control Terminal"));
     emit StateChanged();
 }

@@ -143,8 +143,6 @@ void TerminalSession::OpenLogFile()
     log_ = std::move(log);
     logQueue_.clear();
     emit CaptionChanged(QStringLiteral("BELTRA Control Terminal - ") + QFileInfo(log_->Path()).fileName());
-    state_.MenuStateOpenLog = false;
-    state_.MenuStateCloseLog = true;
     emit LogStateChanged();
 }
 
@@ -155,8 +153,6 @@ void TerminalSession::CloseLogFile()
     if (log_ && !writingLog_) Deliver();
     log_.reset();
     logQueue_.clear();
-    state_.MenuStateOpenLog = true;
-    state_.MenuStateCloseLog = false;
     if (wasOpen) emit CaptionChanged(QStringLiteral("BELTRA Control Terminal"));
     emit LogStateChanged();
 }

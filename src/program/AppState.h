@@ -25,11 +25,6 @@ struct AppState : MeterCopy
     // Main window and live update.
     bool UpdateActive = false;
     QString DeviceName;
-    bool MenuStateOpenLog = false;
-    bool MenuStateCloseLog = false;
-    bool MenuStateDataLogOpen = false;
-    bool MenuStateDataLogClose = false;
-    bool MenuStateDownloadLog = false;
     QString LastOpenedPath;
 
     // The service access code is kept only as its salted hash (see ServiceAccessCode.h).

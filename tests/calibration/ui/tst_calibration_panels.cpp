@@ -187,7 +187,7 @@ private slots:
 
     // The rescale panel's texts and buttons, and the commands it locks while open,
     // also when Update is started and stopped meanwhile; closing brings them back as
-    // the remembered log states say.
+    // the logs stand.
     void rescalePanelLocksCommands()
     {
         WindowFixture f;
@@ -213,9 +213,11 @@ private slots:
         QVERIFY(w.Commands().Menu(QStringLiteral("mnuAutoS"))->isEnabled());
         QVERIFY(w.Commands().Menu(QStringLiteral("mnuCommandsFlow"))->isEnabled());
 
-        // The remembered log states change meanwhile.
-        w.State().MenuStateOpenLog = false;
-        w.State().MenuStateCloseLog = true;
+        // The communications log opens meanwhile: its commands stay locked.
+        f.dialogs.openPaths << f.dir.filePath(QStringLiteral("during.tlg"));
+        w.Session().OpenLogFile();
+        QVERIFY(w.Session().LogOpen());
+        QCOMPARE(EnabledOf(f), QStringList());
         QTest::mouseClick(Find<QPushButton>(w, "cmdCancelRescale"), Qt::LeftButton);
         QVERIFY(w.Ui().fraRescale->isHidden());
         QStringList after = before;
