@@ -400,10 +400,9 @@ void frmTerminal::RunButton(const QString &key)
 
 void frmTerminal::toggleMonitor()
 {
-    state_.MonitorVisible = !state_.MonitorVisible;
-    state_.ComMonitorSetting = state_.MonitorVisible ? 1 : 0;
-    commands_->Menu(Command::mnuMonitor)->setChecked(state_.MonitorVisible);
-    ui_->fraSendR->setVisible(state_.MonitorVisible);
+    state_.ComMonitorSetting = state_.MonitorVisible() ? 0 : 1;
+    commands_->Menu(Command::mnuMonitor)->setChecked(state_.MonitorVisible());
+    ui_->fraSendR->setVisible(state_.MonitorVisible());
 }
 
 void frmTerminal::showAbout()

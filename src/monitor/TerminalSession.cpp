@@ -113,7 +113,7 @@ void TerminalSession::TerminalOpen()
     if (!link_.Open()) return;
     shown_ = true;
     emit ViewChanged(true);
-    if (state_.MonitorVisible) emit MonitorFrameShown(false);
+    if (state_.MonitorVisible()) emit MonitorFrameShown(false);
 }
 
 void TerminalSession::TerminalClose()
@@ -127,7 +127,7 @@ void TerminalSession::TerminalClose()
     }
     shown_ = false;
     emit ViewChanged(false);
-    if (state_.MonitorVisible) emit MonitorFrameShown(true);
+    if (state_.MonitorVisible()) emit MonitorFrameShown(true);
 }
 
 void TerminalSession::OpenLogFile()

@@ -50,7 +50,7 @@ void WindowLoad::Load()
     panels_.SetText(StatusPanel::Interface,
                     QStringLiteral("Interface: ") + (link_.InterfaceRS232() ? QStringLiteral("RS232") : QStringLiteral("RS485")));
     settings.ReadMonitor();
-    emit MonitorShown(state_.MonitorVisible);
+    emit MonitorShown(state_.MonitorVisible());
     settings.ReadDevInfo();
 
     // The Com and Device panels and the start-up timer (the window then enables the

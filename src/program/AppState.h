@@ -18,8 +18,9 @@ struct AppState : MeterCopy
     qint16 LogIntervalIndex = 0;
     qint16 UnitCount = 0;
     qint16 CurrentUnit = 1; // saved as "Cur_unit" at every close
+    // The monitor frame's flag as stored ("Com_monitor"): the frame shows while it is 1.
     qint16 ComMonitorSetting = 0;
-    bool MonitorVisible = false;
+    bool MonitorVisible() const { return ComMonitorSetting == 1; }
     qint16 DevInfoFlag = 0;
 
     // Main window and live update.

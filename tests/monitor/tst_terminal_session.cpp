@@ -200,14 +200,14 @@ private slots:
         QCOMPARE(f.dialogs.Texts(), QStringList{QStringLiteral("Com1 (/dev/ttyS0): No such file or directory")});
 
         f.port.AcceptOpen();
-        f.state.MonitorVisible = true;
+        f.state.ComMonitorSetting = 1;
         QSignalSpy monitor(&f.session, &TerminalSession::MonitorFrameShown);
         f.session.TerminalOpen();
         QCOMPARE(views.size(), 1);
         QCOMPARE(views.first().at(0).toBool(), true);
         QCOMPARE(monitor.size(), 1);
         QCOMPARE(monitor.first().at(0).toBool(), false);
-        QVERIFY(f.state.MonitorVisible); // hidden, still wanted
+        QVERIFY(f.state.MonitorVisible()); // hidden, still wanted
     }
 
     // Terminal Close lets the transmit buffer drain; when it does not, the operator
