@@ -29,7 +29,6 @@ inline void ShortenIntervals()
     Timing::TerminalStreamFrameMs = 40;
     Timing::ImportPaceMs = 5;
     Timing::LineSettleMs = 150;
-    Timing::LateReplyMarginMs = 50;
 }
 
 struct LinkFixture
