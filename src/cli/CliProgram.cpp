@@ -108,7 +108,7 @@ int CliProgram::watch()
     // A reply the link rejected shows its reason in the "Status" panel.
     QString refusal;
     connect(&session_->Link(), &LinkTransport::PanelText, this, [&refusal](StatusPanel panel, const QString &text) {
-        static const QString caption = QStringLiteral("Status: ");
+        static const QString caption = StatusPanelText::Caption(StatusPanel::Status);
         if (panel == StatusPanel::Status && text.size() > caption.size()) refusal = text.mid(caption.size());
     });
     // The rows of the window's CSV reading log, one per poll.

@@ -47,15 +47,14 @@ void WindowLoad::Load()
     recorder_.SetInterval(IntervalLists::EntryAt(IntervalLists::LogIntervalList(), state_.LogIntervalIndex));
     state_.CurrentUnit = 1;
     link_.SetInterfaceRS232(settings.ReadInterface());
-    panels_.SetText(StatusPanel::Interface,
-                    QStringLiteral("Interface: ") + (link_.InterfaceRS232() ? QStringLiteral("RS232") : QStringLiteral("RS485")));
+    panels_.SetText(StatusPanel::Interface, StatusPanelText::Interface(link_.InterfaceRS232()));
     settings.ReadMonitor();
     emit MonitorShown(state_.MonitorVisible());
     settings.ReadDevInfo();
 
     // The Com and Device panels and the start-up timer (the window then enables the
     // hang-up button).
-    panels_.SetText(StatusPanel::Comport, QStringLiteral("COM Port: Com") + QString::number(port_.CommPort()));
+    panels_.SetText(StatusPanel::Comport, StatusPanelText::Of(StatusPanel::Comport, QStringLiteral("Com") + QString::number(port_.CommPort())));
     startupTimer_.start();
-    panels_.SetText(StatusPanel::Device, QStringLiteral("Device: M30   "));
+    panels_.SetText(StatusPanel::Device, StatusPanelText::Of(StatusPanel::Device, QStringLiteral("M30   ")));
 }
