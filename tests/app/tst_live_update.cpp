@@ -161,7 +161,7 @@ private slots:
         WindowFixture f;
         frmTerminal &w = f.Start();
         w.RunMenu(QStringLiteral("mnuAutoS"));
-        w.Live().PollTimer().setInterval(20);
+        w.Live().SetPollInterval(20);
         f.port.Meter().faults().replyDelayMs = 30;
         f.port.ClearWrites();
         QTimer::singleShot(40, &w, [&] { w.RunMenu(QStringLiteral("mnuAutoS")); });

@@ -327,10 +327,10 @@ private slots:
         QFETCH(bool, lost);
         WindowFixture f;
         frmTerminal &w = f.Start();
-        w.Live().PollTimer().setInterval(20);
+        w.Live().SetPollInterval(20);
         f.dialogs.answers = {Answer::Yes};
         w.RunMenu(QStringLiteral("mnuOptionsCalibrate"));
-        w.Live().PollTimer().setInterval(20);
+        w.Live().SetPollInterval(20);
         QVERIFY(w.State().UpdateActive);
         auto *box = Find<FilteredBox>(w, "txtScaleFactor");
         int polls = 0;
