@@ -1,7 +1,10 @@
 #include "cli/MeterSession.h"
 
+#include "monitor/PollWatch.h"
+
 #include "cli/CliDialogs.h"
 #include "common/Timing.h"
+#include "device/Units.h"
 #include "link/PortBindings.h"
 
 #include <memory>
@@ -23,13 +26,16 @@ QtSerialComponent::DeviceResolver Resolver(const QString &device)
 } // namespace
 
 MeterSession::MeterSession(const CliOptions &options, CliDialogs &dialogs)
-    : options_(options), dialogs_(dialogs), port_(Resolver(options.device)), meter_(port_, dialogs, state_),
+    : options_(options), dialogs_(dialogs), resolver_(Resolver(options.device)), port_(resolver_), meter_(port_, dialogs, state_),
       live_(state_, meter_.Link(), meter_.Talk(), meter_.Memory(), meter_.Sync(), meter_.Dialogs())
 {
     dialogs_.Follow(meter_.Talk());
     QObject::connect(&meter_.Link(), &LinkTransport::PanelText, &dialogs_, [this](StatusPanel panel, const QString &text) {
         static const QString caption = StatusPanelText::Caption(StatusPanel::Status);
-        if (panel == StatusPanel::Status && text.startsWith(caption)) dialogs_.Note(text.mid(caption.size()));
+        if (panel != StatusPanel::Status || !text.startsWith(caption)) return;
+        dialogs_.Note(text.mid(caption.size()));
+        // A reply the link rejected shows its reason in the "Status" panel.
+        if (text.size() > caption.size()) refusal_ = text.mid(caption.size());
     });
 }
 
@@ -67,4 +73,22 @@ bool MeterSession::Step(const std::function<void()> &routine)
 bool MeterSession::Synchronize()
 {
     return Step([this] { meter_.Sync().SynchronizeDevice(); }) && meter_.Sync().ConfigKnown();
+}
+
+PollRecord MeterSession::Poll()
+{
+    refusal_.clear();
+    // The window's own poll, seen by the window's own watch: a record holds only what
+    // this poll read, and a failed read ends the poll.
+    std::optional<PollRecord> polled;
+    PollWatch watch(meter_.Link(), live_);
+    QObject::connect(&watch, &PollWatch::Polled, [&polled](const PollRecord &record) { polled = record; });
+    if (meter_.Sync().ConfigKnown() || Synchronize()) live_.Poll();
+    if (polled) return *polled;
+    // The configuration could not be read, or the link has ended: nothing was polled.
+    PollRecord record;
+    record.time = QDateTime::currentDateTime();
+    record.status = refusal_.isEmpty() ? PollRecord::Status::NoReply : PollRecord::Status::Refused;
+    record.reason = refusal_;
+    return record;
 }

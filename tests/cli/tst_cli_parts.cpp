@@ -32,6 +32,11 @@ private slots:
         QCOMPARE(differences.size(), 1 + 6);
         QCOMPARE(ConfigReport::DifferenceLine(differences.first()), QStringLiteral("MaxFlow: meter 10 (0A), file 11 (0B)"));
         QCOMPARE(differences.last().fileData, QString());
+        // Record 25 is shown, never written by import: the line says so.
+        QVERIFY(differences[5].imported);
+        QVERIFY(!differences.last().imported);
+        QVERIFY(ConfigReport::DifferenceLine(differences.last()).endsWith(QStringLiteral(" (never written by import)")));
+        QVERIFY(!ConfigReport::DifferenceLine(differences[5]).contains(QStringLiteral("never")));
     }
 
     void maximumFlowInTenths()
@@ -66,6 +71,30 @@ private slots:
         QCOMPARE(QString::fromLocal8Bit(out.readAll()),
                  QStringLiteral("kavrin-cli: No connection!; Communication ERROR. Transmission is terminated! Can not "
                                 "get device data!\nkavrin-cli: Do you want to?\n"));
+    }
+
+    void anUnattendedProgramTellsARepeatOnce()
+    {
+        FakeSerialComponent port;
+        QTemporaryFile out;
+        QVERIFY(out.open());
+        std::FILE *stream = fdopen(dup(out.handle()), "w");
+        CliDialogs dialogs(stream, QStringLiteral("kavrin-gateway"));
+        dialogs.TellRepeatsOnce();
+        GuardedDialogs guarded(dialogs);
+        LinkTransport link(port, guarded);
+        Conversation conversation(link, guarded);
+        dialogs.Follow(conversation);
+        // Poll after poll, the same failure; then another; then the first again.
+        for (const QString &text : {QStringLiteral("No connection!"), QStringLiteral("No connection!"),
+                                    QStringLiteral("No connection!"), QStringLiteral("Device lost"),
+                                    QStringLiteral("No connection!")})
+            conversation.Run(Conversation::Origin::Operator, [&] { guarded.Inform(text); });
+        std::fclose(stream);
+        QVERIFY(out.seek(0));
+        QCOMPARE(QString::fromLocal8Bit(out.readAll()),
+                 QStringLiteral("kavrin-gateway: No connection!\nkavrin-gateway: Device lost\n"
+                                "kavrin-gateway: No connection!\n"));
     }
 
     void aMessageStartsOnALineOfItsOwnAfterProgress()
