@@ -81,30 +81,34 @@ TerminalOptionsView &frmTerminal::TerminalOptions() { return *comforts_->termina
 
 void frmTerminal::load()
 {
-    // The widget steps; WindowLoad does the rest, in the load's order.
-    // 1-3: panels and terminal pane (the link starts on a clean line by itself).
+    // The whole load, in its order: the window's widgets here, the settings and the
+    // start-up connection in WindowLoad (which holds no widget), then the last button.
+    // The service panels are hidden, the start-up frame shown, the terminal pane
+    // emptied (the link starts on a clean line by itself).
     ui_->FraMemWrite->hide();
     ui_->fraStart->show();
     ui_->fraRescale->hide();
     terminal_->Clear();
-    // 6-8: the port shown as closed; sizes from the screen.
+    // The port is shown closed; the window takes its sizes from the screen.
     ui_->ShowConnected(false);
     ui_->ApplyLoadLayout(screen());
-    // 9: the file commands.
+    // The file commands as no log is open yet (their states follow the logs from here on).
     setEnabled(Command::mnuOpenLog, true);
     setEnabled(Command::mnuFileALogO, true);
     setEnabled(Command::mnuOALF, true);
     setEnabled(Command::mnuCloseLog, false);
     setEnabled(Command::mnuFileALogC, false);
-    // 19.
+    // The terminal is not shown yet: nothing to close.
     setEnabled(Command::mnuStop, false);
 
     connect(&startup_, &WindowLoad::MonitorShown, this, [this](bool visible) {
         commands_->Menu(Command::mnuMonitor)->setChecked(visible);
         ui_->fraSendR->setVisible(visible);
     });
+    // Device, access code, port settings, intervals, interface, monitor flag, panels,
+    // and the start-up timer that hands over to the start-up connection.
     startup_.Load();
-    // 23.
+    // The toolbar's hang-up button is there from the start.
     commands_->Button(ToolButton::HangUpPhone)->setEnabled(true);
 }
 
@@ -156,7 +160,7 @@ void frmTerminal::wireLiveUpdate()
 
 void frmTerminal::applyUpdateState(bool active)
 {
-    showCommandStates(CommandStates::ForUpdate(active, state_));
+    showCommandStates(CommandStates::ForUpdate(active, openLogs()));
     commands_->ShowUpdateRunning(active);
     ui_->Frame1->setEnabled(!active);
 }
@@ -269,9 +273,14 @@ void frmTerminal::chainTabAfterMonitor(QWidget *first, QWidget *last)
     QWidget::setTabOrder(first, last);
 }
 
+CommandStates::OpenLogs frmTerminal::openLogs() const
+{
+    return {session_.LogOpen(), recorder_.DataLogOpen()};
+}
+
 void frmTerminal::showFileCommands()
 {
-    showCommandStates(CommandStates::ForFiles(state_, recorder_.DataLogOpen(), recorder_.RecorderOn()));
+    showCommandStates(CommandStates::ForFiles(state_.UpdateActive, openLogs(), recorder_.RecorderOn()));
 }
 
 void frmTerminal::On(Command command, std::function<void()> routine)
@@ -435,10 +444,9 @@ void frmTerminal::RunButton(const QString &key)
 
 void frmTerminal::toggleMonitor()
 {
-    state_.MonitorVisible = !state_.MonitorVisible;
-    state_.ComMonitorSetting = state_.MonitorVisible ? 1 : 0;
-    commands_->Menu(Command::mnuMonitor)->setChecked(state_.MonitorVisible);
-    ui_->fraSendR->setVisible(state_.MonitorVisible);
+    state_.ComMonitorSetting = state_.MonitorVisible() ? 0 : 1;
+    commands_->Menu(Command::mnuMonitor)->setChecked(state_.MonitorVisible());
+    ui_->fraSendR->setVisible(state_.MonitorVisible());
 }
 
 void frmTerminal::showAbout()

@@ -136,6 +136,7 @@ private:
     void wireComfort();
     void showLiveness();
     void wireLiveness(); // whether the reading panel shows live values
+    CommandStates::OpenLogs openLogs() const;
     void showFileCommands();
     void showCommandStates(const CommandStates::States &states);
     void setEnabled(Command command, bool enabled);

@@ -19,8 +19,7 @@ MemoryWrite::MemoryWrite(MemoryAccess &memory, Conversation &conversation, Opera
 
 bool MemoryWrite::TakesCharacter(QChar character)
 {
-    const char16_t c = character.unicode();
-    return (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'F');
+    return NumberText::IsUpperHexDigit(character);
 }
 
 QString MemoryWrite::AsTyped(const QString &text)

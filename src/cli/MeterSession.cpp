@@ -31,7 +31,7 @@ MeterSession::MeterSession(const CliOptions &options, CliDialogs &dialogs)
 {
     dialogs_.Follow(meter_.Talk());
     QObject::connect(&meter_.Link(), &LinkTransport::PanelText, &dialogs_, [this](StatusPanel panel, const QString &text) {
-        static const QString caption = QStringLiteral("Status: ");
+        static const QString caption = StatusPanelText::Caption(StatusPanel::Status);
         if (panel != StatusPanel::Status || !text.startsWith(caption)) return;
         dialogs_.Note(text.mid(caption.size()));
         // A reply the link rejected shows its reason in the "Status" panel.

@@ -1,5 +1,6 @@
 #include "common/NumberText.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -9,7 +10,20 @@ namespace {
 
 bool isBlank(QChar c) { return c == u' ' || c == u'\t'; }
 
-int hexDigit(QChar c)
+} // namespace
+
+bool IsUpperHexDigit(QChar c)
+{
+    const char16_t u = c.unicode();
+    return (u >= u'0' && u <= u'9') || (u >= u'A' && u <= u'F');
+}
+
+bool IsUpperHexText(const QString &text)
+{
+    return std::all_of(text.begin(), text.end(), IsUpperHexDigit);
+}
+
+int HexDigitValue(QChar c)
 {
     const char16_t u = c.unicode();
     if (u >= u'0' && u <= u'9') return u - u'0';
@@ -17,8 +31,6 @@ int hexDigit(QChar c)
     if (u >= u'a' && u <= u'f') return u - u'a' + 10;
     return -1;
 }
-
-} // namespace
 
 double LeadingNumber(const QString &text)
 {
@@ -78,7 +90,7 @@ qint32 HexValue(const QString &text)
     quint32 value = 0;
     int digits = 0;
     while (i < n && digits < 8) {
-        const int d = hexDigit(text[i]);
+        const int d = HexDigitValue(text[i]);
         if (d < 0) break;
         value = (value << 4) | static_cast<quint32>(d);
         ++digits;

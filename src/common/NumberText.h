@@ -17,6 +17,15 @@ qint64 RoundHalfEven(double value);
 // (values beyond the 16-bit range are clamped to it).
 qint16 ToInt16(const QString &text);
 
+// The meter's memory travels as upper-case hexadecimal: "0" to "9" and "A" to "F";
+// its read-back of anything else never matches, so entries and files take only these.
+bool IsUpperHexDigit(QChar c);
+// Every character of the text is an upper-case hexadecimal digit (an empty text too).
+bool IsUpperHexText(const QString &text);
+// A hexadecimal digit's value, in either case (as the leading-number rule reads
+// them); -1 for any other character.
+int HexDigitValue(QChar c);
+
 // Hexadecimal text read by the leading-number rule after a hexadecimal prefix: the
 // leading hexadecimal digits are taken; up to four digits read as a signed 16-bit
 // value, five to eight as a signed 32-bit value (FFFF gives -1, 00CA gives 202).

@@ -15,3 +15,18 @@ enum class StatusPanel {
     UpdateRate,
     EngUnit,
 };
+
+#include <QString>
+
+// What each panel shows, written once: its caption, then the value, then the unit
+// where the panel has one ("Update Rate: 500 ms", "Max Flow: 12.5 L/s").
+namespace StatusPanelText {
+
+// The caption alone: "Status: ", "COM Port: ", ...; empty for the connect-time clock.
+QString Caption(StatusPanel panel);
+// The caption, the value and the panel's unit.
+QString Of(StatusPanel panel, const QString &value);
+// The "Interface" panel for the interface the replies are cut for.
+QString Interface(bool rs232);
+
+} // namespace StatusPanelText

@@ -96,16 +96,6 @@ QString Value(const MeterCopy &meter, Param param)
     }
 }
 
-bool IsHex(const QString &text)
-{
-    // The meter's memory travels as uppercase hexadecimal; its read-back of anything
-    // else never matches.
-    for (QChar c : text) {
-        if (!((c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'F'))) return false;
-    }
-    return true;
-}
-
 QString Quoted(const QString &text)
 {
     return u'"' + text + u'"';
@@ -123,14 +113,14 @@ bool ValueIsNumber(Param param)
 std::optional<QString> Fault(int k, const ConfigTableRecord &record)
 {
     const ParameterInfo &info = DeviceParameterMap::Info(Layout[k].param);
-    if (record.address.size() != 4 || !IsHex(record.address))
+    if (record.address.size() != 4 || !NumberText::IsUpperHexText(record.address))
         return QStringLiteral("the address ") + Quoted(record.address) + QStringLiteral(" is not four hexadecimal characters");
     if (record.address != info.AddressText())
         return QStringLiteral("the address ") + record.address + QStringLiteral(" is not ") + info.AddressText();
     if (record.count != info.CountText())
         return QStringLiteral("the count ") + Quoted(record.count) + QStringLiteral(" is not ") + info.CountText();
     if (record.data.isEmpty()) return QStringLiteral("the data is empty");
-    if (!IsHex(record.data)) return QStringLiteral("the data ") + Quoted(record.data) + QStringLiteral(" is not hexadecimal");
+    if (!NumberText::IsUpperHexText(record.data)) return QStringLiteral("the data ") + Quoted(record.data) + QStringLiteral(" is not hexadecimal");
     if (record.data.size() != info.HexLength())
         return QStringLiteral("the data ") + Quoted(record.data) + QStringLiteral(" has ") + QString::number(record.data.size())
             + QStringLiteral(" characters instead of ") + QString::number(info.HexLength());

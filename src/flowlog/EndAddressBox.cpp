@@ -7,10 +7,6 @@ namespace {
 const QString RangeMessage = QStringLiteral("The value of the parameter is out of\r permissible range [200h-7FFFh] Try again!");
 constexpr int BoxLength = 4;
 
-bool IsHexDigit(QChar c)
-{
-    return (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'F');
-}
 } // namespace
 
 EndAddressBox::EndAddressBox(OperatorDialogs &dialogs, QObject *parent) : QObject(parent), dialogs_(dialogs) {}
@@ -37,7 +33,7 @@ bool EndAddressBox::TakeKey(Key key, QChar character)
     switch (key) {
     case Key::Backspace: return true;
     case Key::Character:
-        if (!IsHexDigit(character)) break;
+        if (!NumberText::IsUpperHexDigit(character)) break;
         if (InRange(text_)) return true;
         dialogs_.Inform(RangeMessage);
         return false;

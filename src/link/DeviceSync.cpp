@@ -97,14 +97,13 @@ void DeviceSync::ParseConfigBlock()
 void DeviceSync::ShowSampleTimeAndMaxFlow()
 {
     const DeviceConfig &device = state_.Device;
-    emit PanelText(StatusPanel::SampleTime,
-                   QStringLiteral("Sample time: ") + QString::number(device.MeasureInterval) + QStringLiteral(" x 20 ms"));
+    emit PanelText(StatusPanel::SampleTime, StatusPanelText::Of(StatusPanel::SampleTime, QString::number(device.MeasureInterval)));
     QString maxFlow = QString::number(device.MaxFlow);
     if (TenthsMode(device)) {
         state_.FormattedValue = Units::FormatFlowValue(device.MaxFlow / 10.0);
         maxFlow = state_.FormattedValue;
     }
-    emit PanelText(StatusPanel::MaxFlow, QStringLiteral("Max Flow: ") + maxFlow + QStringLiteral(" L/s"));
+    emit PanelText(StatusPanel::MaxFlow, StatusPanelText::Of(StatusPanel::MaxFlow, maxFlow));
 }
 
 void DeviceSync::RefreshUnitNames()
@@ -116,7 +115,7 @@ void DeviceSync::RefreshUnitNames()
 
 void DeviceSync::ShowEngUnit()
 {
-    emit PanelText(StatusPanel::EngUnit, QStringLiteral("Enginnering Unit: ") + state_.UnitLabel);
+    emit PanelText(StatusPanel::EngUnit, StatusPanelText::Of(StatusPanel::EngUnit, state_.UnitLabel));
 }
 
 void DeviceSync::ReadEngUnit()

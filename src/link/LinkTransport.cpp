@@ -26,7 +26,7 @@ LinkTransport::LinkTransport(SerialComponent &port, OperatorDialogs &dialogs, QO
     Timer2.setInterval(Timing::StatusClearMs);
     connect(&Timer3, &QTimer::timeout, this, &LinkTransport::replyTimedOut);
     connect(&Timer2, &QTimer::timeout, this, [this] {
-        emit PanelText(StatusPanel::Status, QStringLiteral("Status: "));
+        emit PanelText(StatusPanel::Status, StatusPanelText::Caption(StatusPanel::Status));
         Timer2.stop();
     });
     settle_.setSingleShot(true);
@@ -267,7 +267,7 @@ void LinkTransport::portClosed(bool lost)
     finishRead(Reply::Outcome::Gone);
     settled();
     startAfresh();
-    emit PanelText(StatusPanel::Settings, QStringLiteral("Settings: "));
+    emit PanelText(StatusPanel::Settings, StatusPanelText::Caption(StatusPanel::Settings));
     emit PortSwitched(false);
     if (lost) emit PortLost();
 }
@@ -315,7 +315,7 @@ void LinkTransport::onComm(int event)
 
 void LinkTransport::ShowStatus(const QString &text)
 {
-    emit PanelText(StatusPanel::Status, QStringLiteral("Status: ") + text);
+    emit PanelText(StatusPanel::Status, StatusPanelText::Of(StatusPanel::Status, text));
     Timer2.start();
 }
 
@@ -324,7 +324,7 @@ void LinkTransport::showEventMessage(const QString &eventText, const QString &er
     if (!eventText.isEmpty()) {
         ShowStatus(eventText);
     } else if (!errorText.isEmpty()) {
-        emit PanelText(StatusPanel::Status, QStringLiteral("Status: ") + errorText);
+        emit PanelText(StatusPanel::Status, StatusPanelText::Of(StatusPanel::Status, errorText));
         dialogs_.Beep();
         const auto answer = dialogs_.Ask({errorText, QStringLiteral("Click Cancel to quit, OK to ignore."),
                                           OperatorDialogs::Icon::None, OperatorDialogs::Buttons::OkCancel,
@@ -380,7 +380,7 @@ void LinkTransport::mnuOpen_Click()
         settled();
     }
     if (open != wasOpen) startAfresh();
-    emit PanelText(StatusPanel::Settings, QStringLiteral("Settings: ") + (open ? port_.Settings() : QString()));
+    emit PanelText(StatusPanel::Settings, StatusPanelText::Of(StatusPanel::Settings, open ? port_.Settings() : QString()));
     emit PortSwitched(open);
 }
 

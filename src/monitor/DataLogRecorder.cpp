@@ -26,8 +26,6 @@ void DataLogRecorder::OpenDataLogFile()
                                    QStringLiteral("My_ALog1.log"), LogFile::Durability::OnDisk);
     if (!file_) return;
     emit CaptionChanged(WindowCaption::WithFile(file_->Path()));
-    state_.MenuStateDataLogOpen = false;
-    state_.MenuStateDataLogClose = true;
     lineDue_ = false;
     emit StateChanged();
 }
@@ -39,8 +37,6 @@ void DataLogRecorder::CloseDataLogFile()
     lineDue_ = false;
     Timer5.stop();
     file_.reset();
-    state_.MenuStateDataLogOpen = true;
-    state_.MenuStateDataLogClose = false;
     if (wasOpen) emit CaptionChanged(WindowCaption::Plain());
     emit StateChanged();
 }

@@ -160,7 +160,7 @@ void LiveUpdate::setUpdate(bool active)
     state_.UpdateActive = active;
     state_.DevInfoFlag = active ? 1 : 0;
     emit PanelText(StatusPanel::Update,
-                   QStringLiteral("Update: ") + (active ? QStringLiteral("Enabled") : QStringLiteral("Disabled")));
+                   StatusPanelText::Of(StatusPanel::Update, active ? QStringLiteral("Enabled") : QStringLiteral("Disabled")));
     emit UpdateCheckChanged(active);
     link_.SetCountFailures(active);
     if (!active) pollTimer_.stop();
@@ -216,9 +216,8 @@ void LiveUpdate::StatusRefresh()
 void LiveUpdate::showUpdateRate()
 {
     emit PanelText(StatusPanel::UpdateRate,
-                   QStringLiteral("Update Rate: ")
-                       + QString::number(IntervalLists::EntryAt(IntervalLists::UpdateRateList(), state_.UpdateRateIndex))
-                       + QStringLiteral(" ms"));
+                   StatusPanelText::Of(StatusPanel::UpdateRate,
+                                       QString::number(IntervalLists::EntryAt(IntervalLists::UpdateRateList(), state_.UpdateRateIndex))));
 }
 
 void LiveUpdate::StartupConnect()
@@ -234,8 +233,8 @@ void LiveUpdate::StartupConnect()
     state_.UpdateActive = false;
     state_.UnitCount = 0;
     emit ProgressChanged(2);
-    emit PanelText(StatusPanel::Device, QStringLiteral("Device: ") + state_.DeviceName);
-    emit PanelText(StatusPanel::Update, QStringLiteral("Update: Disabled"));
+    emit PanelText(StatusPanel::Device, StatusPanelText::Of(StatusPanel::Device, state_.DeviceName));
+    emit PanelText(StatusPanel::Update, StatusPanelText::Of(StatusPanel::Update, QStringLiteral("Disabled")));
     showUpdateRate();
     emit ProgressShown(false);
     sync_.SynchronizeDevice();

@@ -3,7 +3,7 @@
 #include "monitor/LiveUpdate.h"
 
 namespace {
-const QString StatusPrefix = QStringLiteral("Status: ");
+const QString StatusPrefix = StatusPanelText::Caption(StatusPanel::Status);
 } // namespace
 
 PollWatch::PollWatch(LinkTransport &link, LiveUpdate &live, QObject *parent) : QObject(parent), live_(live)

@@ -121,7 +121,7 @@ void TerminalSession::TerminalOpen()
     if (!link_.Open()) return;
     shown_ = true;
     emit ViewChanged(true);
-    if (state_.MonitorVisible) emit MonitorFrameShown(false);
+    if (state_.MonitorVisible()) emit MonitorFrameShown(false);
 }
 
 void TerminalSession::TerminalClose()
@@ -135,7 +135,7 @@ void TerminalSession::TerminalClose()
     }
     shown_ = false;
     emit ViewChanged(false);
-    if (state_.MonitorVisible) emit MonitorFrameShown(true);
+    if (state_.MonitorVisible()) emit MonitorFrameShown(true);
 }
 
 void TerminalSession::OpenLogFile()
@@ -151,8 +151,6 @@ void TerminalSession::OpenLogFile()
     log_ = std::move(log);
     logQueue_.clear();
     emit CaptionChanged(WindowCaption::WithFile(log_->Path()));
-    state_.MenuStateOpenLog = false;
-    state_.MenuStateCloseLog = true;
     emit LogStateChanged();
 }
 
@@ -163,8 +161,6 @@ void TerminalSession::CloseLogFile()
     if (log_ && !writingLog_) Deliver();
     log_.reset();
     logQueue_.clear();
-    state_.MenuStateOpenLog = true;
-    state_.MenuStateCloseLog = false;
     if (wasOpen) emit CaptionChanged(WindowCaption::Plain());
     emit LogStateChanged();
 }

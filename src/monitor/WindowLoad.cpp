@@ -28,39 +28,33 @@ WindowLoad::WindowLoad(AppState &state, SettingsStore &store, SerialComponent &p
 
 void WindowLoad::Load()
 {
-    // 4-5: device, access code (the window shows the port closed).
+    // The device's name and the service access code (the window shows the port closed).
     state_.DeviceName = QStringLiteral("M30  ");
     state_.ServiceAccessCodeHash = ServiceAccessCode::Load(store_);
 
-    // 9: the remembered states of the file commands (the window enables them).
-    state_.MenuStateOpenLog = true;
-    state_.MenuStateCloseLog = false;
-    state_.MenuStateDataLogOpen = true;
-    state_.MenuStateDataLogClose = false;
-    state_.MenuStateDownloadLog = true;
-
-    // 10-11: the port's settings; a stored value the port rejects is reported and
-    // the port keeps its own.
+    // The port's settings; a stored value the port rejects is reported and the port
+    // keeps its own.
     ProgramSettings settings(store_, state_);
     settings.ReportUnreadableStore(dialogs_);
     settings.ApplyPortSettings(port_, dialogs_);
     settings.ApplyPortNumberAndHandshaking(port_, dialogs_);
 
-    // 12-18.
+    // Echo, unit counts and the poll and record intervals, the interface the replies
+    // are cut for, the monitor frame and the device information flag.
     settings.ReadEcho();
     settings.ReadCountsAndIntervals();
     live_.SetPollInterval(IntervalLists::EntryAt(IntervalLists::UpdateRateList(), state_.UpdateRateIndex));
     recorder_.SetInterval(IntervalLists::EntryAt(IntervalLists::LogIntervalList(), state_.LogIntervalIndex));
     state_.CurrentUnit = 1;
     link_.SetInterfaceRS232(settings.ReadInterface());
-    panels_.SetText(StatusPanel::Interface,
-                    QStringLiteral("Interface: ") + (link_.InterfaceRS232() ? QStringLiteral("RS232") : QStringLiteral("RS485")));
+    panels_.SetText(StatusPanel::Interface, StatusPanelText::Interface(link_.InterfaceRS232()));
     settings.ReadMonitor();
-    emit MonitorShown(state_.MonitorVisible);
+    emit MonitorShown(state_.MonitorVisible());
     settings.ReadDevInfo();
 
-    // 20-22 (the window disables mnuStop and enables the hang-up button).
-    panels_.SetText(StatusPanel::Comport, QStringLiteral("COM Port: Com") + QString::number(port_.CommPort()));
+    // The Com and Device panels and the start-up timer (the window then enables the
+    // hang-up button).
+    panels_.SetText(StatusPanel::Comport, StatusPanelText::Of(StatusPanel::Comport, QStringLiteral("Com") + QString::number(port_.CommPort())));
     startupTimer_.start();
-    panels_.SetText(StatusPanel::Device, QStringLiteral("Device: M30   "));
+    panels_.SetText(StatusPanel::Device, StatusPanelText::Of(StatusPanel::Device, QStringLiteral("M30   ")));
 }

@@ -1,6 +1,6 @@
 #pragma once
 // The main window's load, all but its widgets: the device and access code, the
-// remembered file command states, the stored settings given to the port, the
+// stored settings given to the port, the
 // intervals, the interface, the monitor and device flags, the Com and Device panels,
 // and the start-up timer that hands over to the start-up connection. The window hides
 // its frames, lays itself out and sets its commands, then calls Load.

@@ -18,18 +18,14 @@ struct AppState : MeterCopy
     qint16 LogIntervalIndex = 0;
     qint16 UnitCount = 0;
     qint16 CurrentUnit = 1; // saved as "Cur_unit" at every close
+    // The monitor frame's flag as stored ("Com_monitor"): the frame shows while it is 1.
     qint16 ComMonitorSetting = 0;
-    bool MonitorVisible = false;
+    bool MonitorVisible() const { return ComMonitorSetting == 1; }
     qint16 DevInfoFlag = 0;
 
     // Main window and live update.
     bool UpdateActive = false;
     QString DeviceName;
-    bool MenuStateOpenLog = false;
-    bool MenuStateCloseLog = false;
-    bool MenuStateDataLogOpen = false;
-    bool MenuStateDataLogClose = false;
-    bool MenuStateDownloadLog = false;
     QString LastOpenedPath;
 
     // The service access code is kept only as its salted hash (see ServiceAccessCode.h).

@@ -1,25 +1,24 @@
 #include "program/CommandStates.h"
 
-#include "program/AppState.h"
-
 namespace CommandStates {
 
 namespace {
 
-QHash<Command, bool> Remembered(const AppState &state)
+// The file commands as the logs stand; the download is always there.
+QHash<Command, bool> FileCommands(const OpenLogs &logs)
 {
     return {
-        {Command::mnuOpenLog, state.MenuStateOpenLog},       {Command::mnuCloseLog, state.MenuStateCloseLog},
-        {Command::mnuFileALogO, state.MenuStateDataLogOpen}, {Command::mnuFileALogC, state.MenuStateDataLogClose},
-        {Command::mnuOALF, state.MenuStateDownloadLog},
+        {Command::mnuOpenLog, !logs.communications}, {Command::mnuCloseLog, logs.communications},
+        {Command::mnuFileALogO, !logs.data},         {Command::mnuFileALogC, logs.data},
+        {Command::mnuOALF, true},
     };
 }
 
 } // namespace
 
-States ForUpdate(bool active, const AppState &state)
+States ForUpdate(bool active, const OpenLogs &logs)
 {
-    const QHash<Command, bool> remembered = Remembered(state);
+    const QHash<Command, bool> remembered = FileCommands(logs);
     States states;
     for (const Commands::MenuLine &line : Commands::MenuBar()) {
         if (line.separator || line.duringUpdate == DuringUpdate::Stays) continue;
@@ -34,16 +33,16 @@ States ForUpdate(bool active, const AppState &state)
     return states;
 }
 
-States ForFiles(const AppState &state, bool dataLogOpen, bool recorderOn)
+States ForFiles(bool updateActive, const OpenLogs &logs, bool recorderOn)
 {
-    const bool update = state.UpdateActive;
+    const QHash<Command, bool> files = FileCommands(logs);
     const QHash<Command, bool> commands = {
-        {Command::mnuOpenLog, state.MenuStateOpenLog && !update},
-        {Command::mnuCloseLog, state.MenuStateCloseLog && !update},
-        {Command::mnuFileALogO, state.MenuStateDataLogOpen && !update},
-        {Command::mnuFileALogC, state.MenuStateDataLogClose && !update},
-        {Command::mnuDRecStart, dataLogOpen && !recorderOn},
-        {Command::mnuDRecStop, dataLogOpen && recorderOn},
+        {Command::mnuOpenLog, files.value(Command::mnuOpenLog) && !updateActive},
+        {Command::mnuCloseLog, files.value(Command::mnuCloseLog) && !updateActive},
+        {Command::mnuFileALogO, files.value(Command::mnuFileALogO) && !updateActive},
+        {Command::mnuFileALogC, files.value(Command::mnuFileALogC) && !updateActive},
+        {Command::mnuDRecStart, logs.data && !recorderOn},
+        {Command::mnuDRecStop, logs.data && recorderOn},
     };
     States states;
     states.menus = commands;

@@ -66,8 +66,7 @@ void PortProperties::ChooseInterface(bool rs232)
 {
     link_.SetInterfaceRS232(rs232);
     // The panel says what the link now does, OK or not.
-    emit PanelText(StatusPanel::Interface,
-                   QStringLiteral("Interface: ") + (rs232 ? QStringLiteral("RS232") : QStringLiteral("RS485")));
+    emit PanelText(StatusPanel::Interface, StatusPanelText::Interface(rs232));
 }
 
 void PortProperties::ChooseUpdateRate(int index)
@@ -75,7 +74,7 @@ void PortProperties::ChooseUpdateRate(int index)
     state_.UpdateRateIndex = static_cast<qint16>(index);
     const int interval = EntryAt(intervals_.updateRates, index);
     emit UpdateRateChosen(interval);
-    emit PanelText(StatusPanel::UpdateRate, QStringLiteral("Update Rate: ") + QString::number(interval) + QStringLiteral(" ms"));
+    emit PanelText(StatusPanel::UpdateRate, StatusPanelText::Of(StatusPanel::UpdateRate, QString::number(interval)));
 }
 
 void PortProperties::ChooseLogInterval(int index)
@@ -165,12 +164,11 @@ bool PortProperties::Apply(const PortSettings &chosen)
         return false;
     }
     // An open port runs at the new settings now; its panel says so.
-    if (port_.PortOpen()) emit PanelText(StatusPanel::Settings, QStringLiteral("Settings: ") + port_.Settings());
+    if (port_.PortOpen()) emit PanelText(StatusPanel::Settings, StatusPanelText::Of(StatusPanel::Settings, port_.Settings()));
 
     link_.SetInterfaceRS232(chosen.interfaceRS232);
-    emit PanelText(StatusPanel::Interface, QStringLiteral("Interface: ")
-                                               + (chosen.interfaceRS232 ? QStringLiteral("RS232") : QStringLiteral("RS485")));
-    emit PanelText(StatusPanel::Comport, QStringLiteral("COM Port: ") + PortSettings::Ports().value(chosen.port - 1));
+    emit PanelText(StatusPanel::Interface, StatusPanelText::Interface(chosen.interfaceRS232));
+    emit PanelText(StatusPanel::Comport, StatusPanelText::Of(StatusPanel::Comport, PortSettings::Ports().value(chosen.port - 1)));
 
     for (const auto &[key, value] : StoredValues(chosen)) store_.Write(key, value);
     return true;

@@ -92,7 +92,6 @@ bool ProgramSettings::ReadInterface() const
 void ProgramSettings::ReadMonitor()
 {
     state_.ComMonitorSetting = NumberText::ToInt16(readNumberOr(SettingsKeys::ComMonitor(), QStringLiteral("0")));
-    state_.MonitorVisible = state_.ComMonitorSetting == 1;
 }
 
 void ProgramSettings::ReadDevInfo()

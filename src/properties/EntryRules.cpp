@@ -11,18 +11,6 @@ bool IsDecimalDigit(QChar c)
     return c >= u'0' && c <= u'9';
 }
 
-bool IsUpperHexDigit(QChar c)
-{
-    return IsDecimalDigit(c) || (c >= u'A' && c <= u'F');
-}
-
-int HexDigitValue(QChar c)
-{
-    if (IsDecimalDigit(c)) return c.unicode() - u'0';
-    if (c >= u'A' && c <= u'F') return c.unicode() - u'A' + 10;
-    if (c >= u'a' && c <= u'f') return c.unicode() - u'a' + 10;
-    return -1;
-}
 
 } // namespace
 
@@ -32,7 +20,7 @@ Key FilterKey(EntryKind kind, QChar c)
     case EntryKind::Digits: return IsDecimalDigit(c) ? Key::Insert : Key::Discard;
     case EntryKind::DecimalNumber: return IsDecimalDigit(c) || c == u'.' ? Key::Insert : Key::Discard;
     // Lower-case letters are refused too: the meter's read-back is upper case.
-    case EntryKind::HexDigits: return IsUpperHexDigit(c) ? Key::Insert : Key::DiscardWithBeep;
+    case EntryKind::HexDigits: return NumberText::IsUpperHexDigit(c) ? Key::Insert : Key::DiscardWithBeep;
     case EntryKind::AnyCharacters: return Key::Insert;
     case EntryKind::ListIndex: return Key::Discard;
     }
@@ -44,7 +32,7 @@ double TextValue(const QString &text, EntryKind kind)
     double value = 0;
     if (kind == EntryKind::HexDigits) {
         for (QChar c : text) {
-            const int digit = HexDigitValue(c);
+            const int digit = NumberText::HexDigitValue(c);
             if (digit < 0) break;
             value = value * 16 + digit;
         }
@@ -80,7 +68,7 @@ bool WellFormed(const QString &text, const DialogField &field)
     case EntryKind::HexDigits:
         if (text.size() != field.maxLength) return false;
         for (QChar c : text)
-            if (!IsUpperHexDigit(c)) return false;
+            if (!NumberText::IsUpperHexDigit(c)) return false;
         return true;
     case EntryKind::AnyCharacters:
         if (text.size() != field.maxLength) return false;

@@ -52,7 +52,7 @@ private slots:
         QVERIFY(!f.Menu("mnuCsvLogO")->isEnabled());
         QVERIFY(f.Menu("mnuCsvLogC")->isEnabled());
 
-        w.Live().PollTimer().setInterval(20);
+        w.Live().SetPollInterval(20);
         w.RunMenu(QStringLiteral("mnuAutoS"));
         QTRY_VERIFY(Contents(path).count("\r\n") >= 3);
         w.RunMenu(QStringLiteral("mnuAutoS"));
@@ -75,7 +75,7 @@ private slots:
         w.RunMenu(QStringLiteral("mnuTrend"));
         QVERIFY(w.Trend().isVisible());
         QVERIFY(f.Menu("mnuTrend")->isChecked());
-        w.Live().PollTimer().setInterval(20);
+        w.Live().SetPollInterval(20);
         w.RunMenu(QStringLiteral("mnuAutoS"));
         QTRY_VERIFY(w.Trend().Buffer().Size() >= 3);
         QCOMPARE(w.Trend().TracesDrawn(), 1);

@@ -224,7 +224,7 @@ public:
 
         f.Start();
         attemptsSeen = f.port.OpenAttempts();
-        w.Live().PollTimer().setInterval(pick(15, 60));
+        w.Live().SetPollInterval(pick(15, 60));
         if (pick(0, 5) == 0) w.Properties().ChooseInterface(false); // an RS-232 meter on an RS-485 setting
         if (pick(0, 3) == 0) {
             // Live update against a meter that answers after 1.2 to 1.9 time-outs: each

@@ -163,15 +163,19 @@ private slots:
         for (const char *name : {"mnuCommandsFlow", "mnuMonitor", "mnuFileExit", "mnuHelpA"})
             QVERIFY2(f.Menu(name)->isEnabled(), name);
 
-        // While stopped, a file command's remembered state is what comes back.
-        w.State().MenuStateCloseLog = true;
+        // A log opened meanwhile keeps its commands off while Update runs; once
+        // stopped, the file commands come back as the logs stand.
+        f.dialogs.openPaths << f.dir.filePath(QStringLiteral("during.tlg"));
+        w.Session().OpenLogFile();
+        QVERIFY(w.Session().LogOpen());
+        QVERIFY(!f.Menu("mnuCloseLog")->isEnabled());
         w.RunMenu(QStringLiteral("mnuAutoS"));
         QVERIFY(!w.State().UpdateActive);
         QCOMPARE(f.Panel(StatusPanel::Update), QStringLiteral("Update: Disabled"));
         QVERIFY(!f.Menu("mnuAutoS")->isChecked());
         QCOMPARE(w.State().DevInfoFlag, 0);
         QVERIFY(f.Menu("mnuOpen")->isEnabled());
-        QVERIFY(f.Menu("mnuOpenLog")->isEnabled());
+        QVERIFY(!f.Menu("mnuOpenLog")->isEnabled());
         QVERIFY(f.Menu("mnuCloseLog")->isEnabled());
         QVERIFY(!f.Menu("mnuFileALogC")->isEnabled());
         QVERIFY(f.Button("CloseLogFile")->isEnabled());
@@ -184,7 +188,7 @@ private slots:
         WindowFixture f;
         frmTerminal &w = f.Start();
         w.RunMenu(QStringLiteral("mnuAutoS"));
-        w.Live().PollTimer().setInterval(20);
+        w.Live().SetPollInterval(20);
         f.port.Meter().faults().replyDelayMs = 30;
         f.port.ClearWrites();
         QTimer::singleShot(40, &w, [&] { w.RunMenu(QStringLiteral("mnuAutoS")); });

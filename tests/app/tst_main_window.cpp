@@ -346,7 +346,7 @@ private slots:
         w.RunButton(QStringLiteral("DialPhoneNumber"));
         QCOMPARE(f.Commands().first(), QByteArray("M3002:50010000"));
         w.RunButton(QStringLiteral("TransmitTextFile"));
-        QVERIFY(w.State().MonitorVisible);
+        QVERIFY(w.State().MonitorVisible());
         QCOMPARE(w.State().ComMonitorSetting, 1);
     }
 

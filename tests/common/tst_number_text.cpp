@@ -25,6 +25,8 @@ private slots:
     void hexCount();
     void hexAddress_data();
     void hexAddress();
+    void upperHex_data();
+    void upperHex();
 };
 
 void TestNumberText::leadingNumber_data()
@@ -132,6 +134,35 @@ void TestNumberText::hexValue()
     QFETCH(QString, text);
     QFETCH(qint32, value);
     QCOMPARE(HexValue(text), value);
+}
+
+// The upper-case rule of the meter's memory, and the digit values either case reads.
+void TestNumberText::upperHex_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("upper");
+    QTest::addColumn<int>("firstValue");
+    QTest::newRow("digits and capitals") << "09AF" << true << 0;
+    QTest::newRow("lower case") << "0a" << false << 0;
+    QTest::newRow("lower case first") << "f0" << false << 15;
+    QTest::newRow("letter past F") << "G" << false << -1;
+    QTest::newRow("slash before 0") << "/" << false << -1;
+    QTest::newRow("colon after 9") << ":" << false << -1;
+    QTest::newRow("at before A") << "@" << false << -1;
+    QTest::newRow("blank inside") << "0 1" << false << 0;
+    QTest::newRow("empty") << "" << true << -1;
+}
+
+void TestNumberText::upperHex()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, upper);
+    QFETCH(int, firstValue);
+    QCOMPARE(IsUpperHexText(text), upper);
+    bool each = true;
+    for (QChar c : text) each = each && IsUpperHexDigit(c);
+    QCOMPARE(each, upper);
+    QCOMPARE(text.isEmpty() ? -1 : HexDigitValue(text.front()), firstValue);
 }
 
 void TestNumberText::hexPad_data()

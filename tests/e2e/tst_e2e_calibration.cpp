@@ -81,12 +81,12 @@ void TestE2eCalibration::commitsTakeTheirTurnWithThePoll()
         }
     });
 
-    window.Live().PollTimer().setInterval(ShortPollMs);
+    window.Live().SetPollInterval(ShortPollMs);
     dialogs.answers = {OperatorDialogs::Answer::Yes};
     window.RunMenu(QStringLiteral("mnuOptionsCalibrate"));
     QVERIFY(window.Ui().fraCalibrate->isVisible());
     QVERIFY(window.State().UpdateActive);
-    window.Live().PollTimer().setInterval(ShortPollMs);
+    window.Live().SetPollInterval(ShortPollMs);
 
     QTRY_VERIFY_WITH_TIMEOUT(next == factors.size() && !talk.InRoutine() && polls > 2 * factors.size() + 1,
                              RunWaitMs);

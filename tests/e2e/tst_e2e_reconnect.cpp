@@ -37,7 +37,7 @@ struct Replug : WindowOnRealLine
     }
     void StartUpdate()
     {
-        window->Live().PollTimer().setInterval(ShortPollMs);
+        window->Live().SetPollInterval(ShortPollMs);
         window->RunMenu(QStringLiteral("mnuAutoS"));
     }
     // Pulls the plug and waits until the loss has been told and the watch runs.

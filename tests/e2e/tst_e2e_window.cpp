@@ -83,7 +83,7 @@ void TestE2eWindow::startupUpdateAndExit()
     QCOMPARE(w.Panel(StatusPanel::UpdateRate), QStringLiteral("Update Rate: 1000 ms"));
     QVERIFY(w.window->Ui().fraStart->isHidden());
 
-    w.window->Live().PollTimer().setInterval(ShortPollMs);
+    w.window->Live().SetPollInterval(ShortPollMs);
     w.window->RunMenu(QStringLiteral("mnuAutoS"));
     QCOMPARE(w.Panel(StatusPanel::Update), QStringLiteral("Update: Enabled"));
     QVERIFY(w.window->Commands().Menu(QStringLiteral("mnuAutoS"))->isChecked());
@@ -112,7 +112,7 @@ void TestE2eWindow::simulatorKilledMidRun()
     WindowOnSimulator w;
     QVERIFY2(w.Start(), qPrintable(w.sim.ErrorText()));
     QTRY_VERIFY_WITH_TIMEOUT(w.ReadingPanelShown(), StartupWaitMs);
-    w.window->Live().PollTimer().setInterval(ShortPollMs);
+    w.window->Live().SetPollInterval(ShortPollMs);
     w.window->RunMenu(QStringLiteral("mnuAutoS"));
     QTRY_VERIFY_WITH_TIMEOUT(!w.polls.isEmpty(), PollsWaitMs);
 

@@ -57,8 +57,7 @@ private slots:
         QVERIFY(f.Open(f.Path("flow.log")));
         QCOMPARE(captions.takeFirst().at(0).toString(), QStringLiteral("KAVRIN Terminal - flow.log"));
         QCOMPARE(f.dialogs.fileRequests.first().title, QStringLiteral("Open Auto Log File"));
-        QCOMPARE(f.state.MenuStateDataLogOpen, false);
-        QCOMPARE(f.state.MenuStateDataLogClose, true);
+        QVERIFY(f.recorder.DataLogOpen());
 
         f.recorder.RecorderStart();
         QCOMPARE(f.dialogs.beeps, 1);
@@ -161,8 +160,7 @@ private slots:
         QVERIFY(!f.recorder.IntervalTimer().isActive());
         QCOMPARE(states.size(), 1);
         QCOMPARE(captions.first().at(0).toString(), QStringLiteral("KAVRIN Terminal"));
-        QCOMPARE(f.state.MenuStateDataLogOpen, true);
-        QCOMPARE(f.state.MenuStateDataLogClose, false);
+        QVERIFY(!f.recorder.DataLogOpen());
         // Nothing can switch it on again, and no poll writes.
         f.recorder.RecorderStart();
         QVERIFY(!f.recorder.RecorderOn());
@@ -196,7 +194,7 @@ private slots:
         QVERIFY(!f.Open(f.Path("missing/x.log")));
         QCOMPARE(f.dialogs.Texts(), QStringList{QStringLiteral("No such file or directory")});
         QVERIFY(states.isEmpty());
-        QCOMPARE(f.state.MenuStateDataLogClose, false);
+        QVERIFY(!f.recorder.DataLogOpen());
     }
 };
 

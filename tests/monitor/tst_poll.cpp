@@ -14,7 +14,7 @@ struct PollFixture : LinkFixture
 {
     PollFixture()
     {
-        live.PollTimer().setInterval(20);
+        live.SetPollInterval(20);
         QObject::connect(&live, &LiveUpdate::PanelText, &panels, &StatusPanels::SetText);
         QObject::connect(&live, &LiveUpdate::UpdateSwitched, [this](bool active) { switched.append(active); });
         QObject::connect(&live, &LiveUpdate::UpdateCheckChanged, [this](bool checked) { check = checked; });

@@ -66,8 +66,7 @@ private slots:
         SessionFixture f;
         const QString path = f.dir.filePath(QStringLiteral("traffic.tlg"));
         QVERIFY(f.OpenLog(path));
-        QCOMPARE(f.state.MenuStateOpenLog, false);
-        QCOMPARE(f.state.MenuStateCloseLog, true);
+        QVERIFY(f.session.LogOpen());
 
         QByteArray all;
         for (int b = 0; b < 256; ++b) all += char(b);
@@ -79,8 +78,7 @@ private slots:
         QVERIFY(f.shown.contains(QStringLiteral("AC\r\n")));
         QVERIFY(f.shown.contains(QChar(0xFF)));
         QCOMPARE(Contents(path), Latin1::ToBytes(f.shown));
-        QCOMPARE(f.state.MenuStateOpenLog, true);
-        QCOMPARE(f.state.MenuStateCloseLog, false);
+        QVERIFY(!f.session.LogOpen());
     }
 
     void onlyTextAfterTheLogOpensIsLogged()
@@ -148,7 +146,7 @@ private slots:
         }
         QCOMPARE(f.shown, QStringLiteral("lost\r\n"));
         QCOMPARE(captions.last().at(0).toString(), QStringLiteral("KAVRIN Terminal"));
-        QCOMPARE(f.state.MenuStateOpenLog, true);
+        QVERIFY(!f.session.LogOpen());
     }
 
     void typedKeys_data()
@@ -219,14 +217,14 @@ private slots:
         QCOMPARE(f.dialogs.Texts(), QStringList{QStringLiteral("Com1 (/dev/ttyS0): No such file or directory")});
 
         f.port.AcceptOpen();
-        f.state.MonitorVisible = true;
+        f.state.ComMonitorSetting = 1;
         QSignalSpy monitor(&f.session, &TerminalSession::MonitorFrameShown);
         f.session.TerminalOpen();
         QCOMPARE(views.size(), 1);
         QCOMPARE(views.first().at(0).toBool(), true);
         QCOMPARE(monitor.size(), 1);
         QCOMPARE(monitor.first().at(0).toBool(), false);
-        QVERIFY(f.state.MonitorVisible); // hidden, still wanted
+        QVERIFY(f.state.MonitorVisible()); // hidden, still wanted
     }
 
     // Terminal Close lets the transmit buffer drain; when it does not, the operator

@@ -77,8 +77,6 @@ private slots:
         QCOMPARE(f.monitorShown, QList<bool>{monitor});
         QCOMPARE(f.state.DeviceName, QStringLiteral("M30  "));
         QCOMPARE(f.state.CurrentUnit, 1);
-        QVERIFY(f.state.MenuStateOpenLog && f.state.MenuStateDataLogOpen && f.state.MenuStateDownloadLog);
-        QVERIFY(!f.state.MenuStateCloseLog && !f.state.MenuStateDataLogClose);
         QCOMPARE(f.panels.Text(StatusPanel::Interface),
                  rs232 ? QStringLiteral("Interface: RS232") : QStringLiteral("Interface: RS485"));
         QCOMPARE(f.panels.Text(StatusPanel::Comport), QStringLiteral("COM Port: Com%1").arg(comPort));

@@ -1,7 +1,6 @@
 // The enabling rules of the commands, headless: what Update switches off and back on,
 // and what the open files and the recorder allow.
 
-#include "program/AppState.h"
 #include "program/CommandStates.h"
 
 #include <QtTest>
@@ -11,7 +10,8 @@ class TestCommandStates : public QObject
     Q_OBJECT
 private slots:
     // While Update runs every command marked off is off; when it stops the file
-    // commands come back as remembered (a log open: Close on, Open off) and the rest on.
+    // commands come back as the logs stand (the communications log open: Close on,
+    // Open off; the data log closed: Open on, Close off) and the rest on.
     void updateSwitchesCommandsOffAndBack_data()
     {
         QTest::addColumn<bool>("active");
@@ -21,20 +21,18 @@ private slots:
         QTest::newRow("on: Open Log File") << true << Command::mnuOpenLog << false;
         QTest::newRow("on: Close Log File") << true << Command::mnuCloseLog << false;
         QTest::newRow("off: Synchronize") << false << Command::mnuDeviceSinhronize << true;
-        QTest::newRow("off: Open Log File, remembered off") << false << Command::mnuOpenLog << false;
-        QTest::newRow("off: Close Log File, remembered on") << false << Command::mnuCloseLog << true;
-        QTest::newRow("off: Download Flow Log, remembered on") << false << Command::mnuOALF << true;
+        QTest::newRow("off: Open Log File, log open") << false << Command::mnuOpenLog << false;
+        QTest::newRow("off: Close Log File, log open") << false << Command::mnuCloseLog << true;
+        QTest::newRow("off: Open Data Log, data log closed") << false << Command::mnuFileALogO << true;
+        QTest::newRow("off: Close Data Log, data log closed") << false << Command::mnuFileALogC << false;
+        QTest::newRow("off: Download Flow Log") << false << Command::mnuOALF << true;
     }
     void updateSwitchesCommandsOffAndBack()
     {
         QFETCH(bool, active);
         QFETCH(Command, command);
         QFETCH(bool, enabled);
-        AppState state;
-        state.MenuStateOpenLog = false;
-        state.MenuStateCloseLog = true;
-        state.MenuStateDownloadLog = true;
-        const CommandStates::States states = CommandStates::ForUpdate(active, state);
+        const CommandStates::States states = CommandStates::ForUpdate(active, {.communications = true, .data = false});
         QVERIFY(states.menus.contains(command));
         QCOMPARE(states.menus.value(command), enabled);
         // Commands Update leaves alone are not touched.
@@ -65,10 +63,8 @@ private slots:
         QFETCH(bool, openLog);
         QFETCH(bool, start);
         QFETCH(bool, stop);
-        AppState state;
-        state.UpdateActive = update;
-        state.MenuStateOpenLog = true;
-        const CommandStates::States states = CommandStates::ForFiles(state, dataLogOpen, recorderOn);
+        const CommandStates::States states =
+            CommandStates::ForFiles(update, {.communications = false, .data = dataLogOpen}, recorderOn);
         QCOMPARE(states.menus.value(Command::mnuOpenLog), openLog);
         QCOMPARE(states.buttons.value(ToolButton::OpenLogFile), openLog);
         QCOMPARE(states.menus.value(Command::mnuDRecStart), start);

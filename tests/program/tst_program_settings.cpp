@@ -101,7 +101,7 @@ void TestProgramSettings::firstRunWithEmptyStore()
     QCOMPARE(state_->LogIntervalIndex, qint16(4));
     QCOMPARE(state_->UnitCount, qint16(1));
     QCOMPARE(state_->ComMonitorSetting, qint16(0));
-    QCOMPARE(state_->MonitorVisible, false);
+    QCOMPARE(state_->MonitorVisible(), false);
     QCOMPARE(state_->DevInfoFlag, qint16(0));
     QCOMPARE(port_->Settings(), portSettings);
     QCOMPARE(port_->CommPort(), portNumber);
@@ -145,7 +145,7 @@ void TestProgramSettings::numericKeys()
     };
     QCOMPARE(read.value(key), value);
     // The monitor is shown for exactly "1".
-    QCOMPARE(state_->MonitorVisible, state_->ComMonitorSetting == 1);
+    QCOMPARE(state_->MonitorVisible(), state_->ComMonitorSetting == 1);
 }
 
 void TestProgramSettings::interfaceFlag_data()
@@ -287,7 +287,7 @@ void TestProgramSettings::saveAtCloseWritesDecimalText()
     AppState nextState;
     ProgramSettings(nextRun, nextState).ReadMonitor();
     QCOMPARE(nextState.ComMonitorSetting, qint16(1));
-    QVERIFY(nextState.MonitorVisible);
+    QVERIFY(nextState.MonitorVisible());
 
     state_->ComMonitorSetting = 0;
     state_->DevInfoFlag = 0;

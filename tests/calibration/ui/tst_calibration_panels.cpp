@@ -234,7 +234,7 @@ private slots:
 
     // The rescale panel's texts and buttons, and the commands it locks while open,
     // also when Update is started and stopped meanwhile; closing brings them back as
-    // the remembered log states say.
+    // the logs stand.
     void rescalePanelLocksCommands()
     {
         WindowFixture f;
@@ -260,9 +260,11 @@ private slots:
         QVERIFY(w.Commands().Menu(QStringLiteral("mnuAutoS"))->isEnabled());
         QVERIFY(w.Commands().Menu(QStringLiteral("mnuCommandsFlow"))->isEnabled());
 
-        // The remembered log states change meanwhile.
-        w.State().MenuStateOpenLog = false;
-        w.State().MenuStateCloseLog = true;
+        // The communications log opens meanwhile: its commands stay locked.
+        f.dialogs.openPaths << f.dir.filePath(QStringLiteral("during.tlg"));
+        w.Session().OpenLogFile();
+        QVERIFY(w.Session().LogOpen());
+        QCOMPARE(EnabledOf(f), QStringList());
         QTest::mouseClick(Find<QPushButton>(w, "cmdCancelRescale"), Qt::LeftButton);
         QVERIFY(w.Ui().fraRescale->isHidden());
         QStringList after = before;
@@ -372,10 +374,10 @@ private slots:
         QFETCH(bool, lost);
         WindowFixture f;
         frmTerminal &w = f.Start();
-        w.Live().PollTimer().setInterval(20);
+        w.Live().SetPollInterval(20);
         f.dialogs.answers = {Answer::Yes};
         w.RunMenu(QStringLiteral("mnuOptionsCalibrate"));
-        w.Live().PollTimer().setInterval(20);
+        w.Live().SetPollInterval(20);
         QVERIFY(w.State().UpdateActive);
         auto *box = Find<FilteredBox>(w, "txtScaleFactor");
         int polls = 0;
