@@ -19,21 +19,17 @@ void PlotViewport::SetData(Span x, Span y, double minWidthX)
 
 void PlotViewport::UpdateData(Span x, Span y)
 {
-    const bool whole = !Zoomed();
     dataX_ = x;
     dataY_ = y;
-    if (whole) {
-        Reset();
-        return;
-    }
     x_ = clamped(x_, dataX_);
-    y_ = clamped(y_, dataY_);
+    y_ = yChosen_ ? clamped(y_, dataY_) : dataY_;
 }
 
 void PlotViewport::Reset()
 {
     x_ = dataX_;
     y_ = dataY_;
+    yChosen_ = false;
 }
 
 void PlotViewport::ZoomX(double factor, double anchor)
@@ -56,7 +52,10 @@ void PlotViewport::ZoomTo(Span x, Span y)
         x = {middle - least / 2, middle + least / 2};
     }
     x_ = clamped(x, dataX_);
-    if (y.Width() > 0) y_ = clamped(y, dataY_);
+    if (y.Width() > 0 && y != dataY_) {
+        y_ = clamped(y, dataY_);
+        yChosen_ = true;
+    }
 }
 
 void PlotViewport::Pan(double dx, double dy)

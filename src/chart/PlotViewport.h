@@ -21,7 +21,9 @@ public:
     // The data's extent; the view shows it whole. `minWidthX` is the narrowest view
     // on the x axis (a few samples: a narrower one shows nothing more).
     void SetData(Span x, Span y, double minWidthX);
-    // The data's extent changed (new points); a view left whole follows it.
+    // The data's extent changed (new points) while the view is held: its x stays
+    // where it is (within the new extent); its y follows the data unless the
+    // operator chose it with a rectangle.
     void UpdateData(Span x, Span y);
     void Reset();
 
@@ -45,4 +47,5 @@ private:
     Span dataX_, dataY_;
     Span x_, y_;
     double minWidthX_ = 0;
+    bool yChosen_ = false;
 };

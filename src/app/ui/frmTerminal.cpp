@@ -397,10 +397,10 @@ void frmTerminal::wireComfort()
 
     // Below the reading, across the window: beside it the pane would narrow the
     // status panels until their texts were cut.
-    trend_ = new TrendPane(this);
+    trend_ = new TrendPane(dialogs_, this);
     addDockWidget(Qt::BottomDockWidgetArea, trend_);
     trend_->hide();
-    connect(pollWatch_.get(), &PollWatch::Polled, trend_, &TrendPane::Add);
+    trend_->Follow(*pollWatch_, live_);
     on(Command::mnuTrend, [this] { trend_->setVisible(!trend_->isVisible()); });
     // The pane is hidden once more while the window is taken down, after the command
     // set has gone: the entry is reached directly, never through the set.

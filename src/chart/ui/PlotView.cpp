@@ -171,6 +171,7 @@ void PlotView::ResetView()
 {
     viewport_.Reset();
     changed(false);
+    emit ViewReset();
 }
 
 PlotView::Layout PlotView::layout(const QRect &target, const QFontMetrics &metrics) const

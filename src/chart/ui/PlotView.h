@@ -48,8 +48,8 @@ public:
     void SetXTicks(TickMaker ticks);
     void SetCursorReader(CursorReader reader);
     // The lines and the data's extent on x (the lines' own when not given). With
-    // `keepView` a zoomed view stays where it is (a live chart); otherwise the view
-    // shows everything.
+    // `keepView` the view stays on the same stretch of x (a held live chart);
+    // otherwise it shows everything.
     void SetCurves(const QList<Curve> &curves, std::optional<Span> dataX = std::nullopt, bool keepView = false);
     const QList<Curve> &Curves() const { return curves_; }
 
@@ -77,8 +77,9 @@ public:
 
 signals:
     void ViewChanged();
-    // The operator zoomed or panned (not code, not Reset).
+    // The operator zoomed or panned; and the view shown whole again (Home).
     void ViewMovedByOperator();
+    void ViewReset();
     void CursorMoved();
 
 protected:

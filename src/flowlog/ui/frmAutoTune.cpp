@@ -115,7 +115,6 @@ frmAutoTune::frmAutoTune(const DeviceConfig &device, QString &lastOpenedPath, Fl
 
     lblStatistics = new QLabel;
     lblStatistics->setObjectName(QStringLiteral("lblStatistics"));
-    lblStatistics->setTextInteractionFlags(Qt::TextSelectableByMouse);
     auto *statistics = Framed(QStringLiteral("In View"), lblStatistics);
 
     MSChart1 = new PlotView;
