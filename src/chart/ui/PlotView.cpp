@@ -296,7 +296,10 @@ void PlotView::Render(QPainter &painter, const QRect &target, bool paper) const
     qsizetype drawn = 0;
     const int columns = std::max(1, int(plot.width()));
     for (int c = 0; c < curves_.size(); ++c) {
-        QPen pen(colours.lines[c % 4], 1.5);
+        // A cosmetic pen one pixel wide takes the rasteriser's fast path: a wider
+        // one strokes every segment as a polygon, many times slower on a whole log.
+        QPen pen(colours.lines[c % 4], 1);
+        pen.setCosmetic(true);
         painter.setPen(pen);
         painter.setBrush(colours.lines[c % 4]);
         for (const QList<QPointF> &piece : curves_[c].pieces) {
