@@ -286,7 +286,9 @@ void PlotView::Render(QPainter &painter, const QRect &target, bool paper) const
         painter.save();
         painter.translate(target.left() + 6, plot.center().y());
         painter.rotate(-90);
-        painter.drawText(QRectF(-plot.height() / 2, 0, plot.height(), line), Qt::AlignCenter, yTitle_);
+        // A short plot shows as much of its title as fits, and says it is cut.
+        painter.drawText(QRectF(-plot.height() / 2, 0, plot.height(), line), Qt::AlignCenter,
+                         metrics.elidedText(yTitle_, Qt::ElideRight, int(plot.height())));
         painter.restore();
     }
 

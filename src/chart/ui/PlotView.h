@@ -39,6 +39,7 @@ public:
     using CursorReader = std::function<std::optional<Readout>(double x)>;
 
     explicit PlotView(QWidget *parent = nullptr);
+    QSize sizeHint() const override { return {640, 320}; }
 
     void SetTitle(const QString &title);
     const QString &Title() const { return title_; }

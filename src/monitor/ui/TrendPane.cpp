@@ -66,7 +66,7 @@ TrendPane::TrendPane(OperatorDialogs &dialogs, QWidget *parent)
 
     plot_ = new PlotView(body);
     plot_->setObjectName(QStringLiteral("plotTrend"));
-    plot_->setMinimumSize(480, 240);
+    plot_->setMinimumSize(360, 200); // room for the window above it on a small screen
     plot_->SetXTicks(AxisTicks::ClockTimes);
     plot_->SetCursorReader([this](double ms) -> std::optional<PlotView::Readout> {
         const std::optional<TrendBuffer::Readout> at = buffer_.CursorAt(ms);
