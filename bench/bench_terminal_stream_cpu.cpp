@@ -4,7 +4,7 @@
 // percentage of one core.
 
 #include "BenchWindow.h"
-#include "app/ui/frmTerminalUi.h"
+#include "app/frmTerminalUi.h"
 #include "common/EventWait.h"
 #include "monitor/ui/TerminalPane.h"
 #include "sim/TextStream.h"

@@ -7,11 +7,11 @@
 // scripts/screenshots.sh runs it under Xvfb against the simulated meter.
 //   kavrin-screenshots DEVICE DIR
 
-#include "app/CommandLine.h"
-#include "app/SettingsStore.h"
-#include "app/ui/WidgetDialogs.h"
-#include "app/ui/frmTerminal.h"
-#include "app/ui/frmTerminalUi.h"
+#include "program/CommandLine.h"
+#include "program/SettingsStore.h"
+#include "app/WidgetDialogs.h"
+#include "app/frmTerminal.h"
+#include "app/frmTerminalUi.h"
 #include "calibration/ui/AccessDialog.h"
 #include "common/EventWait.h"
 #include "configfile/ConfigTable.h"
@@ -304,7 +304,7 @@ int main(int argc, char *argv[])
     // The flow log download after a Read of the meter's log, and the chart of what it read.
     FlowLogTable table;
     GuardedDialogs guarded(dialogs);
-    MemoryAccess memory(window.Link(), guarded);
+    MemoryAccess memory(window.Talk(), guarded);
     {
         frmMemLog download(window.State().Device, table, window.Link(), window.Talk(), memory, guarded, &window);
         download.show();

@@ -23,13 +23,11 @@ QtSerialComponent::DeviceResolver Resolver(const QString &device)
 } // namespace
 
 MeterSession::MeterSession(const CliOptions &options, CliDialogs &dialogs)
-    : options_(options), dialogs_(dialogs), guarded_(dialogs), port_(Resolver(options.device)),
-      link_(port_, guarded_), conversation_(link_, guarded_), memory_(link_, guarded_),
-      sync_(state_, link_, memory_, guarded_),
-      live_(state_, link_, conversation_, memory_, sync_, guarded_)
+    : options_(options), dialogs_(dialogs), port_(Resolver(options.device)), meter_(port_, dialogs, state_),
+      live_(state_, meter_.Link(), meter_.Talk(), meter_.Memory(), meter_.Sync(), meter_.Dialogs())
 {
-    dialogs_.Follow(conversation_);
-    QObject::connect(&link_, &LinkTransport::PanelText, &dialogs_, [this](StatusPanel panel, const QString &text) {
+    dialogs_.Follow(meter_.Talk());
+    QObject::connect(&meter_.Link(), &LinkTransport::PanelText, &dialogs_, [this](StatusPanel panel, const QString &text) {
         static const QString caption = QStringLiteral("Status: ");
         if (panel == StatusPanel::Status && text.startsWith(caption)) dialogs_.Note(text.mid(caption.size()));
     });
@@ -37,18 +35,18 @@ MeterSession::MeterSession(const CliOptions &options, CliDialogs &dialogs)
 
 MeterSession::~MeterSession()
 {
-    link_.ClosePortOnly();
-    link_.End();
-    guarded_.End();
+    meter_.Link().ClosePortOnly();
+    meter_.Link().End();
+    meter_.Dialogs().End();
 }
 
 bool MeterSession::Configure()
 {
     if (options_.timeoutMs) Timing::ReplyTimeoutMs = *options_.timeoutMs;
-    link_.SetInterfaceRS232(!options_.rs485);
+    meter_.Link().SetInterfaceRS232(!options_.rs485);
     for (const SerialResult &result : {port_.SetCommPort(options_.com), port_.SetSettings(options_.settings)}) {
         if (!result) {
-            guarded_.ReportError(result.description);
+            meter_.Dialogs().ReportError(result.description);
             return false;
         }
     }
@@ -59,14 +57,14 @@ bool MeterSession::Step(const std::function<void()> &routine)
 {
     const int before = dialogs_.Shown();
     bool portKept = false;
-    conversation_.Run(Conversation::Origin::Operator, [&] {
+    meter_.Talk().Run(Conversation::Origin::Operator, [&] {
         routine();
-        portKept = !conversation_.RoutineGivenUp() && link_.PortOpen();
+        portKept = !meter_.Talk().RoutineGivenUp() && meter_.Link().PortOpen();
     });
     return portKept && dialogs_.Shown() == before;
 }
 
 bool MeterSession::Synchronize()
 {
-    return Step([this] { sync_.SynchronizeDevice(); }) && sync_.ConfigKnown();
+    return Step([this] { meter_.Sync().SynchronizeDevice(); }) && meter_.Sync().ConfigKnown();
 }

@@ -1,17 +1,13 @@
 #pragma once
-// The meter behind kavrin-cli: the same serial component, link, conversation, memory
-// access and synchronisation the window composes, on the line the command line
+// The meter behind kavrin-cli: the same meter stack the window builds (link,
+// conversation, memory access and synchronisation), on the line the command line
 // names. Each step runs as one operator routine of the conversation; a step fails
 // when it showed any message (every failure of a meter routine shows one) or its
 // port was lost.
 
-#include "app/AppState.h"
+#include "program/AppState.h"
 #include "cli/CliOptions.h"
-#include "common/GuardedDialogs.h"
-#include "link/Conversation.h"
-#include "link/DeviceSync.h"
-#include "link/LinkTransport.h"
-#include "link/MemoryAccess.h"
+#include "link/MeterStack.h"
 #include "link/QtSerialComponent.h"
 #include "monitor/LiveUpdate.h"
 
@@ -38,22 +34,18 @@ public:
     bool Synchronize();
 
     AppState &State() { return state_; }
-    LinkTransport &Link() { return link_; }
-    Conversation &Talk() { return conversation_; }
-    MemoryAccess &Memory() { return memory_; }
-    DeviceSync &Sync() { return sync_; }
+    LinkTransport &Link() { return meter_.Link(); }
+    Conversation &Talk() { return meter_.Talk(); }
+    MemoryAccess &Memory() { return meter_.Memory(); }
+    DeviceSync &Sync() { return meter_.Sync(); }
     LiveUpdate &Live() { return live_; }
-    OperatorDialogs &Dialogs() { return guarded_; }
+    OperatorDialogs &Dialogs() { return meter_.Dialogs(); }
 
 private:
     const CliOptions &options_;
     CliDialogs &dialogs_;
-    GuardedDialogs guarded_;
     AppState state_;
     QtSerialComponent port_;
-    LinkTransport link_;
-    Conversation conversation_;
-    MemoryAccess memory_;
-    DeviceSync sync_;
+    MeterStack meter_;
     LiveUpdate live_;
 };

@@ -117,7 +117,7 @@ void FlowLogDownload::run()
     table_.Rows.reserve(blocksAsked_ * SamplesPerBlock);
     {
         // Opens the port when it is closed; a refusal has been shown to the operator.
-        ReplyWait wait(link_);
+        ReplyWait wait(conversation_);
         if (!wait.PortReady()) {
             outcome_ = Outcome::PortGone;
         } else {

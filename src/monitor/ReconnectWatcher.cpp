@@ -1,7 +1,7 @@
 #include "monitor/ReconnectWatcher.h"
 
-#include "app/AppState.h"
-#include "app/SettingsStore.h"
+#include "program/AppState.h"
+#include "program/SettingsStore.h"
 #include "common/SettingsKeys.h"
 #include "common/Timing.h"
 #include "device/DeviceParameterMap.h"
@@ -144,8 +144,7 @@ void ReconnectWatcher::reconnect()
 {
     reconnecting_ = true;
     setNote(QStringLiteral("%1 is back: reconnecting...").arg(path_));
-    if (!link_.PortOpen()) link_.mnuOpen_Click();
-    if (!link_.PortOpen()) {
+    if (!link_.Open()) {
         reconnecting_ = false;
         return setNote(QStringLiteral("%1 came back but did not open; nothing resumed.").arg(path_));
     }

@@ -1,6 +1,6 @@
 #include "report/ReportContent.h"
 
-#include "app/AppState.h"
+#include "program/AppState.h"
 #include "common/FileSave.h"
 #include "common/NumberText.h"
 #include "device/DeviceEncoding.h"
