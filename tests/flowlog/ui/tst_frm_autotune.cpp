@@ -112,6 +112,36 @@ private slots:
         QVERIFY2(unreadable.isEmpty(), qPrintable(unreadable.join(u'|')));
     }
 
+    // The chart's line, its tick labels and the cursor's readout stand out from the
+    // chart's face on a light desktop and on a dark one (the grid inside alone would
+    // not: it is meant to be faint).
+    void theChartReadsOnLightAndDarkDesktops_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("light desktop") << false;
+        QTest::newRow("dark desktop") << true;
+    }
+    void theChartReadsOnLightAndDarkDesktops()
+    {
+        QFETCH(bool, dark);
+        const QPalette before = QApplication::palette();
+        if (dark) QApplication::setPalette(DarkPalette());
+        WindowUnderTest t;
+        t.Open(t.File(Example));
+        PlotView &plot = *t.window.MSChart1;
+        const QRect inside = plot.PlotArea().toRect().adjusted(3, 3, -3, -3);
+        const QRect labels(0, inside.top(), inside.left() - 4, inside.height());
+        const QImage bare = plot.Image();
+        plot.SetCursorAt(2);
+        const QImage cursor = plot.Image();
+        QApplication::setPalette(before);
+        QVERIFY2(LightnessSpread(bare, inside) >= 80, "the line");
+        QVERIFY2(LightnessSpread(bare, labels) >= 80, "the tick labels");
+        const QPoint line = plot.ToPixel({2, 0}).toPoint();
+        QVERIFY2(LightnessSpread(cursor, QRect(line.x() + 4, inside.top(), 60, 30)) >= 80, "the readout");
+        QVERIFY((QColor(bare.pixel(inside.bottomLeft() + QPoint(4, -4))).lightness() < 128) == dark); // the face follows the desktop
+    }
+
     void aFileShowsAsChartAndLabels()
     {
         WindowUnderTest t;
