@@ -357,26 +357,27 @@ int main(int argc, char *argv[])
     saved = save(window.grab(), out, QStringLiteral("trend.png")) && saved;
     // Update stopped for a while (a gap), then the meter's unit changed to cubic
     // metres and Update started again: the new unit's line alone on its axis.
-    window.RunMenu(QStringLiteral("mnuAutoS"));
-    waitUntil([&] { return !window.State().UpdateActive; }, DialogTimeoutMs);
+    const auto stopUpdate = [&] {
+        window.RunMenu(QStringLiteral("mnuAutoS"));
+        waitUntil([&] { return !window.State().UpdateActive; }, DialogTimeoutMs);
+    };
+    const auto updateAndSave = [&](int pollsShown, const QString &file) {
+        window.RunMenu(QStringLiteral("mnuAutoS"));
+        polls = 0;
+        if (!waitUntil([&] { return polls >= pollsShown; }, StartupTimeoutMs)) return false;
+        settle();
+        return save(window.grab(), out, file);
+    };
+    stopUpdate();
     EventWait::For(5000);
-    window.RunMenu(QStringLiteral("mnuAutoS"));
-    polls = 0;
-    if (!waitUntil([&] { return polls >= 3 * PollsBeforeShot; }, StartupTimeoutMs)) return fail("no trend after the gap");
-    settle();
-    saved = save(window.grab(), out, QStringLiteral("trend-gap.png")) && saved;
-    window.RunMenu(QStringLiteral("mnuAutoS"));
-    waitUntil([&] { return !window.State().UpdateActive; }, DialogTimeoutMs);
-    const QString litres = QStringLiteral("%1").arg(window.State().Device.EngUnitCode, 2, 16, QLatin1Char('0'));
+    if (!updateAndSave(3 * PollsBeforeShot, QStringLiteral("trend-gap.png"))) return fail("no trend after the gap");
+    stopUpdate();
+    const QString unit = QStringLiteral("%1").arg(window.State().Device.EngUnitCode, 2, 16, QLatin1Char('0')).toUpper();
     memory.WriteRamData(QStringLiteral("01"), QStringLiteral("01E4"), QStringLiteral("06"));
-    window.RunMenu(QStringLiteral("mnuAutoS"));
-    polls = 0;
-    if (!waitUntil([&] { return polls >= 5 * PollsBeforeShot; }, StartupTimeoutMs)) return fail("no trend after the unit change");
-    settle();
-    saved = save(window.grab(), out, QStringLiteral("trend-unit-change.png")) && saved;
-    window.RunMenu(QStringLiteral("mnuAutoS"));
-    waitUntil([&] { return !window.State().UpdateActive; }, DialogTimeoutMs);
-    memory.WriteRamData(QStringLiteral("01"), QStringLiteral("01E4"), litres.toUpper());
+    if (!updateAndSave(5 * PollsBeforeShot, QStringLiteral("trend-unit-change.png")))
+        return fail("no trend after the unit change");
+    stopUpdate();
+    memory.WriteRamData(QStringLiteral("01"), QStringLiteral("01E4"), unit);
     window.RunMenu(QStringLiteral("mnuTrend"));
     window.RunMenu(QStringLiteral("mnuStart"));
     window.RunMenu(QStringLiteral("mnuTermStamps"));

@@ -32,6 +32,15 @@ struct ViewerFixture
         file.write(bytes);
         return path;
     }
+    // The window loaded from a meter that logs every `interval` minutes, with a unit
+    // and time base chosen.
+    void Load(int interval, int unit, int timeBase)
+    {
+        device.LogInterval = qint16(interval);
+        viewer.Load();
+        viewer.SelectUnit(unit);
+        viewer.SelectTimeBase(timeBase);
+    }
     // Open File with this file chosen.
     void Open(const QString &path)
     {
@@ -220,11 +229,8 @@ private slots:
         QFETCH(double, x);
         QFETCH(QString, text);
         ViewerFixture v;
-        v.device.LogInterval = 30;
-        v.viewer.Load();
+        v.Load(30, 7, 1);
         QVERIFY(!v.viewer.CursorAt(x)); // no file, nothing to read
-        v.viewer.SelectUnit(7);
-        v.viewer.SelectTimeBase(1);
         v.Open(v.File(Example));
         QCOMPARE(v.viewer.CursorAt(x)->Text(), text);
     }
@@ -245,10 +251,7 @@ private slots:
         QFETCH(double, from);
         QFETCH(double, to);
         ViewerFixture v;
-        v.device.LogInterval = 30;
-        v.viewer.Load();
-        v.viewer.SelectUnit(7);
-        v.viewer.SelectTimeBase(1);
+        v.Load(30, 7, 1);
         QByteArray bytes = "20,100000,998000\r\n";
         QList<int> samples;
         for (int n = 1; n <= 200; ++n) {
@@ -282,10 +285,7 @@ private slots:
     void csvOfTheSamplesInViewReadsBack()
     {
         ViewerFixture v;
-        v.device.LogInterval = 30;
-        v.viewer.Load();
-        v.viewer.SelectUnit(6); // CFT, written with one decimal and none before the point
-        v.viewer.SelectTimeBase(2);
+        v.Load(30, 6, 2); // CFT/Hr, written with one decimal and none before the point
         QByteArray bytes = "20,100000,998000\r\n";
         for (int n = 1; n <= 100; ++n) bytes += QByteArray::number(n) + ',' + QByteArray::number(n % 40) + "\r\n";
         v.Open(v.File(bytes));
