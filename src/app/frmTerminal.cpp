@@ -227,8 +227,8 @@ void frmTerminal::installFeatures()
     calibrationHooks.servicePanelsTabEnd = [this](QWidget *last) { chainTabAfterServicePanels(last); };
     calibration_ = CalibrationInstall::Install(*this, meter_, state_, confirmed_, calibrationHooks);
     ConfigFileInstall::Install(*this, meter_, state_);
-    flowLog_ = FlowLogInstall::Install(*this, meter_, state_, [this](const FlowLogTable &table) { keepFlowLogChart(table); });
-    ReportInstall::Install(*this, meter_, state_, [this] { return reportSources(); });
+    flowLog_ = FlowLogInstall::Install(*this, meter_, state_, [this](const FlowLogTable &table, const QString &source) { keepFlowLogChart(table, source); });
+    ReportInstall::Install(*this, meter_, state_, store_, [this] { return reportSources(); });
     PropertiesInstall::Install(*this, meter_, state_, confirmed_,
                                {[this] { return live_.GetDispFlowEU(); }, [this] { live_.RefreshStatusSoon(); }});
 }
@@ -282,10 +282,10 @@ void frmTerminal::wireCommands()
     connect(commands_.get(), &CommandSet::ButtonClicked, this, &frmTerminal::RunButton);
 }
 
-void frmTerminal::keepFlowLogChart(const FlowLogTable &table)
+void frmTerminal::keepFlowLogChart(const FlowLogTable &table, const QString &source)
 {
     if (table.Rows.isEmpty()) return;
-    ReportContent::Chart chart{QStringLiteral("Flow log: %1 samples").arg(table.Rows.size()), {}};
+    ReportContent::Chart chart{QStringLiteral("Flow rate data log"), source, table.Unit, {}};
     chart.points.reserve(table.Rows.size());
     for (qsizetype r = 0; r < table.Rows.size(); ++r) chart.points.append({r + 1.0, table.Rows[r].value.toDouble()});
     flowLogChart_ = std::move(chart);
@@ -294,9 +294,10 @@ void frmTerminal::keepFlowLogChart(const FlowLogTable &table)
 CommissioningReport::Sources frmTerminal::reportSources()
 {
     const LiveUpdate::ReadingPanel &panel = live_.Panel();
+    const ReportContent::Reading reading = CommissioningReport::LastReading(
+        panel.reading, panel.unit, panel.total, panel.totalCaption, panel.readAt, state_.UpdateActive, !panel.live);
     return {state_, port_, meter_.Link().InterfaceRS232(), meter_.Sync().ConfigKnown(), meter_.Memory().Journal().Entries(),
-            panel.reading + u' ' + panel.unit, panel.total + u' ' + panel.totalCaption, flowLogChart_,
-            QDateTime::currentDateTime()};
+            reading, flowLogChart_, QDateTime::currentDateTime()};
 }
 
 void frmTerminal::wireComfort()

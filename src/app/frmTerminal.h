@@ -126,7 +126,7 @@ private:
     void chainTabAfterMonitor(QWidget *first, QWidget *last);
     // The quit question's list: what a quit would cut short.
     QStringList running();
-    void keepFlowLogChart(const FlowLogTable &table); // after the download or the viewer closes
+    void keepFlowLogChart(const FlowLogTable &table, const QString &source); // after the download or the viewer closes
     CommissioningReport::Sources reportSources();
     // The monitor's comforts (CSV reading log, trend, terminal display options,
     // connection bar) and the desktop manners.

@@ -2,6 +2,7 @@
 
 #include "cli/CliDialogs.h"
 #include "common/Timing.h"
+#include "device/Units.h"
 #include "link/PortBindings.h"
 
 #include <memory>
@@ -23,13 +24,16 @@ QtSerialComponent::DeviceResolver Resolver(const QString &device)
 } // namespace
 
 MeterSession::MeterSession(const CliOptions &options, CliDialogs &dialogs)
-    : options_(options), dialogs_(dialogs), port_(Resolver(options.device)), meter_(port_, dialogs, state_),
+    : options_(options), dialogs_(dialogs), resolver_(Resolver(options.device)), port_(resolver_), meter_(port_, dialogs, state_),
       live_(state_, meter_.Link(), meter_.Talk(), meter_.Memory(), meter_.Sync(), meter_.Dialogs())
 {
     dialogs_.Follow(meter_.Talk());
     QObject::connect(&meter_.Link(), &LinkTransport::PanelText, &dialogs_, [this](StatusPanel panel, const QString &text) {
         static const QString caption = QStringLiteral("Status: ");
-        if (panel == StatusPanel::Status && text.startsWith(caption)) dialogs_.Note(text.mid(caption.size()));
+        if (panel != StatusPanel::Status || !text.startsWith(caption)) return;
+        dialogs_.Note(text.mid(caption.size()));
+        // A reply the link rejected shows its reason in the "Status" panel.
+        if (text.size() > caption.size()) refusal_ = text.mid(caption.size());
     });
 }
 
@@ -67,4 +71,27 @@ bool MeterSession::Step(const std::function<void()> &routine)
 bool MeterSession::Synchronize()
 {
     return Step([this] { meter_.Sync().SynchronizeDevice(); }) && meter_.Sync().ConfigKnown();
+}
+
+PollRecord MeterSession::Poll()
+{
+    refusal_.clear();
+    const bool ok = (meter_.Sync().ConfigKnown() || Synchronize()) && Step([this] {
+        live_.GetDispFlowEU();
+        meter_.Sync().ReadEngUnit();
+        meter_.Sync().ReadTotalizer();
+    });
+    PollRecord record;
+    record.time = QDateTime::currentDateTime();
+    if (ok) {
+        record.reading = state_.FlowReading;
+        record.unit = state_.UnitLabel;
+        record.total = state_.Device.TotalText;
+        record.totalUnit =
+            Units::TotalizerCaption(state_.Device.TotalMultiplierCode, state_.EngUnitName).value_or(QString());
+    } else {
+        record.status = refusal_.isEmpty() ? PollRecord::Status::NoReply : PollRecord::Status::Refused;
+        record.reason = refusal_;
+    }
+    return record;
 }

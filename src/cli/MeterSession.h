@@ -10,6 +10,7 @@
 #include "link/MeterStack.h"
 #include "link/QtSerialComponent.h"
 #include "monitor/LiveUpdate.h"
+#include "monitor/PollRecord.h"
 
 #include <functional>
 
@@ -32,6 +33,14 @@ public:
     bool Step(const std::function<void()> &routine);
     // Reads the configuration: the block and the single reads.
     bool Synchronize();
+    // One poll as live update reads it: the display, the unit and the totalizer,
+    // after a synchronisation when the configuration is not known since the port
+    // opened. A reply the link refused gives its reason.
+    PollRecord Poll();
+
+    // The device the port opens (or would open now): --device, else the binding of
+    // the Com number.
+    QString DevicePath() const { return resolver_(options_.com); }
 
     AppState &State() { return state_; }
     LinkTransport &Link() { return meter_.Link(); }
@@ -45,7 +54,9 @@ private:
     const CliOptions &options_;
     CliDialogs &dialogs_;
     AppState state_;
+    QtSerialComponent::DeviceResolver resolver_;
     QtSerialComponent port_;
     MeterStack meter_;
     LiveUpdate live_;
+    QString refusal_; // what the "Status" panel said in the poll under way
 };

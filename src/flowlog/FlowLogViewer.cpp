@@ -35,11 +35,16 @@ QString FlowLogViewer::RowLabel(int row)
     return u'P' + QString::number(row) + QString(11, u' ') + u'.';
 }
 
-QString FlowLogViewer::ChartTitle(int unitIndex, int timeBaseIndex)
+QString FlowLogViewer::UnitText(int unitIndex, int timeBaseIndex)
 {
     QString suffix = Units::GetVolUnit(unitIndex);
     if (unitIndex >= UnitsWithoutTimeBase) suffix += Units::GetTimeBase(timeBaseIndex);
-    return QStringLiteral("Flow Rate Data Log       ") + suffix;
+    return suffix;
+}
+
+QString FlowLogViewer::ChartTitle(int unitIndex, int timeBaseIndex)
+{
+    return QStringLiteral("Flow Rate Data Log       ") + UnitText(unitIndex, timeBaseIndex);
 }
 
 void FlowLogViewer::Load()
@@ -69,18 +74,12 @@ void FlowLogViewer::SelectTimeBase(int index)
     if (view_.chartShown) convert();
 }
 
-QString FlowLogViewer::unitSuffix() const
-{
-    QString suffix = Units::GetVolUnit(unit_);
-    if (unit_ >= UnitsWithoutTimeBase) suffix += Units::GetTimeBase(timeBase_);
-    return suffix;
-}
-
 void FlowLogViewer::convert()
 {
     emit Busy(true);
     const bool tenths = TenthsMode(device_);
     table_.Rows.clear();
+    table_.Unit = UnitText(unit_, timeBase_);
     table_.Rows.reserve(contents_.records.size());
     view_.points.clear();
     view_.points.reserve(contents_.records.size());
@@ -90,7 +89,7 @@ void FlowLogViewer::convert()
         view_.points.append(QPointF(static_cast<qreal>(table_.Rows.size()), NumberText::LeadingNumber(value)));
     }
     view_.chartTitle = ChartTitle(unit_, timeBase_);
-    view_.unit = unitSuffix();
+    view_.unit = table_.Unit;
     view_.seriesName = QStringLiteral("Flow [") + view_.unit + u']';
     emit Busy(false);
     emit Changed();

@@ -39,6 +39,7 @@ LiveUpdate::LiveUpdate(AppState &state, LinkTransport &link, Conversation &conve
 void LiveUpdate::setPanel(QString ReadingPanel::*field, const QString &text)
 {
     panel_.*field = text;
+    if (field == &ReadingPanel::reading) panel_.readAt = QDateTime::currentDateTime();
     panel_.live = true;
     emit PanelChanged();
 }

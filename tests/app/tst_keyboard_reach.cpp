@@ -110,6 +110,9 @@ void TestKeyboardReach::dialogs_data()
                                        << QStringList{"txtEAddr", "Text1", "cmdRead", "cmdSave", "cmdCancel"};
     QTest::newRow("flow log viewer") << "mnuOptionsView" << Setup::None << ""
                                      << QStringList{"List1", "List2", "cboXAxis", "spnInterval", "cmdOpen", "cmdPrint", "cmdExit"};
+    QTest::newRow("commissioning report") << "mnuFileReport" << Setup::None << "txtCustomer"
+                                          << QStringList{"txtCustomer", "txtSite", "txtMeterTag", "txtTechnician", "optPassed",
+                                                         "txtRemarks", "cmdSave", "cmdCancel"};
     QTest::newRow("back door access") << "mnuOptionsBackDoor" << Setup::None << "txtPassword" << access;
     QTest::newRow("rescale access") << "mnuOptionRescale" << Setup::None << "txtPassword" << access;
 }

@@ -18,12 +18,12 @@ std::unique_ptr<FlowLogTable> Install(Shell &shell, MeterStack &meter, AppState 
         if (!meter.Dialogs().Confirm(QStringLiteral("  Do you want to Save Flow Memory Log into the File?  "))) return;
         frmMemLog dialog(state.Device, samples, meter.Link(), meter.Talk(), meter.Memory(), meter.Dialogs(), shell.Window());
         dialog.exec();
-        seen(samples);
+        seen(samples, QStringLiteral("Downloaded from the meter"));
     });
     shell.On(Command::mnuOptionsView, [&shell, &meter, &state, &samples, seen] {
         frmAutoTune viewer(state.Device, state.LastOpenedPath, samples, meter.Dialogs(), shell.Window());
         viewer.exec();
-        seen(samples);
+        seen(samples, QStringLiteral("From the file ") + state.LastOpenedPath);
     });
     return table;
 }

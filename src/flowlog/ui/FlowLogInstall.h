@@ -16,7 +16,7 @@ namespace FlowLogInstall {
 
 // Called after the download or the viewer closes, with the samples last seen (the
 // report's sources keep their chart: the viewer empties the table when it opens).
-using Seen = std::function<void(const FlowLogTable &table)>;
+using Seen = std::function<void(const FlowLogTable &table, const QString &source)>;
 
 // The table the download and the viewer share; the window keeps it.
 std::unique_ptr<FlowLogTable> Install(Shell &shell, MeterStack &meter, AppState &state, Seen seen);

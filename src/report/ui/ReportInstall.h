@@ -7,6 +7,7 @@
 #include <functional>
 
 class MeterStack;
+class SettingsStore;
 class Shell;
 
 namespace ReportInstall {
@@ -15,6 +16,6 @@ namespace ReportInstall {
 // what synchronisation knows): the window gathers them when the report is asked for.
 using Sources = std::function<CommissioningReport::Sources()>;
 
-void Install(Shell &shell, MeterStack &meter, const AppState &state, Sources sources);
+void Install(Shell &shell, MeterStack &meter, const AppState &state, SettingsStore &store, Sources sources);
 
 } // namespace ReportInstall
