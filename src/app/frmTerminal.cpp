@@ -142,7 +142,7 @@ void frmTerminal::wireLiveUpdate()
         ui_->lblMDEU->setText(panel.unit);
         ui_->Label7->setText(panel.total);
         ui_->Label12->setText(panel.totalCaption);
-        ui_->ShowReadingLive(panel.live);
+        ui_->ShowReadingLive(panel.readingLive, panel.totalLive);
     });
     connect(&live_, &LiveUpdate::UpdateCheckChanged, commands_->Menu(Command::mnuAutoS), &QAction::setChecked);
     connect(&live_, &LiveUpdate::UpdateSwitched, this, &frmTerminal::applyUpdateState);
@@ -295,7 +295,7 @@ CommissioningReport::Sources frmTerminal::reportSources()
 {
     const LiveUpdate::ReadingPanel &panel = live_.Panel();
     const ReportContent::Reading reading = CommissioningReport::LastReading(
-        panel.reading, panel.unit, panel.total, panel.totalCaption, panel.readAt, state_.UpdateActive, !panel.live);
+        panel.reading, panel.unit, panel.total, panel.totalCaption, panel.readAt, state_.UpdateActive, panel.portLost);
     return {state_, port_, meter_.Link().InterfaceRS232(), meter_.Sync().ConfigKnown(), meter_.Memory().Journal().Entries(),
             reading, flowLogChart_, QDateTime::currentDateTime()};
 }

@@ -36,7 +36,9 @@ const QList<Subcommand> &Subcommands()
                         "One verified write per record; Ctrl+C stops at the next record boundary."),
          {QStringLiteral("dry-run")}},
         {CliOptions::Command::Diff, QStringLiteral("diff"), QStringLiteral("FILE.epr"),
-         QStringLiteral("Print the records where the meter and the file differ (status 1 when some do)."), {}},
+         QStringLiteral("Print the records where the meter and the file differ (status 1 when some do).\n"
+                        "Record 25, never written by import, is named but not counted."),
+         {}},
         {CliOptions::Command::Download, QStringLiteral("download"), QStringLiteral("FILE.mlg"),
          QStringLiteral("Download the flow log into a flow memory log file."), {QStringLiteral("end")}},
     };
@@ -93,7 +95,7 @@ QString OverallHelp(const QString &program)
         text += QStringLiteral("  ") + (sub.name + u' ' + sub.arguments).leftJustified(20) + sub.description.section(u'\n', 0, 0) + u'\n';
     text += QStringLiteral("\n'%1 --version' prints the version; '%1 SUBCOMMAND --help' lists the options of each.\n"
                            "Exit status: 0 success, 1 the meter refused or did not answer, 2 usage error,\n"
-                           "3 file error.\n")
+                           "3 file error (or standard output that cannot be written).\n")
                 .arg(program);
     return text;
 }
@@ -165,6 +167,12 @@ CliChoice CliCommandLine::Parse(const QStringList &arguments)
 
     if (!parser.parse(arguments)) return Refuse(program, parser.errorText(), subHint);
     if (parser.isSet(QStringLiteral("help"))) return {CliChoice::Action::Print, {}, help};
+    // The parser keeps the last of two values: a second --device would silently
+    // replace the first, so any option given twice is refused.
+    for (const QString &name : parser.optionNames()) {
+        if (parser.optionNames().count(name) > 1)
+            return Refuse(program, QStringLiteral("--%1 is given twice; give it once.").arg(name), subHint);
+    }
 
     CliChoice choice;
     choice.action = CliChoice::Action::Run;

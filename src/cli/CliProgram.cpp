@@ -17,7 +17,9 @@
 #include "monitor/CsvReadingLog.h"
 #include "monitor/PollRecord.h"
 
-#include <QDateTime>
+#include <cerrno>
+#include <cstring>
+#include <optional>
 
 CliProgram::CliProgram(const CliOptions &options, std::FILE *out, std::FILE *err, QObject *parent)
     : QObject(parent), options_(options), out_(out), err_(err), dialogs_(std::make_unique<CliDialogs>(err)),
@@ -27,10 +29,15 @@ CliProgram::CliProgram(const CliOptions &options, std::FILE *out, std::FILE *err
 
 CliProgram::~CliProgram() = default;
 
-void CliProgram::print(const QString &text)
+bool CliProgram::print(const QString &text)
 {
-    std::fputs(text.toLocal8Bit().constData(), out_);
-    std::fflush(out_);
+    if (!outputError_.isEmpty()) return false;
+    if (std::fputs(text.toLocal8Bit().constData(), out_) < 0 || std::fflush(out_) != 0) {
+        outputError_ = QString::fromLocal8Bit(std::strerror(errno));
+        std::clearerr(out_);
+        return false;
+    }
+    return true;
 }
 
 void CliProgram::tell(const QString &text)
@@ -58,6 +65,10 @@ int CliProgram::Run()
 {
     if (!session_->Configure()) return CliStatus::MeterFailed;
     const int status = runCommand();
+    if (!outputError_.isEmpty()) {
+        tell(QStringLiteral("standard output: ") + outputError_);
+        return CliStatus::FileFailed;
+    }
     if (status != CliStatus::Success && session_->Link().CurrentState() == LinkTransport::State::Ended)
         tell(QStringLiteral("interrupted"));
     return status;
@@ -104,8 +115,8 @@ int CliProgram::read()
 
 int CliProgram::watch()
 {
-    // The rows of the window's CSV reading log, one per poll.
-    print(CsvReadingLog::Header() + u'\n');
+    // The rows of the window's CSV reading log, one per poll of the window's poll.
+    if (!print(CsvReadingLog::Header() + u'\n')) return CliStatus::FileFailed;
     bool allOk = true;
     for (int row = 0; !options_.count || row < *options_.count; ++row) {
         if (row > 0 && EventWait::UntilOrTimeout(this, &CliProgram::Interrupted, [this] { return interrupted_; },
@@ -114,7 +125,7 @@ int CliProgram::watch()
         if (interrupted_) break;
         const PollRecord record = session_->Poll();
         allOk = allOk && record.status == PollRecord::Status::Ok;
-        print(CsvReadingLog::Row(record) + u'\n');
+        if (!print(CsvReadingLog::Row(record) + u'\n')) return CliStatus::FileFailed;
     }
     return allOk ? CliStatus::Success : CliStatus::MeterFailed;
 }
@@ -135,7 +146,7 @@ int CliProgram::exportTable()
 bool CliProgram::loadTable(ConfigImport &import)
 {
     if (!import.Load(options_.file)) return false;
-    if (const std::optional<QString> refusal = ConfigTable::UploadRefusal(import.Records())) {
+    if (const std::optional<QString> refusal = import.Refusal()) {
         session_->Dialogs().Inform(*refusal);
         return false;
     }
@@ -204,12 +215,24 @@ int CliProgram::diff()
     if (!session_->Synchronize()) return CliStatus::MeterFailed;
     const QList<ConfigReport::Difference> differences =
         ConfigReport::Differences(ConfigTable::Build(session_->State()), file.Records());
-    for (const ConfigReport::Difference &difference : differences) print(ConfigReport::DifferenceLine(difference) + u'\n');
-    return differences.isEmpty() ? CliStatus::Success : CliStatus::MeterFailed;
+    // Only what import would write counts: record 25 is named, and left out.
+    bool toImport = false;
+    for (const ConfigReport::Difference &difference : differences) {
+        print(ConfigReport::DifferenceLine(difference) + u'\n');
+        toImport = toImport || difference.imported;
+    }
+    return toImport ? CliStatus::MeterFailed : CliStatus::Success;
 }
 
 int CliProgram::download()
 {
+    // The log takes minutes to read: a file that cannot be written is told before
+    // a block of it is read.
+    QString error;
+    if (!FileSave::CanWrite(options_.file, &error)) {
+        tell(options_.file + QStringLiteral(": ") + error);
+        return CliStatus::FileFailed;
+    }
     // The file's header carries the configuration, and the log ends at its pointer.
     if (!session_->Synchronize()) return CliStatus::MeterFailed;
     const DeviceConfig &device = session_->State().Device;
@@ -238,7 +261,6 @@ int CliProgram::download()
     }
     // As the window lets the operator save the blocks read before a failure or a
     // Cancel, so does the program; its status still says the log is incomplete.
-    QString error;
     if (!FileSave::WriteWhole(options_.file,
                               MlgFile::Write(device.MaxFlow, device.ScaleFactor, device.FluidDensity, table.Rows,
                                              table.FlowSampleCount),

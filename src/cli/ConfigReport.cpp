@@ -80,7 +80,8 @@ QList<ConfigReport::Difference> ConfigReport::Differences(const QList<ConfigTabl
     for (int k = 0; k < meter.size() && k < ConfigTable::RecordCount; ++k) {
         const ConfigTableRecord fileRecord = k < file.size() ? file[k] : ConfigTableRecord{};
         if (fileRecord.data == meter[k].data) continue;
-        differences.append({Name(k), meter[k].value, meter[k].data, fileRecord.value, fileRecord.data});
+        differences.append(
+            {Name(k), meter[k].value, meter[k].data, fileRecord.value, fileRecord.data, k < ConfigTable::UploadCount});
     }
     return differences;
 }
@@ -88,5 +89,6 @@ QList<ConfigReport::Difference> ConfigReport::Differences(const QList<ConfigTabl
 QString ConfigReport::DifferenceLine(const Difference &difference)
 {
     return difference.name + QStringLiteral(": meter ") + Shown(difference.meterValue, difference.meterData)
-        + QStringLiteral(", file ") + Shown(difference.fileValue, difference.fileData);
+        + QStringLiteral(", file ") + Shown(difference.fileValue, difference.fileData)
+        + (difference.imported ? QString() : QStringLiteral(" (never written by import)"));
 }

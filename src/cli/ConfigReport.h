@@ -37,12 +37,16 @@ struct Difference
     QString meterData;
     QString fileValue;
     QString fileData;
+    // Import writes the record (records 0 to 24); record 25 is only shown, so a
+    // difference there stays whatever is imported.
+    bool imported = true;
 };
 
 // The records whose data differ, by position in the table; a record the file lacks
 // differs.
 QList<Difference> Differences(const QList<ConfigTableRecord> &meter, const QList<ConfigTableRecord> &file);
-// "MaxFlow: meter 2500 (000009C4), file 3000 (00000BB8)"
+// "MaxFlow: meter 2500 (000009C4), file 3000 (00000BB8)", and for record 25
+// "... (never written by import)"
 QString DifferenceLine(const Difference &difference);
 
 } // namespace ConfigReport

@@ -38,7 +38,10 @@ QString FileSave::ChoosePath(OperatorDialogs &dialogs, const OperatorDialogs::Fi
     }
 }
 
-bool FileSave::WriteWhole(const QString &path, const QByteArray &bytes, QString *error)
+namespace {
+
+// The save file opened on its temporary file beside `path`; false with the reason.
+bool OpenBeside(QSaveFile &file, const QString &path, QString *error)
 {
     // A pipe, a device or a socket is never saved over: the rename would put a plain
     // file in its place (run with the rights to, over /dev/null itself).
@@ -50,12 +53,33 @@ bool FileSave::WriteWhole(const QString &path, const QByteArray &bytes, QString 
     // Always through a temporary file beside the old one: where none can be made (a
     // folder closed to new files) the save fails and says so, rather than writing
     // over the old file in place.
-    QSaveFile file(path);
     // Unbuffered, so every write is seen to land: the commit does not report a write
     // that failed while it flushed a buffer, and would put a file cut short by a full
-    // disk in place of the old one. A short write is followed by one for the rest,
-    // which fails with the system's reason.
-    bool written = file.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+    // disk in place of the old one.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+        if (error) *error = file.errorString();
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool FileSave::CanWrite(const QString &path, QString *error)
+{
+    QSaveFile file(path);
+    if (!OpenBeside(file, path, error)) return false;
+    file.cancelWriting();
+    return true;
+}
+
+bool FileSave::WriteWhole(const QString &path, const QByteArray &bytes, QString *error)
+{
+    QSaveFile file(path);
+    if (!OpenBeside(file, path, error)) return false;
+    // A short write is followed by one for the rest, which fails with the system's
+    // reason.
+    bool written = true;
     for (qint64 done = 0; written && done < bytes.size();) {
         const qint64 step = file.write(bytes.constData() + done, bytes.size() - done);
         written = step > 0;

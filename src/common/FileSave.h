@@ -26,4 +26,9 @@ QString ChoosePath(OperatorDialogs &dialogs, const OperatorDialogs::FileRequest 
 // A path that names anything but a plain file (a pipe, a device) is refused.
 bool WriteWhole(const QString &path, const QByteArray &bytes, QString *error);
 
+// Whether WriteWhole could write the path now (a temporary file beside it can be
+// made, and the path is no pipe or device), for a job that names its file before
+// the long work that fills it. False with the reason in `error`; nothing is left.
+bool CanWrite(const QString &path, QString *error);
+
 } // namespace FileSave

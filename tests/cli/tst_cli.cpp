@@ -117,10 +117,21 @@ private slots:
     void watchPrintsCountRows();
     void watchGoesOnThroughASilentMeter();
     void unwritableFileIsStatusThree();
+    void outputThatCannotBeWrittenIsStatusThree_data();
+    void outputThatCannotBeWrittenIsStatusThree();
+    void aReaderThatStopsEarlyEndsTheProgramQuietly();
+    void aPathThatIsNoSerialDeviceSaysSo();
+    void downloadToAnUnwritablePathReadsNothing();
+    void diffNamesRecord25AndDoesNotCountIt();
 
 private:
-    Result run(const QStringList &arguments);
-    QProcess *start(const QStringList &arguments);
+    // Standard output goes to `output` when one is given.
+    Result run(const QStringList &arguments, const QString &output = {});
+    QProcess *start(const QStringList &arguments, const QString &output = {});
+    QProcessEnvironment environment() const;
+    // `script` run by sh with kavrin-cli as $0, `arguments` after it and the
+    // simulator's device in $DEVICE.
+    QProcess *startShell(const QString &script, const QStringList &arguments);
     bool startMeter(const QStringList &options = {});
     QString path(const QString &name) const { return dir_->filePath(name); }
     // The file with one record's data replaced.
@@ -148,13 +159,28 @@ bool TestCli::startMeter(const QStringList &options)
     return sim_->Start(path(QStringLiteral("meter")), QStringList{QStringLiteral("--baud"), QStringLiteral("115200")} + options);
 }
 
-QProcess *TestCli::start(const QStringList &arguments)
+QProcessEnvironment TestCli::environment() const
 {
-    auto *process = new QProcess(this);
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     // The operator's own bindings are not the test's.
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), path(QStringLiteral("config")));
-    process->setProcessEnvironment(env);
+    env.insert(QStringLiteral("DEVICE"), sim_->LinkPath());
+    return env;
+}
+
+QProcess *TestCli::startShell(const QString &script, const QStringList &arguments)
+{
+    auto *shell = new QProcess;
+    shell->setProcessEnvironment(environment());
+    shell->start(QStringLiteral("sh"), QStringList{QStringLiteral("-c"), script, QStringLiteral(KAVRIN_CLI)} + arguments);
+    return shell;
+}
+
+QProcess *TestCli::start(const QStringList &arguments, const QString &output)
+{
+    auto *process = new QProcess(this);
+    if (!output.isEmpty()) process->setStandardOutputFile(output);
+    process->setProcessEnvironment(environment());
     QStringList all = arguments;
     if (!sim_->LinkPath().isEmpty())
         all << QStringLiteral("--device") << sim_->LinkPath() << QStringLiteral("--timeout-ms") << QStringLiteral("1500");
@@ -162,9 +188,9 @@ QProcess *TestCli::start(const QStringList &arguments)
     return process;
 }
 
-Result TestCli::run(const QStringList &arguments)
+Result TestCli::run(const QStringList &arguments, const QString &output)
 {
-    QProcess *process = start(arguments);
+    QProcess *process = start(arguments, output);
     Result result;
     if (!process->waitForFinished(120000) || process->exitStatus() != QProcess::NormalExit) {
         process->kill();
@@ -181,8 +207,10 @@ Result TestCli::run(const QStringList &arguments)
 
 QByteArray TestCli::withData(const QByteArray &table, Param param, const QString &data)
 {
-    QList<ConfigTableRecord> records = ConfigTableFile::Read(table);
+    QList<ConfigTableRecord> records = ConfigTableFile::Read(table).records;
+    // The value column says what the data stands for, as in any table taken whole.
     records[RecordOf(param)].data = data;
+    records[RecordOf(param)].value = ConfigTable::DataValue(RecordOf(param), data);
     return ConfigTableFile::Write(records);
 }
 
@@ -419,6 +447,10 @@ void TestCli::usageErrorsAreStatusTwo_data()
     QTest::newRow("file missing") << QStringList{QStringLiteral("export")};
     QTest::newRow("one file too many") << QStringList{QStringLiteral("diff"), QStringLiteral("a.epr"), QStringLiteral("b.epr")};
     QTest::newRow("com out of range") << QStringList{QStringLiteral("read"), QStringLiteral("--com"), QStringLiteral("17")};
+    QTest::newRow("device twice") << QStringList{QStringLiteral("read"), QStringLiteral("--device"), QStringLiteral("/dev/ttyS0"),
+                                                 QStringLiteral("--device"), QStringLiteral("/dev/ttyS1")};
+    QTest::newRow("count twice") << QStringList{QStringLiteral("watch"), QStringLiteral("--count"), QStringLiteral("1"),
+                                                QStringLiteral("--count"), QStringLiteral("2")};
     QTest::newRow("device and com") << QStringList{QStringLiteral("read"), QStringLiteral("--device"), QStringLiteral("/dev/null"),
                                                    QStringLiteral("--com"), QStringLiteral("2")};
     QTest::newRow("settings") << QStringList{QStringLiteral("read"), QStringLiteral("--settings"), QStringLiteral("9600,x,8,1")};
@@ -505,6 +537,93 @@ void TestCli::unwritableFileIsStatusThree()
     const Result refused = run({QStringLiteral("import"), path(QStringLiteral("short.epr"))});
     QCOMPARE(refused.status, 3);
     QVERIFY2(refused.err.contains(QStringLiteral("Record 1 is missing")), qPrintable(refused.err));
+}
+
+void TestCli::outputThatCannotBeWrittenIsStatusThree_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::newRow("watch") << QStringList{QStringLiteral("watch"), QStringLiteral("--interval-ms"), QStringLiteral("10")};
+    QTest::newRow("info") << QStringList{QStringLiteral("info")};
+    QTest::newRow("read") << QStringList{QStringLiteral("read")};
+    QTest::newRow("import --dry-run") << QStringList{QStringLiteral("import"), QStringLiteral("table.epr"), QStringLiteral("--dry-run")};
+}
+
+void TestCli::outputThatCannotBeWrittenIsStatusThree()
+{
+    QFETCH(QStringList, arguments);
+    if (!QFile::exists(QStringLiteral("/dev/full"))) QSKIP("no /dev/full here");
+    QVERIFY2(startMeter(), qPrintable(sim_->ErrorText()));
+    if (arguments.contains(QStringLiteral("table.epr"))) {
+        QCOMPARE(run({QStringLiteral("export"), path(QStringLiteral("table.epr"))}).status, 0);
+        arguments.replace(1, path(QStringLiteral("table.epr")));
+    }
+    // A full disk: said once, in the system's words, and watch ends at once.
+    const Result full = run(arguments, QStringLiteral("/dev/full"));
+    QCOMPARE(full.status, 3);
+    QVERIFY2(full.ErrLines().contains(QStringLiteral("kavrin-cli: standard output: No space left on device")),
+             qPrintable(full.err));
+    QCOMPARE(full.err.count(QStringLiteral("standard output")), 1);
+
+    // Standard output closed: the same.
+    std::unique_ptr<QProcess> shell(startShell(QStringLiteral("exec \"$0\" \"$@\" --device \"$DEVICE\" >&-"), arguments));
+    QVERIFY(shell->waitForFinished(60000));
+    QCOMPARE(shell->exitCode(), 3);
+    QVERIFY2(shell->readAllStandardError().contains("kavrin-cli: standard output: "), "no message");
+}
+
+void TestCli::aReaderThatStopsEarlyEndsTheProgramQuietly()
+{
+    // `watch | head -n 3`: when the reader has what it wanted, the program ends as
+    // any filter does, without a message.
+    QVERIFY2(startMeter(), qPrintable(sim_->ErrorText()));
+    std::unique_ptr<QProcess> shell(
+        startShell(QStringLiteral("\"$0\" watch --interval-ms 10 --device \"$DEVICE\" | head -n 3"), {}));
+    QVERIFY(shell->waitForFinished(60000));
+    QCOMPARE(shell->readAllStandardOutput().count('\n'), 3);
+    QCOMPARE(shell->readAllStandardError(), QByteArray());
+}
+
+void TestCli::aPathThatIsNoSerialDeviceSaysSo()
+{
+    const Result result = run({QStringLiteral("info"), QStringLiteral("--device"), QStringLiteral("/dev/null")});
+    QCOMPARE(result.status, 1);
+    QVERIFY2(result.err.contains(QStringLiteral("/dev/null): the path is not a serial device")), qPrintable(result.err));
+    QVERIFY2(!result.err.contains(QStringLiteral("ioctl")), qPrintable(result.err));
+    QVERIFY(WriteFile(path(QStringLiteral("plain")), "x"));
+    const Result plain = run({QStringLiteral("info"), QStringLiteral("--device"), path(QStringLiteral("plain"))});
+    QVERIFY2(plain.err.contains(QStringLiteral("the path is not a serial device")), qPrintable(plain.err));
+    // A path that is not there keeps the system's words.
+    const Result missing = run({QStringLiteral("info"), QStringLiteral("--device"), path(QStringLiteral("none"))});
+    QVERIFY2(!missing.err.contains(QStringLiteral("not a serial device")), qPrintable(missing.err));
+}
+
+void TestCli::downloadToAnUnwritablePathReadsNothing()
+{
+    // The meter does not answer: had the download read anything first, it would have
+    // failed on the meter (status 1).
+    QVERIFY2(startMeter({QStringLiteral("--silent-after"), QStringLiteral("0")}), qPrintable(sim_->ErrorText()));
+    const QString target = path(QStringLiteral("no/such/folder/log.mlg"));
+    const Result result = run({QStringLiteral("download"), target});
+    QCOMPARE(result.status, 3);
+    QCOMPARE(result.ErrLines().size(), 1);
+    QVERIFY2(result.err.startsWith(QStringLiteral("kavrin-cli: ") + target + QStringLiteral(": ")), qPrintable(result.err));
+    QVERIFY(!QFile::exists(target));
+}
+
+void TestCli::diffNamesRecord25AndDoesNotCountIt()
+{
+    QVERIFY2(startMeter(), qPrintable(sim_->ErrorText()));
+    const QString table = path(QStringLiteral("table.epr"));
+    QCOMPARE(run({QStringLiteral("export"), table}).status, 0);
+    QVERIFY(WriteFile(table, withData(ReadFile(table), Param::BFCorrection, QStringLiteral("0065"))));
+    const Result only25 = run({QStringLiteral("diff"), table});
+    QCOMPARE(only25.status, 0);
+    QCOMPARE(only25.out, QStringLiteral("BFCorrection: meter 100 (0064), file 101 (0065) (never written by import)\n"));
+    // With a record import writes, the status says so again.
+    QVERIFY(WriteFile(table, withData(ReadFile(table), Param::TimeOut, QStringLiteral("2D"))));
+    const Result both = run({QStringLiteral("diff"), table});
+    QCOMPARE(both.status, 1);
+    QCOMPARE(both.out.count(u'\n'), 2);
 }
 
 QTEST_GUILESS_MAIN(TestCli)

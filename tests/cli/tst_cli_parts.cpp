@@ -32,6 +32,11 @@ private slots:
         QCOMPARE(differences.size(), 1 + 6);
         QCOMPARE(ConfigReport::DifferenceLine(differences.first()), QStringLiteral("MaxFlow: meter 10 (0A), file 11 (0B)"));
         QCOMPARE(differences.last().fileData, QString());
+        // Record 25 is shown, never written by import: the line says so.
+        QVERIFY(differences[5].imported);
+        QVERIFY(!differences.last().imported);
+        QVERIFY(ConfigReport::DifferenceLine(differences.last()).endsWith(QStringLiteral(" (never written by import)")));
+        QVERIFY(!ConfigReport::DifferenceLine(differences[5]).contains(QStringLiteral("never")));
     }
 
     void maximumFlowInTenths()

@@ -359,7 +359,7 @@ void TestConfigDialogs::compareWritesTheDifferencesFromTheMenu()
     QVERIFY(meter != file);
     // The differing records and only those went to the meter, in the table's order,
     // and the table shows the meter synchronised afresh.
-    const QList<ConfigTableRecord> records = ConfigTableFile::Read(f.source.Exported());
+    const QList<ConfigTableRecord> records = ConfigTableFile::Read(f.source.Exported()).records;
     QStringList expected;
     for (int k : differing)
         expected.append(QStringLiteral("M3000:") + records[k].count + records[k].address + QStringLiteral("00") + records[k].data);
