@@ -1,10 +1,11 @@
 // kavrin-screenshots: the README's pictures. Runs the main window against the meter
 // at DEVICE (as Com1, on settings of its own), starts live update and saves the
 // window during it, then opens each dialog in turn and saves it, then the service
-// panels with their password dialogs, and last the flow log download after a Read
-// and the chart viewer on what it read; then each page of a commissioning report of
-// the session as pdftoppm draws it; PNG files in DIR. With --dark, on a dark
-// desktop palette, and every page of each tabbed dialog besides.
+// panels with their password dialogs, the flow log download after a Read and the
+// chart viewer on what it read (whole, zoomed, with the cursor), the trend (during
+// Update, after a stop, after a unit change); then each page of a commissioning
+// report of the session as pdftoppm draws it; PNG files in DIR. With --dark, on a
+// dark desktop palette, and every page of each tabbed dialog besides.
 // scripts/screenshots.sh runs it under Xvfb against the simulated meter.
 //   kavrin-screenshots [--dark] DEVICE DIR
 
@@ -23,9 +24,11 @@
 #include "flowlog/MlgFile.h"
 #include "flowlog/ui/frmAutoTune.h"
 #include "flowlog/ui/frmMemLog.h"
+#include "chart/ui/PlotView.h"
 #include "link/MemoryAccess.h"
 #include "link/QtSerialComponent.h"
 #include "monitor/ui/TerminalPane.h"
+#include "monitor/ui/TrendPane.h"
 #include "report/ui/JobDialog.h"
 
 #include <QApplication>
@@ -35,6 +38,7 @@
 #include <QFileDialog>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QFile>
 #include <QMessageBox>
 #include <QPushButton>
@@ -347,25 +351,59 @@ int main(int argc, char *argv[])
         return fail("cannot write the flow log file");
     log.close();
     {
+        // The whole log in litres a minute, two days of it zoomed, and the cursor
+        // on a sample of the second morning.
         frmAutoTune viewer(device, window.State().LastOpenedPath, table, dialogs, &window);
-        viewer.resize(1000, 600);
+        viewer.resize(1200, 720);
         viewer.show();
+        viewer.List2->setCurrentRow(1);
+        viewer.List1->setCurrentRow(7);
         viewer.Viewer().ShowFile(logPath);
         settle();
         saved = save(viewer.grab(), out, QStringLiteral("chart-viewer.png")) && saved;
+        PlotView &plot = *viewer.MSChart1;
+        const double perDay = 24 * 60.0 / viewer.Viewer().LogIntervalMinutes();
+        plot.ZoomTo({1 + 2 * perDay, 1 + 4 * perDay}, plot.Viewport().DataY());
+        settle();
+        saved = save(viewer.grab(), out, QStringLiteral("chart-viewer-zoomed.png")) && saved;
+        plot.SetCursorAt(1 + 3 * perDay + perDay * 9.5 / 24);
+        settle();
+        saved = save(viewer.grab(), out, QStringLiteral("chart-viewer-cursor.png")) && saved;
     }
 
     // The trend pane below the reading during live update, then the terminal pane with
     // its time stamps and the sent commands shown, while a synchronisation talks.
     if (ui.fraMulti->isHidden()) window.RunMenu(QStringLiteral("mnuStop"));
     window.RunMenu(QStringLiteral("mnuTrend"));
+    window.Trend().SetWindowMinutes(1); // a minute of polls fills it
     polls = 0;
     window.RunMenu(QStringLiteral("mnuAutoS"));
     if (!waitUntil([&] { return polls >= 4 * PollsBeforeShot; }, StartupTimeoutMs)) return fail("no trend to show");
     settle();
     saved = save(window.grab(), out, QStringLiteral("trend.png")) && saved;
-    window.RunMenu(QStringLiteral("mnuAutoS"));
-    waitUntil([&] { return !window.State().UpdateActive; }, DialogTimeoutMs);
+    // Update stopped for a while (a gap), then the meter's unit changed to cubic
+    // metres and Update started again: the new unit's line alone on its axis.
+    const auto stopUpdate = [&] {
+        window.RunMenu(QStringLiteral("mnuAutoS"));
+        waitUntil([&] { return !window.State().UpdateActive; }, DialogTimeoutMs);
+    };
+    const auto updateAndSave = [&](int pollsShown, const QString &file) {
+        window.RunMenu(QStringLiteral("mnuAutoS"));
+        polls = 0;
+        if (!waitUntil([&] { return polls >= pollsShown; }, StartupTimeoutMs)) return false;
+        settle();
+        return save(window.grab(), out, file);
+    };
+    stopUpdate();
+    EventWait::For(5000);
+    if (!updateAndSave(3 * PollsBeforeShot, QStringLiteral("trend-gap.png"))) return fail("no trend after the gap");
+    stopUpdate();
+    const QString unit = QStringLiteral("%1").arg(window.State().Device.EngUnitCode, 2, 16, QLatin1Char('0')).toUpper();
+    memory.WriteRamData(QStringLiteral("01"), QStringLiteral("01E4"), QStringLiteral("06"));
+    if (!updateAndSave(5 * PollsBeforeShot, QStringLiteral("trend-unit-change.png")))
+        return fail("no trend after the unit change");
+    stopUpdate();
+    memory.WriteRamData(QStringLiteral("01"), QStringLiteral("01E4"), unit);
     window.RunMenu(QStringLiteral("mnuTrend"));
     window.RunMenu(QStringLiteral("mnuStart"));
     window.RunMenu(QStringLiteral("mnuTermStamps"));

@@ -167,6 +167,11 @@ QString GetTimeBase(int timeBaseIndex)
                : QString();
 }
 
+double TimeBaseSeconds(int timeBaseIndex)
+{
+    return InTable(ChartTimeBases, timeBaseIndex) ? ChartTimeBases[timeBaseIndex].seconds : 0;
+}
+
 QString ConvertEU(const QString &sample, int unitIndex, int timeBaseIndex,
                   const FlowLogHeader &header, bool tenthsMode)
 {

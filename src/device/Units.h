@@ -47,6 +47,8 @@ QStringList ChartTimeBaseListTexts();
 // ("/Sec" ...); empty for an index outside the list (no entry selected).
 QString GetVolUnit(int unitIndex);
 QString GetTimeBase(int timeBaseIndex);
+// The seconds of a chart time-base entry (60 for " Min "); 0 outside the list.
+double TimeBaseSeconds(int timeBaseIndex);
 
 // The header values of a flow log file, as read from its first line.
 struct FlowLogHeader

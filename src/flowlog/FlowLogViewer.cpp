@@ -8,13 +8,20 @@
 #include "flowlog/FlowLogTable.h"
 #include "flowlog/MlgFile.h"
 
+#include "chart/SeriesStatistics.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 constexpr int CaptionPathCharacters = 25;
 constexpr int UnitsWithoutTimeBase = 2; // Freq and %FS
+constexpr int LeastInterval = 1, MostInterval = 255; // the meter's own range, minutes
+constexpr double MinuteSeconds = 60;
 } // namespace
 
 FlowLogViewer::FlowLogViewer(const DeviceConfig &device, QString &lastOpenedPath, FlowLogTable &table,
@@ -45,8 +52,127 @@ void FlowLogViewer::Load()
     unit_ = 0;
     timeBase_ = 0;
     table_.Rows.clear();
+    contents_ = {};
     view_ = View{};
+    const bool known = device_.LogInterval >= LeastInterval && device_.LogInterval <= MostInterval;
+    meterInterval_ = known ? device_.LogInterval : 0;
+    intervalMinutes_ = known ? meterInterval_ : LeastInterval;
     emit Changed();
+}
+
+void FlowLogViewer::SelectUnit(int index)
+{
+    if (index == unit_) return;
+    unit_ = index;
+    if (view_.chartShown) convert();
+}
+
+void FlowLogViewer::SelectTimeBase(int index)
+{
+    if (index == timeBase_) return;
+    timeBase_ = index;
+    if (view_.chartShown) convert();
+}
+
+void FlowLogViewer::convert()
+{
+    emit Busy(true);
+    const bool tenths = TenthsMode(device_);
+    table_.Rows.clear();
+    table_.Unit = UnitText(unit_, timeBase_);
+    table_.Rows.reserve(contents_.records.size());
+    view_.points.clear();
+    view_.points.reserve(contents_.records.size());
+    for (const MlgFile::Record &record : contents_.records) {
+        const QString value = Units::ConvertEU(record.value, unit_, timeBase_, contents_.header, tenths);
+        table_.Rows.append({value, record.number});
+        view_.points.append(QPointF(static_cast<qreal>(table_.Rows.size()), NumberText::LeadingNumber(value)));
+    }
+    view_.chartTitle = ChartTitle(unit_, timeBase_);
+    view_.unit = table_.Unit;
+    view_.seriesName = QStringLiteral("Flow [") + view_.unit + u']';
+    emit Busy(false);
+    emit Changed();
+}
+
+void FlowLogViewer::SetLogIntervalMinutes(int minutes)
+{
+    minutes = qBound(LeastInterval, minutes, MostInterval);
+    if (minutes == intervalMinutes_) return;
+    intervalMinutes_ = minutes;
+    emit Changed();
+}
+
+void FlowLogViewer::SetXAxis(XAxis axis)
+{
+    if (axis == xAxis_) return;
+    xAxis_ = axis;
+    emit Changed();
+}
+
+QString FlowLogViewer::XAxisTitle() const
+{
+    if (xAxis_ == XAxis::Sample) return QStringLiteral("Sample number");
+    return QStringLiteral("Time since sample 1 [d hh:mm], a sample every %1 min").arg(intervalMinutes_);
+}
+
+QString FlowLogViewer::YAxisTitle() const
+{
+    return QStringLiteral("Flow rate [") + view_.unit + u']';
+}
+
+double FlowLogViewer::SecondsAt(double sample) const
+{
+    return (sample - 1) * intervalMinutes_ * MinuteSeconds;
+}
+
+QList<AxisTicks::Tick> FlowLogViewer::XTicks(const Span &samples, int most) const
+{
+    if (xAxis_ == XAxis::Sample) return AxisTicks::Numbers(samples, most);
+    QList<AxisTicks::Tick> ticks = AxisTicks::Elapsed({SecondsAt(samples.low), SecondsAt(samples.high)}, most);
+    const double perSample = intervalMinutes_ * MinuteSeconds;
+    for (AxisTicks::Tick &tick : ticks) tick.value = tick.value / perSample + 1;
+    return ticks;
+}
+
+QString FlowLogViewer::Readout::Text() const
+{
+    return label + QStringLiteral("  ") + time + QStringLiteral("  ") + value;
+}
+
+std::optional<FlowLogViewer::Readout> FlowLogViewer::CursorAt(double x) const
+{
+    const QList<QPointF> &points = view_.points;
+    if (points.isEmpty()) return std::nullopt;
+    const int row = qBound(1, qRound(x), static_cast<int>(points.size()));
+    return Readout{row, RowLabel(row), AxisTicks::ElapsedText(SecondsAt(row)),
+                   table_.Rows.value(row - 1).value + u' ' + view_.unit};
+}
+
+FlowLogViewer::Statistics FlowLogViewer::StatisticsOf(const Span &samples) const
+{
+    const SeriesStatistics s = SeriesStatistics::Of(view_.points, samples);
+    Statistics statistics{s.count, s.min, s.max, s.mean, std::nullopt, QString()};
+    // Each sample stands for one log interval of flow at its rate: the volume is the
+    // sum of rate x interval, the interval counted in the rate's time base.
+    if (unit_ >= UnitsWithoutTimeBase && Units::TimeBaseSeconds(timeBase_) > 0) {
+        statistics.volume = s.sum * intervalMinutes_ * MinuteSeconds / Units::TimeBaseSeconds(timeBase_);
+        statistics.volumeUnit = Units::GetVolUnit(unit_);
+    }
+    return statistics;
+}
+
+QByteArray FlowLogViewer::Csv(const Span &samples) const
+{
+    QByteArray csv = "sample,time,value,unit\r\n";
+    const QByteArray unit = view_.unit.toUtf8();
+    const int first = std::max(1, int(std::ceil(samples.low)));
+    const int last = std::min(int(view_.points.size()), int(std::floor(samples.high)));
+    for (int row = first; row <= last; ++row) {
+        csv += QByteArray::number(row) + ',' + AxisTicks::ElapsedText(SecondsAt(row)).toUtf8() + ','
+               + table_.Rows[row - 1].value.toUtf8() + ',' + unit + "\r\n";
+    }
+    return csv;
 }
 
 void FlowLogViewer::OpenFlowLogFile()
@@ -95,7 +221,7 @@ bool FlowLogViewer::ShowFile(const QString &path)
         whole = file.readAll();
         bytes = whole;
     }
-    const MlgFile::Contents contents = MlgFile::Read(bytes);
+    MlgFile::Contents contents = MlgFile::Read(bytes);
     file.close();
     emit Busy(false);
 
@@ -109,31 +235,18 @@ bool FlowLogViewer::ShowFile(const QString &path)
     case MlgFile::Contents::Verdict::Read: break;
     }
 
-    // The conversion happens now: another unit chosen later shows once the file is
-    // opened again.
-    emit Busy(true);
-    const bool tenths = TenthsMode(device_);
-    table_.Rows.clear();
-    table_.Unit = UnitText(unit_, timeBase_);
-    table_.Rows.reserve(contents.records.size());
-    view_.points.clear();
-    view_.points.reserve(contents.records.size());
-    for (const MlgFile::Record &record : contents.records) {
-        const QString value = Units::ConvertEU(record.value, unit_, timeBase_, contents.header, tenths);
-        table_.Rows.append({value, record.number});
-        view_.points.append(QPointF(static_cast<qreal>(table_.Rows.size()), NumberText::LeadingNumber(value)));
-    }
-
     view_.caption = QStringLiteral("View Flow Chart ...") + path.right(CaptionPathCharacters);
-    view_.maxFlow = tenths ? Units::FormatFlowValue(NumberText::LeadingNumber(contents.header.MaxFlow) / 10)
+    view_.maxFlow = TenthsMode(device_) ? Units::FormatFlowValue(NumberText::LeadingNumber(contents.header.MaxFlow) / 10)
                            : contents.header.MaxFlow;
     view_.corrFactor = contents.header.ScaleFactor;
     view_.density = contents.header.Density;
     // Every record of the file counts, also those past the rows kept.
     view_.total = QStringLiteral("Total : ") + QString::number(contents.recordCount) + QStringLiteral("points");
-    view_.chartTitle = ChartTitle(unit_, timeBase_);
+    // The conversion happens now, and again for another unit or time base chosen
+    // while the file is shown.
+    contents_ = std::move(contents);
     view_.chartShown = true;
-    emit Busy(false);
-    emit Changed();
+    ++view_.filesOpened;
+    convert();
     return true;
 }

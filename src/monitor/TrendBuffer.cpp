@@ -1,5 +1,8 @@
 #include "monitor/TrendBuffer.h"
 
+#include <QDateTime>
+#include <QStringList>
+
 #include <algorithm>
 #include <cmath>
 
@@ -33,6 +36,13 @@ void TrendBuffer::Add(qint64 ms, std::optional<double> value, const QString &uni
     ring_[(head_ + size_) % ring_.size()] = Point{ms, value, unit};
     ++size_;
     dropOutOfWindow();
+}
+
+void TrendBuffer::Break(qint64 ms)
+{
+    // A gap already there (a failed read) breaks the line as well.
+    if (size_ == 0 || !At(size_ - 1).value) return;
+    Add(ms, std::nullopt, At(size_ - 1).unit);
 }
 
 void TrendBuffer::Clear()
@@ -80,31 +90,56 @@ QList<TrendBuffer::Trace> TrendBuffer::Traces() const
     return traces;
 }
 
-QList<QPointF> TrendBuffer::Thinned(const QList<QPointF> &points, double fromX, double toX, int columns)
+TrendBuffer::Line TrendBuffer::Shown() const
 {
-    if (columns <= 0 || toX <= fromX || points.size() <= 4 * qsizetype(columns)) return points;
-    const double width = (toX - fromX) / columns;
-    QList<QPointF> kept;
-    kept.reserve(4 * columns);
-    qsizetype first = 0;
-    while (first < points.size()) {
-        const qint64 column = qint64(std::floor((points[first].x() - fromX) / width));
-        qsizetype last = first;
-        qsizetype low = first, high = first;
-        while (last + 1 < points.size() && qint64(std::floor((points[last + 1].x() - fromX) / width)) == column) {
-            ++last;
-            if (points[last].y() < points[low].y()) low = last;
-            if (points[last].y() > points[high].y()) high = last;
-        }
-        // In time order, each point once.
-        qsizetype picks[4] = {first, std::min(low, high), std::max(low, high), last};
-        qsizetype previous = -1;
-        for (qsizetype pick : picks) {
-            if (pick == previous) continue;
-            kept.append(points[pick]);
-            previous = pick;
-        }
-        first = last + 1;
+    Line line;
+    const QList<Trace> traces = Traces();
+    if (traces.isEmpty()) return line;
+    line.unit = traces.back().unit;
+    QStringList hidden;
+    for (const Trace &trace : traces) {
+        if (trace.unit == line.unit) line.pieces.append(trace.points);
+        else if (!hidden.contains(trace.unit)) hidden.append(trace.unit);
     }
-    return kept;
+    for (const Trace &trace : traces)
+        if (trace.unitChanged && trace.unit == line.unit) {
+            const QString at = QDateTime::fromMSecsSinceEpoch(qint64(trace.points.front().x())).toString(QStringLiteral("HH:mm:ss"));
+            line.note = QStringLiteral("Unit changed to %1 at %2; the readings in %3 before it are not drawn on this axis.")
+                            .arg(line.unit, at, hidden.join(QStringLiteral(", ")));
+        }
+    return line;
+}
+
+std::optional<TrendBuffer::Readout> TrendBuffer::CursorAt(double ms) const
+{
+    const Line line = Shown();
+    const QPointF *nearest = nullptr;
+    for (const QList<QPointF> &piece : line.pieces) {
+        const auto byX = [](const QPointF &point, double value) { return point.x() < value; };
+        auto it = std::lower_bound(piece.cbegin(), piece.cend(), ms, byX);
+        for (auto candidate : {it, it == piece.cbegin() ? piece.cend() : it - 1}) {
+            if (candidate == piece.cend()) continue;
+            if (!nearest || std::abs(candidate->x() - ms) < std::abs(nearest->x() - ms)) nearest = &*candidate;
+        }
+    }
+    if (!nearest) return std::nullopt;
+    const qint64 at = qint64(nearest->x());
+    return Readout{at, QDateTime::fromMSecsSinceEpoch(at).toString(QStringLiteral("HH:mm:ss")),
+                   QString::number(nearest->y(), 'g', 10) + u' ' + line.unit};
+}
+
+QByteArray TrendBuffer::Csv(const Span &ms) const
+{
+    QByteArray csv = "time,reading,unit\r\n";
+    for (qsizetype i = 0; i < size_; ++i) {
+        const Point &point = At(i);
+        if (!ms.Contains(double(point.ms))) continue;
+        csv += QDateTime::fromMSecsSinceEpoch(point.ms).toOffsetFromUtc(
+                   QDateTime::fromMSecsSinceEpoch(point.ms).offsetFromUtc())
+                   .toString(Qt::ISODateWithMs)
+                   .toUtf8()
+               + ',' + (point.value ? QByteArray::number(*point.value, 'g', 10) : QByteArray()) + ','
+               + point.unit.toUtf8() + "\r\n";
+    }
+    return csv;
 }

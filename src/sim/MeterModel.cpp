@@ -80,17 +80,62 @@ void MeterModel::configure()
     fillFlowLog(0x0400);
 }
 
+double MeterModel::LoggedFrequency(double litresPerSecond) const
+{
+    // Full scale (MaxFlow) gives ScaleFactor / 1000 Hz: the inverse of the
+    // conversion the chart applies to a logged sample.
+    const double maxFlow = maxFlowLitres();
+    const double fullScaleHz = Value(0x0118, 4) / 1000.0;
+    return maxFlow > 0 ? litresPerSecond / maxFlow * fullScaleHz : 0.0;
+}
+
+double MeterModel::DayProfileFlow(int sample, quint32 &noise) const
+{
+    // The log runs from midnight, one sample each LogInterval minutes: the plant is
+    // stopped at night, starts at six, pauses at noon, stops at ten in the evening;
+    // each day a short stop of its own and a morning peak. While it runs, the flow
+    // is the meter's live flow with a slow swing and some noise.
+    const auto next = [&noise] {
+        noise = noise * 1103515245u + 12345u;
+        return double((noise >> 8) & 0xFFFF) / 0xFFFF; // 0 to 1
+    };
+    const int interval = std::max<int>(1, Byte(0x01E8));
+    const double minutes = double(sample) * interval;
+    const int day = int(minutes / 1440);
+    const double hour = std::fmod(minutes, 1440.0) / 60.0;
+    quint32 daySeed = quint32(day) * 2654435761u + 97u;
+    const auto dayValue = [&daySeed] {
+        daySeed = daySeed * 1103515245u + 12345u;
+        return double((daySeed >> 8) & 0xFFFF) / 0xFFFF;
+    };
+    const double start = 5.75 + 0.5 * dayValue();
+    const double stop = 21.5 + 1.0 * dayValue();
+    const double shortStop = 14.0 + 4.0 * dayValue();
+    const bool running = hour >= start && hour < stop && !(hour >= 12.0 && hour < 12.75)
+                         && !(hour >= shortStop && hour < shortStop + 0.5);
+    if (!running) return 0.0;
+    constexpr double pi = std::numbers::pi;
+    const double peak = hour < start + 2.0 ? 1.0 + 0.35 * std::sin(pi * (hour - start) / 2.0) : 1.0;
+    const double swing = 1.0 + 0.08 * std::sin(2 * pi * hour / 5.0);
+    const double flow = FlowRate() * peak * swing * (1.0 + 0.06 * (next() - 0.5));
+    return std::clamp(flow, 0.0, maxFlowLitres());
+}
+
+double MeterModel::maxFlowLitres() const
+{
+    // In TenthsMode (AFCorrection 202) MaxFlow counts tenths of a litre per second.
+    return Value(0x0105, 4) / (Value(0x012D, 2) == 202 ? 10.0 : 1.0);
+}
+
 void MeterModel::fillFlowLog(int end)
 {
-    // Samples around 3000 with a slow swing and some noise; erased words beyond.
+    // Whole hertz, as the meter logs them; erased words beyond the end.
     quint32 noise = 12345;
     for (int address = FlowLogStart; address < 0x8000; address += 2) {
         quint32 sample = 0xFFFF;
         if (address < end) {
-            noise = noise * 1103515245u + 12345u;
-            const int n = (address - FlowLogStart) / 2;
-            const double swing = 400.0 * std::sin(n / 20.0);
-            sample = static_cast<quint32>(std::lround(3000.0 + swing)) + (noise >> 16) % 101 - 50;
+            const double hertz = LoggedFrequency(DayProfileFlow((address - FlowLogStart) / 2, noise));
+            sample = static_cast<quint32>(std::clamp<long>(std::lround(hertz), 0, 0x7FFF));
         }
         SetValue(address, 2, sample);
     }

@@ -80,10 +80,13 @@ public:
     double FlowRate() const; // litres per second now
     double TotalLitres() const { return totalLitres_; }
 
-    // The flow log (0x0200 to 0x7FFF): samples swinging around 3000 below `end`,
-    // erased words (FFFF) from there on, and DataLogPointer set to `end`. Tests write
-    // words of their own with SetValue.
+    // The flow log (0x0200 to 0x7FFF): below `end`, the frequencies the meter would
+    // have logged over days of a plant's work (stopped at night, runs by day with
+    // pauses, around the live flow), erased words (FFFF) from there on, and
+    // DataLogPointer set to `end`. Tests write words of their own with SetValue.
     void FillFlowLog(int end);
+    // The frequency the meter gives for a flow, by its MaxFlow and ScaleFactor.
+    double LoggedFrequency(double litresPerSecond) const;
 
     // Well-known addresses.
     static constexpr int DisplayDigitsAddress = 0x012A;
@@ -97,6 +100,9 @@ public:
 private:
     void configure();
     void fillFlowLog(int end);
+    // The flow of the log's sample `sample` (from 0) in the day's profile.
+    double DayProfileFlow(int sample, quint32 &noise) const;
+    double maxFlowLitres() const;
     QList<Piece> execute(const QByteArray &command);
     QList<Piece> answer(QByteArray text) const;
     void write(int address, int count, const QByteArray &data);

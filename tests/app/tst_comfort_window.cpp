@@ -7,14 +7,13 @@
 #include "monitor/CsvReadingLog.h"
 #include "monitor/ui/TerminalOptionsView.h"
 #include "monitor/ui/TrendPane.h"
+#include "chart/ui/PlotView.h"
 
-#include <QChart>
 #include <QFile>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QStatusBar>
 #include <QStatusTipEvent>
-#include <QValueAxis>
 
 namespace {
 QByteArray Contents(const QString &path)
@@ -79,9 +78,7 @@ private slots:
         w.RunMenu(QStringLiteral("mnuAutoS"));
         QTRY_VERIFY(w.Trend().Buffer().Size() >= 3);
         QCOMPARE(w.Trend().TracesDrawn(), 1);
-        auto *axis = qobject_cast<QValueAxis *>(w.Trend().Chart()->axes(Qt::Vertical).value(0));
-        QVERIFY(axis);
-        QCOMPARE(axis->titleText(), w.Ui().lblMDEU->text().simplified());
+        QCOMPARE(w.Trend().Plot().YTitle(), QStringLiteral("Reading [%1]").arg(w.Ui().lblMDEU->text().simplified()));
         f.port.Meter().faults().silentAfter = 0; // failed reads: a gap, the line ends
         const qsizetype before = w.Trend().Buffer().Size();
         QTRY_VERIFY_WITH_TIMEOUT(w.Trend().Buffer().Size() > before, 5000);
@@ -90,6 +87,40 @@ private slots:
         w.RunMenu(QStringLiteral("mnuTrend"));
         QVERIFY(w.Trend().isHidden());
         QVERIFY(!f.Menu("mnuTrend")->isChecked());
+    }
+
+    // Update stopped and started again: the trend's line breaks at the stop, and the
+    // readings after the restart are a piece of their own, never joined across.
+    void aStoppedUpdateIsAGapInTheTrend()
+    {
+        WindowFixture f;
+        frmTerminal &w = f.Start();
+        w.RunMenu(QStringLiteral("mnuTrend"));
+        w.Live().PollTimer().setInterval(20);
+        const TrendBuffer &buffer = w.Trend().Buffer();
+        // Readings after a moment (a loaded machine may time out a read: that is a
+        // gap of its own, and is let be).
+        const auto readingsAfter = [&buffer](qint64 ms) {
+            int count = 0;
+            for (qsizetype i = 0; i < buffer.Size(); ++i) count += buffer.At(i).ms > ms && buffer.At(i).value;
+            return count;
+        };
+        w.RunMenu(QStringLiteral("mnuAutoS"));
+        QTRY_VERIFY(readingsAfter(0) >= 2);
+        w.RunMenu(QStringLiteral("mnuAutoS"));
+        QVERIFY(!w.State().UpdateActive);
+        QVERIFY(!buffer.At(buffer.Size() - 1).value);
+        const qint64 stopped = buffer.At(buffer.Size() - 1).ms;
+        QTest::qWait(200);
+        w.RunMenu(QStringLiteral("mnuAutoS"));
+        QTRY_VERIFY(readingsAfter(stopped) >= 2);
+        const QList<PlotView::Curve> &drawn = w.Trend().Plot().Curves();
+        QCOMPARE(drawn.size(), 1);
+        QVERIFY(drawn[0].pieces.size() >= 2);
+        // No piece runs across the stretch while Update was off.
+        for (const QList<QPointF> &piece : drawn[0].pieces)
+            QVERIFY(piece.back().x() < stopped || piece.front().x() > stopped + 150);
+        w.RunMenu(QStringLiteral("mnuAutoS"));
     }
 
     // Shown, the pane takes room below the reading, across the window: every status

@@ -109,7 +109,7 @@ void TestKeyboardReach::dialogs_data()
     QTest::newRow("flow log download") << "mnuOALF" << Setup::None << "txtEAddr"
                                        << QStringList{"txtEAddr", "Text1", "cmdRead", "cmdSave", "cmdCancel"};
     QTest::newRow("flow log viewer") << "mnuOptionsView" << Setup::None << ""
-                                     << QStringList{"List1", "List2", "cmdOpen", "cmdPrint", "cmdExit"};
+                                     << QStringList{"List1", "List2", "cboXAxis", "spnInterval", "cmdOpen", "cmdPrint", "cmdExit"};
     QTest::newRow("commissioning report") << "mnuFileReport" << Setup::None << "txtCustomer"
                                           << QStringList{"txtCustomer", "txtSite", "txtMeterTag", "txtTechnician", "optPassed",
                                                          "txtRemarks", "cmdSave", "cmdCancel"};

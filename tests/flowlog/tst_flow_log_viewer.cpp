@@ -1,5 +1,6 @@
 // The chart viewer without widgets: what a file shows (labels, total, caption, title,
-// points and row labels) and what bad files get.
+// points and row labels), what bad files get, and what the chart reads off a file:
+// the time axis, the cursor, the statistics in view and the CSV of the samples in view.
 
 #include "ScriptedDialogs.h"
 #include "device/DeviceConfig.h"
@@ -7,10 +8,14 @@
 #include "flowlog/FlowLogViewer.h"
 
 #include <QFile>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include <sys/stat.h>
+
+#include <algorithm>
+#include <climits>
 
 namespace {
 const QByteArray Example = "100,200000,998000\r\n1,120\r\n2,118\r\n3,-1\r\n";
@@ -26,6 +31,15 @@ struct ViewerFixture
         file.open(QIODevice::WriteOnly);
         file.write(bytes);
         return path;
+    }
+    // The window loaded from a meter that logs every `interval` minutes, with a unit
+    // and time base chosen.
+    void Load(int interval, int unit, int timeBase)
+    {
+        device.LogInterval = qint16(interval);
+        viewer.Load();
+        viewer.SelectUnit(unit);
+        viewer.SelectTimeBase(timeBase);
     }
     // Open File with this file chosen.
     void Open(const QString &path)
@@ -105,38 +119,193 @@ private slots:
         QCOMPARE(v.viewer.Shown().total, QStringLiteral("Total : 16131points"));
     }
 
+    // The title as the chart has always written it; the legend and the value axis
+    // name the unit the values are in.
     void titles_data()
     {
         QTest::addColumn<int>("unit");
         QTest::addColumn<int>("timeBase");
         QTest::addColumn<QString>("title");
-        QTest::newRow("GAL and Hour") << 9 << 2 << "Flow Rate Data Log       GAL/Hr";
-        QTest::newRow("%FS has no time base") << 1 << 3 << "Flow Rate Data Log       %F.S.";
-        QTest::newRow("Freq") << 0 << 1 << "Flow Rate Data Log       Hz";
-        QTest::newRow("LB and Min") << 2 << 1 << "Flow Rate Data Log       LB/Min";
+        QTest::addColumn<QString>("legend");
+        QTest::newRow("GAL and Hour") << 9 << 2 << "Flow Rate Data Log       GAL/Hr" << "Flow [GAL/Hr]";
+        QTest::newRow("%FS has no time base") << 1 << 3 << "Flow Rate Data Log       %F.S." << "Flow [%F.S.]";
+        QTest::newRow("Freq") << 0 << 1 << "Flow Rate Data Log       Hz" << "Flow [Hz]";
+        QTest::newRow("LB and Min") << 2 << 1 << "Flow Rate Data Log       LB/Min" << "Flow [LB/Min]";
     }
     void titles()
     {
         QFETCH(int, unit);
         QFETCH(int, timeBase);
         QFETCH(QString, title);
+        QFETCH(QString, legend);
         ViewerFixture v;
         v.viewer.SelectUnit(unit);
         v.viewer.SelectTimeBase(timeBase);
         v.Open(v.File(Example));
         QCOMPARE(v.viewer.Shown().chartTitle, title);
-        QCOMPARE(v.viewer.Shown().seriesName, QStringLiteral("Flow [Hz]")); // whatever the unit
+        QCOMPARE(v.viewer.Shown().seriesName, legend);
+        QCOMPARE(v.viewer.YAxisTitle(), QStringLiteral("Flow rate [") + legend.mid(6));
     }
 
-    void samplesAreConvertedAtTheSelectionOfTheOpening()
+    // The selection at the opening converts the file; another unit or time base
+    // chosen while it is shown converts it afresh, table and chart alike.
+    void anotherUnitConvertsTheOpenFileAfresh()
     {
         ViewerFixture v;
         v.viewer.SelectUnit(1); // %FS: sample x 100000 / ScaleFactor
         v.Open(v.File(Example));
         QCOMPARE(v.table.Rows[0].value, QStringLiteral("60"));
         QCOMPARE(v.viewer.Shown().points[0], QPointF(1, 60));
-        v.viewer.SelectUnit(7); // changing the unit changes nothing until the next opening
-        QCOMPARE(v.table.Rows[0].value, QStringLiteral("60"));
+        QSignalSpy changed(&v.viewer, &FlowLogViewer::Changed);
+        v.viewer.SelectTimeBase(1);
+        v.viewer.SelectUnit(7); // LTR/Min: 100 L/s x 120 x 1000 / 200000 x 60
+        QCOMPARE(v.table.Rows[0].value, QStringLiteral("3600"));
+        QCOMPARE(v.viewer.Shown().points[1], QPointF(2, 3540));
+        QCOMPARE(v.viewer.Shown().chartTitle, QStringLiteral("Flow Rate Data Log       LTR/Min"));
+        QCOMPARE(v.viewer.Shown().seriesName, QStringLiteral("Flow [LTR/Min]"));
+        QCOMPARE(v.viewer.Shown().total, QStringLiteral("Total : 3points"));
+        QCOMPARE(changed.size(), 2); // %FS has no time base, yet the table is built anew
+        v.viewer.SelectUnit(7); // the same again: nothing to do
+        QCOMPARE(changed.size(), 2);
+    }
+
+    // The log interval is the meter's once synchronised, else one minute until the
+    // operator sets it; the meter's own range holds.
+    void theLogInterval_data()
+    {
+        QTest::addColumn<int>("meter");
+        QTest::addColumn<int>("expected");
+        QTest::addColumn<bool>("fromMeter");
+        QTest::newRow("synchronised") << 30 << 30 << true;
+        QTest::newRow("never synchronised") << 0 << 1 << false;
+        QTest::newRow("out of the meter's range") << 300 << 1 << false;
+    }
+    void theLogInterval()
+    {
+        QFETCH(int, meter);
+        QFETCH(int, expected);
+        QFETCH(bool, fromMeter);
+        ViewerFixture v;
+        v.device.LogInterval = qint16(meter);
+        v.viewer.Load();
+        QCOMPARE(v.viewer.LogIntervalMinutes(), expected);
+        QCOMPARE(v.viewer.IntervalFromMeter(), fromMeter);
+        v.viewer.SetLogIntervalMinutes(0);
+        QCOMPARE(v.viewer.LogIntervalMinutes(), 1);
+        v.viewer.SetLogIntervalMinutes(1000);
+        QCOMPARE(v.viewer.LogIntervalMinutes(), 255);
+        QVERIFY(!v.viewer.IntervalFromMeter());
+        QCOMPARE(v.viewer.SecondsAt(3), 2 * 255 * 60.0);
+    }
+
+    // A day of samples at 30 minutes ticks every six hours of the log, at the samples
+    // logged then; the sample-number axis ticks at round numbers.
+    void timeAxisTicksAtRoundTimesOfTheLog()
+    {
+        ViewerFixture v;
+        v.device.LogInterval = 30;
+        v.viewer.Load();
+        const QList<AxisTicks::Tick> ticks = v.viewer.XTicks({1, 49}, 8);
+        QCOMPARE(ticks, (QList<AxisTicks::Tick>{{1, "00:00"}, {13, "06:00"}, {25, "12:00"}, {37, "18:00"}, {49, "1 d 00:00"}}));
+        v.viewer.SetXAxis(FlowLogViewer::XAxis::Sample);
+        QCOMPARE(v.viewer.XAxisTitle(), QStringLiteral("Sample number"));
+        const QList<AxisTicks::Tick> numbers = v.viewer.XTicks({1, 49}, 6);
+        QCOMPARE(numbers.first(), (AxisTicks::Tick{10, "10"}));
+        QCOMPARE(numbers.last(), (AxisTicks::Tick{40, "40"}));
+    }
+
+    // The cursor reads the nearest sample (the first or the last beyond the ends),
+    // its time and its value with the unit.
+    void theCursorsText_data()
+    {
+        QTest::addColumn<double>("x");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("nearest") << 2.4 << "P2           .  00:30:00  3540 LTR/Min";
+        QTest::newRow("before the first") << -7.0 << "P1           .  00:00:00  3600 LTR/Min";
+        QTest::newRow("beyond the last") << 1e9 << "P3           .  01:00:00  -30 LTR/Min";
+    }
+    void theCursorsText()
+    {
+        QFETCH(double, x);
+        QFETCH(QString, text);
+        ViewerFixture v;
+        v.Load(30, 7, 1);
+        QVERIFY(!v.viewer.CursorAt(x)); // no file, nothing to read
+        v.Open(v.File(Example));
+        QCOMPARE(v.viewer.CursorAt(x)->Text(), text);
+    }
+
+    // The figures of the samples in view, against those computed from the file's own
+    // numbers: LTR/Min is 12 x the sample here (20 L/s full scale at 100 Hz), and each
+    // sample stands for 30 minutes of flow.
+    void statisticsOfTheSamplesInView_data()
+    {
+        QTest::addColumn<double>("from");
+        QTest::addColumn<double>("to");
+        QTest::newRow("a zoomed part") << 50.3 << 120.7;
+        QTest::newRow("the whole log") << 1.0 << 200.0;
+        QTest::newRow("one sample") << 77.0 << 77.0;
+    }
+    void statisticsOfTheSamplesInView()
+    {
+        QFETCH(double, from);
+        QFETCH(double, to);
+        ViewerFixture v;
+        v.Load(30, 7, 1);
+        QByteArray bytes = "20,100000,998000\r\n";
+        QList<int> samples;
+        for (int n = 1; n <= 200; ++n) {
+            samples.append((n * 37) % 101 - 3);
+            bytes += QByteArray::number(n) + ',' + QByteArray::number(samples.back()) + "\r\n";
+        }
+        v.Open(v.File(bytes));
+        int low = INT_MAX, high = INT_MIN;
+        qint64 sum = 0, count = 0;
+        for (int n = 1; n <= 200; ++n)
+            if (n >= from && n <= to) {
+                low = std::min(low, samples[n - 1]);
+                high = std::max(high, samples[n - 1]);
+                sum += samples[n - 1];
+                ++count;
+            }
+        const FlowLogViewer::Statistics s = v.viewer.StatisticsOf({from, to});
+        QCOMPARE(s.count, count);
+        QCOMPARE(s.min, 12.0 * low);
+        QCOMPARE(s.max, 12.0 * high);
+        QCOMPARE(s.mean, 12.0 * sum / count);
+        QVERIFY(s.volume);
+        QCOMPARE(*s.volume, 12.0 * 30 * sum); // L/min x 30 min a sample
+        QCOMPARE(s.volumeUnit, QStringLiteral("LTR"));
+        v.viewer.SelectUnit(0); // a frequency stands for no volume
+        QVERIFY(!v.viewer.StatisticsOf({from, to}).volume);
+    }
+
+    // The CSV of the samples in view reads back as the samples, their times and their
+    // values in the unit shown.
+    void csvOfTheSamplesInViewReadsBack()
+    {
+        ViewerFixture v;
+        v.Load(30, 6, 2); // CFT/Hr, written with one decimal and none before the point
+        QByteArray bytes = "20,100000,998000\r\n";
+        for (int n = 1; n <= 100; ++n) bytes += QByteArray::number(n) + ',' + QByteArray::number(n % 40) + "\r\n";
+        v.Open(v.File(bytes));
+        const QByteArray csv = v.viewer.Csv({47.5, 52.2});
+        QVERIFY(csv.endsWith("\r\n"));
+        const QList<QByteArray> lines = csv.chopped(2).split('\n');
+        QCOMPARE(lines.first(), QByteArray("sample,time,value,unit\r"));
+        QCOMPARE(lines.size(), 1 + 5);
+        for (int i = 1; i < lines.size(); ++i) {
+            QVERIFY(lines[i].endsWith('\r') || i == lines.size() - 1);
+            const QList<QByteArray> fields = lines[i].trimmed().split(',');
+            QCOMPARE(fields.size(), 4);
+            const int n = 47 + i;
+            QCOMPARE(fields[0].toInt(), n);
+            QCOMPARE(QString::fromUtf8(fields[1]), AxisTicks::ElapsedText((n - 1) * 1800.0));
+            QCOMPARE(QString::fromUtf8(fields[2]), v.table.Rows[n - 1].value);
+            QCOMPARE(fields[3], QByteArray("CFT/Hr"));
+        }
+        QCOMPARE(lines[3].trimmed(), QByteArray("50,1 d 00:30:00,254.3,CFT/Hr")); // 10 Hz: 7200 L/h
+        QCOMPARE(v.viewer.Csv({200, 300}), QByteArray("sample,time,value,unit\r\n"));
     }
 
     void maxFlowInTenthsMode_data()

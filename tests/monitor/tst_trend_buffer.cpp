@@ -1,9 +1,11 @@
 // The trend's ring buffer: it keeps exactly the chosen window however long the polls
-// go on, in memory of one size, and the traces break at failed reads and at a unit
-// change.
+// go on, in memory of one size, and the traces break at failed reads, at a stop of
+// Update and at a unit change; what the chart reads off it (the line of the unit
+// shown, the cursor, the CSV of a stretch).
 
 #include "monitor/TrendBuffer.h"
 
+#include <QDateTime>
 #include <QtTest>
 
 namespace {
@@ -100,20 +102,100 @@ private slots:
             for (const QPointF &point : trace.points) QVERIFY(point.y() != 0);
     }
 
-    // Thinning for the chart keeps each column's first, lowest, highest and last point
-    // in time order: the extremes of an hour stay on the line.
-    void thinningKeepsEachColumnsExtremes()
+    // Update stopped, or the port went: the line ends there, and readings after it,
+    // however much later, start a piece of their own (never a line across the gap).
+    // A break after a gap adds nothing.
+    void aBreakEndsTheLine()
     {
-        QList<QPointF> points;
-        for (int s = 0; s < 3600; ++s) points.append({double(s), s == 1234 ? 99.0 : s == 2345 ? -99.0 : double(s % 10)});
-        const QList<QPointF> thin = TrendBuffer::Thinned(points, 0, 3600, 100);
-        QVERIFY(thin.size() <= 400);
-        QVERIFY(thin.contains(QPointF(1234, 99)));
-        QVERIFY(thin.contains(QPointF(2345, -99)));
-        QCOMPARE(thin.front(), points.front());
-        QCOMPARE(thin.back(), points.back());
-        for (qsizetype i = 1; i < thin.size(); ++i) QVERIFY(thin[i].x() > thin[i - 1].x());
-        QCOMPARE(TrendBuffer::Thinned(points.mid(0, 300), 0, 3600, 100), points.mid(0, 300)); // few enough
+        TrendBuffer buffer;
+        buffer.Add(Start, 1.5, Litres);
+        buffer.Add(Start + 1000, 2.5, Litres);
+        buffer.Break(Start + 1500);
+        buffer.Add(Start + 120'000, 3.5, Litres);
+        buffer.Add(Start + 121'000, None(), Litres);
+        buffer.Break(Start + 121'500);
+        QCOMPARE(buffer.Size(), 5);
+        buffer.Add(Start + 122'000, 4.5, Litres);
+        const TrendBuffer::Line line = buffer.Shown();
+        QCOMPARE(line.pieces, (QList<QList<QPointF>>{{{double(Start), 1.5}, {double(Start + 1000), 2.5}},
+                                                     {{double(Start + 120'000), 3.5}},
+                                                     {{double(Start + 122'000), 4.5}}}));
+        QVERIFY(line.note.isEmpty());
+        TrendBuffer empty;
+        empty.Break(Start);
+        QCOMPARE(empty.Size(), 0);
+    }
+
+    // After a unit change only the new unit's line is drawn (one axis, one unit); the
+    // note says what is left out. Back to the first unit, its earlier pieces return.
+    void theLineShownIsTheNewestUnits()
+    {
+        TrendBuffer buffer;
+        const QString cubic = QStringLiteral("m3/h");
+        buffer.Add(Start, 1.5, Litres);
+        buffer.Add(Start + 1000, 2.5, Litres);
+        buffer.Add(Start + 2000, 0.2, cubic);
+        buffer.Add(Start + 3000, 0.3, cubic);
+        TrendBuffer::Line line = buffer.Shown();
+        QCOMPARE(line.unit, cubic);
+        QCOMPARE(line.pieces, (QList<QList<QPointF>>{{{double(Start + 2000), 0.2}, {double(Start + 3000), 0.3}}}));
+        const QString at = QDateTime::fromMSecsSinceEpoch(Start + 2000).toString(QStringLiteral("HH:mm:ss"));
+        QCOMPARE(line.note, QStringLiteral("Unit changed to m3/h at %1; the readings in L/min before it are not drawn on this axis.").arg(at));
+        buffer.Add(Start + 4000, 3.5, Litres);
+        line = buffer.Shown();
+        QCOMPARE(line.unit, Litres);
+        QCOMPARE(line.pieces.size(), 2);
+        QVERIFY(line.note.contains(QStringLiteral("m3/h")));
+    }
+
+    // The cursor reads the nearest reading of the line shown, with its time and unit;
+    // nothing when no reading is drawn.
+    void theCursorReadsTheNearestReading_data()
+    {
+        QTest::addColumn<qint64>("at");
+        QTest::addColumn<qint64>("reading");
+        QTest::newRow("between, nearer the second") << Start + 1600 << Start + 2000;
+        QTest::newRow("before the first") << Start - 50'000 << Start;
+        QTest::newRow("in the gap, nearer the piece after") << Start + 8000 << Start + 10'000;
+        QTest::newRow("after the last") << Start + 99'000 << Start + 11'000;
+    }
+    void theCursorReadsTheNearestReading()
+    {
+        QFETCH(qint64, at);
+        QFETCH(qint64, reading);
+        TrendBuffer buffer;
+        QVERIFY(!buffer.CursorAt(double(at)));
+        for (qint64 ms : {Start, Start + 1000, Start + 2000}) buffer.Add(ms, double((ms - Start) / 1000) + 0.25, Litres);
+        buffer.Break(Start + 2500);
+        for (qint64 ms : {Start + 10'000, Start + 11'000}) buffer.Add(ms, double((ms - Start) / 1000) + 0.25, Litres);
+        const std::optional<TrendBuffer::Readout> readout = buffer.CursorAt(double(at));
+        QVERIFY(readout);
+        QCOMPARE(readout->ms, reading);
+        QCOMPARE(readout->time, QDateTime::fromMSecsSinceEpoch(reading).toString(QStringLiteral("HH:mm:ss")));
+        QCOMPARE(readout->value, QString::number((reading - Start) / 1000 + 0.25) + QStringLiteral(" L/min"));
+    }
+
+    // The CSV of a stretch of time reads back as its polls: local time with its
+    // offset, the reading (empty for a gap), the unit.
+    void csvOfAStretchReadsBack()
+    {
+        TrendBuffer buffer;
+        buffer.Add(Start, 1.5, Litres);
+        buffer.Add(Start + 1000, None(), Litres);
+        buffer.Add(Start + 2000, 12.125, Litres);
+        buffer.Add(Start + 3000, 4, Litres);
+        const QByteArray csv = buffer.Csv({double(Start + 500), double(Start + 2000)});
+        QVERIFY(csv.endsWith("\r\n"));
+        const QList<QByteArray> lines = csv.chopped(2).split('\n');
+        QCOMPARE(lines.size(), 3);
+        QCOMPARE(lines[0], QByteArray("time,reading,unit\r"));
+        const QList<QByteArray> gap = lines[1].trimmed().split(',');
+        const QList<QByteArray> reading = lines[2].trimmed().split(',');
+        QCOMPARE(QDateTime::fromString(QString::fromUtf8(gap[0]), Qt::ISODateWithMs).toMSecsSinceEpoch(), Start + 1000);
+        QCOMPARE(gap[1], QByteArray());
+        QCOMPARE(QDateTime::fromString(QString::fromUtf8(reading[0]), Qt::ISODateWithMs).toMSecsSinceEpoch(), Start + 2000);
+        QCOMPARE(reading[1].toDouble(), 12.125);
+        QCOMPARE(reading[2], Litres.toUtf8());
     }
 
     void onlyGapsDrawNothing()

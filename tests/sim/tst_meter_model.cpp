@@ -1,8 +1,12 @@
 // The simulated meter's memory protocol, its configured memory, its flow and its faults.
 
+#include "device/Units.h"
 #include "sim/MeterModel.h"
 
 #include <QTest>
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -37,6 +41,7 @@ private slots:
     void configBlockHoldsTheConfiguredMeter();
     void writeIsStoredAndNotAnswered();
     void framing();
+    void flowLog_data();
     void flowLog();
     void flowMovesDisplayAndTotalizer();
     void totalizerResetAndStoredWrites();
@@ -153,16 +158,73 @@ void TestMeterModel::framing()
     QCOMPARE(meter.CommandCount(), 8);
 }
 
+void TestMeterModel::flowLog_data()
+{
+    QTest::addColumn<quint32>("afCorrection");
+    QTest::addColumn<quint32>("maxFlow");  // as stored: tenths in TenthsMode
+    QTest::addColumn<double>("liveFlow");  // litres per second
+    QTest::addColumn<int>("end");
+    QTest::newRow("the meter as it starts") << 100u << 20u << -1.0 << 0x0400;
+    QTest::newRow("a fixed flow, whole log") << 100u << 20u << 10.0 << 0x7FFF;
+    QTest::newRow("TenthsMode") << 202u << 200u << 10.0 << 0x0400;
+    QTest::newRow("a flow near full scale is cut at it") << 100u << 20u << 19.5 << 0x0400;
+}
+
+// Each logged sample, converted as the chart converts it, is a flow the meter could
+// have measured: from zero (stopped) to its MaxFlow, around its live flow while it
+// runs, with the stops and starts of a working day.
 void TestMeterModel::flowLog()
 {
+    QFETCH(quint32, afCorrection);
+    QFETCH(quint32, maxFlow);
+    QFETCH(double, liveFlow);
+    QFETCH(int, end);
     MeterModel meter;
-    QCOMPARE(meter.Value(0x01FE, 2), 0x0400u);
-    for (int address = MeterModel::FlowLogStart; address < 0x0400; address += 2) {
-        const quint32 sample = meter.Value(address, 2);
-        QVERIFY2(sample > 2000 && sample < 4000, qPrintable(QString::number(address, 16)));
+    meter.SetValue(0x012D, 2, afCorrection);
+    meter.SetValue(0x0105, 4, maxFlow);
+    if (liveFlow >= 0) meter.SetFlowRate(liveFlow);
+    const double flowNow = meter.FlowRate();
+    meter.FillFlowLog(end);
+    QCOMPARE(meter.Value(0x01FE, 2), quint32(end));
+
+    const bool tenths = afCorrection == 202;
+    const double maxLitres = tenths ? maxFlow / 10.0 : maxFlow;
+    const Units::FlowLogHeader header{QString::number(maxFlow), QString::number(meter.Value(0x0118, 4)),
+                                      QString::number(meter.Value(0x0170, 4))};
+    const int litres = 7, perSecond = 0;
+    int stopped = 0, starts = 0;
+    double runningSum = 0;
+    int running = 0;
+    bool wasRunning = false;
+    for (int address = MeterModel::FlowLogStart; address < end; address += 2) {
+        const QString sample = QString::number(meter.Value(address, 2));
+        const double flow = Units::ConvertEU(sample, litres, perSecond, header, tenths).toDouble();
+        QVERIFY2(flow >= 0 && flow <= maxLitres, qPrintable(QStringLiteral("%1 L/s at %2").arg(flow).arg(address, 0, 16)));
+        const bool runs = flow > 0;
+        if (runs && !wasRunning) ++starts;
+        wasRunning = runs;
+        if (!runs) ++stopped;
+        else {
+            runningSum += flow;
+            ++running;
+        }
     }
-    QCOMPARE(meter.Value(0x0400, 2), 0xFFFFu);
-    QCOMPARE(meter.Value(0x7EFE, 2), 0xFFFFu);
+    const int samples = (end - MeterModel::FlowLogStart) / 2;
+    // Nights and pauses: at least a third of the time stopped, and more than one start a day.
+    QVERIFY2(stopped > samples / 3 && running > samples / 3, qPrintable(QStringLiteral("%1 of %2 stopped").arg(stopped).arg(samples)));
+    const int days = samples * int(meter.Byte(0x01E8)) / 1440;
+    QVERIFY2(starts > days, qPrintable(QStringLiteral("%1 starts in %2 days").arg(starts).arg(days)));
+    // While it runs, the log reads the live flow (within its swing, its morning peak
+    // and the meter's one-hertz steps).
+    const double hertzStep = maxLitres / (meter.Value(0x0118, 4) / 1000.0);
+    const double mean = runningSum / running;
+    const double expected = std::min(flowNow * 1.05, maxLitres);
+    QVERIFY2(std::abs(mean - expected) < 0.15 * expected + hertzStep,
+             qPrintable(QStringLiteral("mean %1 L/s, live flow %2").arg(mean).arg(flowNow)));
+    if (end < 0x7EFE) {
+        QCOMPARE(meter.Value(end, 2), 0xFFFFu);
+        QCOMPARE(meter.Value(0x7EFE, 2), 0xFFFFu);
+    }
 }
 
 namespace {

@@ -1,25 +1,25 @@
 #include "flowlog/ui/frmAutoTune.h"
 
+#include "chart/ui/ChartExport.h"
+#include "chart/ui/PlotView.h"
 #include "common/OperatorDialogs.h"
 #include "flowlog/FlowLogTable.h"
 
-#include <QChart>
-#include <QChartView>
+#include <QComboBox>
+#include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLineSeries>
 #include <QListWidget>
-#include <QMouseEvent>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
+#include <QSpinBox>
 #include <QStackedWidget>
-#include <QToolTip>
-#include <QValueAxis>
 #include <QVBoxLayout>
 
-#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -31,16 +31,6 @@ QGroupBox *Framed(const QString &title, QWidget *content)
     layout->addWidget(content, 0, Qt::AlignTop);
     layout->addStretch(1);
     return box;
-}
-
-// A round step (1, 2 or 5 times a power of ten) that gives the axis at most ten steps.
-qreal TickStep(qsizetype points)
-{
-    const qreal rough = qMax<qreal>(1, points / 10.0);
-    const qreal power = std::pow(10.0, std::floor(std::log10(rough)));
-    for (qreal factor : {1.0, 2.0, 5.0})
-        if (factor * power >= rough) return factor * power;
-    return 10 * power;
 }
 
 QListWidget *List(const QString &name, const QStringList &entries)
@@ -57,20 +47,30 @@ QListWidget *List(const QString &name, const QStringList &entries)
     return list;
 }
 
-} // namespace
-
-QString frmAutoTune::TitleMarkup(const QString &title)
+QPushButton *Button(const QString &name, const QString &text)
 {
-    return title.toHtmlEscaped().replace(u' ', QStringLiteral("&nbsp;"));
+    auto *button = new QPushButton(text);
+    button->setObjectName(name);
+    button->setAutoDefault(false);
+    return button;
 }
+
+// A figure of the statistics: six significant digits, whole numbers when large.
+QString Figure(double value)
+{
+    return std::abs(value) >= 1e5 ? QString::number(value, 'f', 0) : QString::number(value, 'g', 6);
+}
+
+} // namespace
 
 frmAutoTune::frmAutoTune(const DeviceConfig &device, QString &lastOpenedPath, FlowLogTable &table,
                          OperatorDialogs &dialogs, QWidget *parent)
     : QDialog(parent), dialogs_(dialogs), viewer_(device, lastOpenedPath, table, dialogs)
 {
     setObjectName(QStringLiteral("frmAutoTune"));
-    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
-    setWindowFlag(Qt::WindowMaximizeButtonHint, true);
+    // A window of its own on the desktop, to resize and maximise.
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint
+                   | Qt::WindowCloseButtonHint);
     setModal(true);
 
     List1 = List(QStringLiteral("List1"), Units::ChartUnitListTexts());
@@ -96,25 +96,35 @@ frmAutoTune::frmAutoTune(const DeviceConfig &device, QString &lastOpenedPath, Fl
     grid->addWidget(Label1, 4, 0, 1, 2);
     grid->setColumnMinimumWidth(1, fontMetrics().horizontalAdvance(QStringLiteral("0000000000")));
 
-    series_ = new QLineSeries;
-    series_->setName(QStringLiteral("Flow [Hz]"));
-    chart_ = new QChart;
-    chart_->addSeries(series_);
-    axisX_ = new QValueAxis;
-    axisX_->setLabelFormat(QStringLiteral("%d"));
-    axisX_->setTitleText(QStringLiteral("Point"));
-    axisY_ = new QValueAxis;
-    axisY_->setLabelFormat(QStringLiteral("%g"));
-    chart_->addAxis(axisX_, Qt::AlignBottom);
-    chart_->addAxis(axisY_, Qt::AlignLeft);
-    series_->attachAxis(axisX_);
-    series_->attachAxis(axisY_);
-    chart_->legend()->setAlignment(Qt::AlignBottom);
-    MSChart1 = new QChartView(chart_);
+    cboXAxis = new QComboBox;
+    cboXAxis->setObjectName(QStringLiteral("cboXAxis"));
+    cboXAxis->addItem(QStringLiteral("Time"), int(FlowLogViewer::XAxis::Time));
+    cboXAxis->addItem(QStringLiteral("Sample number"), int(FlowLogViewer::XAxis::Sample));
+    spnInterval = new QSpinBox;
+    spnInterval->setObjectName(QStringLiteral("spnInterval"));
+    spnInterval->setRange(1, 255);
+    spnInterval->setSuffix(QStringLiteral(" min"));
+    lblIntervalSource = new QLabel;
+    lblIntervalSource->setObjectName(QStringLiteral("lblIntervalSource"));
+    lblIntervalSource->setWordWrap(true);
+    auto *timeAxis = new QGroupBox(QStringLiteral("Time Axis"));
+    auto *timeForm = new QFormLayout(timeAxis);
+    timeForm->addRow(QStringLiteral("A&xis:"), cboXAxis);
+    timeForm->addRow(QStringLiteral("Log &interval:"), spnInterval);
+    timeForm->addRow(lblIntervalSource);
+
+    lblStatistics = new QLabel;
+    lblStatistics->setObjectName(QStringLiteral("lblStatistics"));
+    auto *statistics = Framed(QStringLiteral("In View"), lblStatistics);
+
+    MSChart1 = new PlotView;
     MSChart1->setObjectName(QStringLiteral("MSChart1"));
-    MSChart1->setMinimumSize(560, 340);
-    MSChart1->viewport()->setMouseTracking(true);
-    MSChart1->viewport()->installEventFilter(this);
+    MSChart1->SetXTicks([this](const Span &samples, int most) { return viewer_.XTicks(samples, most); });
+    MSChart1->SetCursorReader([this](double x) -> std::optional<PlotView::Readout> {
+        const std::optional<FlowLogViewer::Readout> at = viewer_.CursorAt(x);
+        if (!at) return std::nullopt;
+        return PlotView::Readout{double(at->row), QStringLiteral("Sample %1\n%2").arg(at->row).arg(at->value), at->time};
+    });
 
     auto *note = new QLabel(QStringLiteral("Open a flow log file (.mlg) to see its chart."));
     note->setAlignment(Qt::AlignCenter);
@@ -132,13 +142,15 @@ frmAutoTune::frmAutoTune(const DeviceConfig &device, QString &lastOpenedPath, Fl
     PrgBar1->setRange(0, 0);
     PrgBar1->hide();
 
-    cmdOpen = new QPushButton(QStringLiteral("&Open File"));
-    cmdOpen->setObjectName(QStringLiteral("cmdOpen"));
-    cmdPrint = new QPushButton(QStringLiteral("&Print"));
-    cmdPrint->setObjectName(QStringLiteral("cmdPrint"));
-    cmdExit = new QPushButton(QStringLiteral("&Exit"));
-    cmdExit->setObjectName(QStringLiteral("cmdExit"));
-    for (QPushButton *button : {cmdOpen, cmdPrint, cmdExit}) button->setAutoDefault(false);
+    cmdOpen = Button(QStringLiteral("cmdOpen"), QStringLiteral("&Open File"));
+    cmdPrint = Button(QStringLiteral("cmdPrint"), QStringLiteral("&Print"));
+    cmdExit = Button(QStringLiteral("cmdExit"), QStringLiteral("&Exit"));
+    cmdWhole = Button(QStringLiteral("cmdWhole"), QStringLiteral("&Whole Log"));
+    cmdWhole->setToolTip(QStringLiteral("Show the whole log again (Home)"));
+    cmdCsv = Button(QStringLiteral("cmdCsv"), QStringLiteral("Export &CSV..."));
+    cmdCsv->setToolTip(QStringLiteral("The samples in view: sample, time, value, unit"));
+    cmdPng = Button(QStringLiteral("cmdPng"), QStringLiteral("Export P&NG..."));
+    cmdPdf = Button(QStringLiteral("cmdPdf"), QStringLiteral("Export P&DF..."));
 
     auto *side = new QVBoxLayout;
     auto *lists = new QHBoxLayout;
@@ -146,11 +158,20 @@ frmAutoTune::frmAutoTune(const DeviceConfig &device, QString &lastOpenedPath, Fl
     lists->addWidget(Framed(QStringLiteral("Time Base"), List2));
     side->addLayout(lists);
     side->addWidget(process);
+    side->addWidget(timeAxis);
+    side->addWidget(statistics);
     side->addStretch(1);
     side->addWidget(cmdOpen);
     side->addWidget(cmdPrint);
     side->addWidget(cmdExit);
+    auto *tools = new QHBoxLayout;
+    tools->addWidget(cmdWhole);
+    tools->addStretch(1);
+    tools->addWidget(cmdCsv);
+    tools->addWidget(cmdPng);
+    tools->addWidget(cmdPdf);
     auto *right = new QVBoxLayout;
+    right->addLayout(tools);
     right->addWidget(chartArea, 1);
     right->addWidget(lblPoint);
     right->addWidget(PrgBar1);
@@ -160,15 +181,32 @@ frmAutoTune::frmAutoTune(const DeviceConfig &device, QString &lastOpenedPath, Fl
 
     connect(List1, &QListWidget::currentRowChanged, &viewer_, &FlowLogViewer::SelectUnit);
     connect(List2, &QListWidget::currentRowChanged, &viewer_, &FlowLogViewer::SelectTimeBase);
+    connect(cboXAxis, &QComboBox::currentIndexChanged, this,
+            [this](int index) { viewer_.SetXAxis(FlowLogViewer::XAxis(cboXAxis->itemData(index).toInt())); });
+    connect(spnInterval, &QSpinBox::valueChanged, &viewer_, &FlowLogViewer::SetLogIntervalMinutes);
     connect(&viewer_, &FlowLogViewer::Changed, this, [this] { showView(viewer_.Shown()); });
     connect(&viewer_, &FlowLogViewer::Busy, PrgBar1, &QWidget::setVisible);
+    connect(MSChart1, &PlotView::ViewChanged, this, &frmAutoTune::showStatistics);
+    connect(MSChart1, &PlotView::CursorMoved, this, [this] {
+        const std::optional<PlotView::Readout> &cursor = MSChart1->Cursor();
+        const std::optional<FlowLogViewer::Readout> at = cursor ? viewer_.CursorAt(cursor->x) : std::nullopt;
+        lblPoint->setText(at ? at->Text() : QString());
+    });
     connect(cmdOpen, &QPushButton::clicked, &viewer_, &FlowLogViewer::OpenFlowLogFile);
     connect(cmdPrint, &QPushButton::clicked, this, [this] { dialogs_.PrintWindow(this); });
     connect(cmdExit, &QPushButton::clicked, this, &QDialog::accept);
+    connect(cmdWhole, &QPushButton::clicked, MSChart1, &PlotView::ResetView);
+    connect(cmdCsv, &QPushButton::clicked, this, &frmAutoTune::exportCsv);
+    connect(cmdPng, &QPushButton::clicked, this, &frmAutoTune::exportPng);
+    connect(cmdPdf, &QPushButton::clicked, this, &frmAutoTune::exportPdf);
 
     viewer_.Load();
     List1->setCurrentRow(0);
     List2->setCurrentRow(0);
+
+    // Room for the chart, within the screen it opens on.
+    const QRect screen = (parent ? parent->screen() : QGuiApplication::primaryScreen())->availableGeometry();
+    resize(std::min(1280, screen.width() * 9 / 10), std::min(800, screen.height() * 9 / 10));
 }
 
 void frmAutoTune::showView(const FlowLogViewer::View &view)
@@ -178,50 +216,64 @@ void frmAutoTune::showView(const FlowLogViewer::View &view)
     lblCorrFactor->setText(view.corrFactor);
     lblDensity->setText(view.density);
     Label1->setText(view.total);
-    lblPoint->clear();
     chartArea->setCurrentWidget(view.chartShown ? static_cast<QWidget *>(MSChart1) : chartArea->widget(0));
-    // The chart draws its title as rich text: the blanks after the words are kept.
-    chart_->setTitle(TitleMarkup(view.chartTitle));
-    series_->setName(view.seriesName);
+    for (QPushButton *button : {cmdWhole, cmdCsv, cmdPng, cmdPdf}) button->setEnabled(view.chartShown);
 
-    // The whole series in one call, and the axes from one pass over it.
-    series_->replace(view.points);
-    const qsizetype n = view.points.size();
-    // Ticks at round point numbers: the axis runs to the next multiple of the step.
-    const qreal step = TickStep(n);
-    const int steps = qMax(1, static_cast<int>(std::ceil(n / step)));
-    axisX_->setRange(0, steps * step);
-    axisX_->setTickCount(steps + 1);
-    if (n == 0) {
-        axisY_->setRange(0, 1);
+    {
+        const QSignalBlocker quiet(spnInterval);
+        spnInterval->setValue(viewer_.LogIntervalMinutes());
+    }
+    if (viewer_.MeterIntervalMinutes() == 0)
+        lblIntervalSource->setText(QStringLiteral("Not known from the meter: set the interval it logged at."));
+    else if (viewer_.IntervalFromMeter())
+        lblIntervalSource->setText(QStringLiteral("As the meter logs (last synchronisation)."));
+    else
+        lblIntervalSource->setText(QStringLiteral("Set here; the meter logs every %1 min.").arg(viewer_.MeterIntervalMinutes()));
+    spnInterval->setEnabled(viewer_.ShownXAxis() == FlowLogViewer::XAxis::Time);
+
+    MSChart1->SetTitle(view.chartTitle);
+    MSChart1->SetAxisTitles(viewer_.XAxisTitle(), viewer_.YAxisTitle());
+    // The same file in another unit or on another axis keeps the samples in view;
+    // the value axis fits the new unit.
+    const bool sameFile = view.filesOpened == filesShown_ && MSChart1->Viewport().Zoomed();
+    const Span inView = MSChart1->Viewport().X();
+    filesShown_ = view.filesOpened;
+    MSChart1->SetCurves({{view.seriesName, {view.points}}});
+    if (sameFile) MSChart1->ZoomTo(inView, MSChart1->Viewport().DataY());
+    if (!view.chartShown) lblPoint->clear();
+    showStatistics();
+}
+
+void frmAutoTune::showStatistics()
+{
+    const FlowLogViewer::View &view = viewer_.Shown();
+    if (!view.chartShown || view.points.isEmpty()) {
+        lblStatistics->setText(QStringLiteral("No samples."));
         return;
     }
-    const auto [low, high] = std::minmax_element(view.points.cbegin(), view.points.cend(),
-                                                 [](const QPointF &a, const QPointF &b) { return a.y() < b.y(); });
-    const qreal margin = qMax<qreal>(1e-9, (high->y() - low->y()) * 0.05);
-    axisY_->setRange(low->y() - margin, high->y() + margin);
-    axisY_->applyNiceNumbers();
+    const Span &x = MSChart1->Viewport().X();
+    const FlowLogViewer::Statistics s = viewer_.StatisticsOf(x);
+    QString text = QStringLiteral("Samples: %1\nMinimum: %2 %5\nMaximum: %3 %5\nMean: %4 %5")
+                       .arg(s.count)
+                       .arg(Figure(s.min), Figure(s.max), Figure(s.mean), view.unit);
+    if (s.volume) text += QStringLiteral("\nVolume: %1 %2").arg(Figure(*s.volume), s.volumeUnit);
+    lblStatistics->setText(text);
 }
 
-QString frmAutoTune::PointText(qreal x) const
+void frmAutoTune::exportCsv()
 {
-    const QList<QPointF> &points = viewer_.Shown().points;
-    if (points.isEmpty()) return {};
-    const int row = qBound(1, qRound(x), static_cast<int>(points.size()));
-    return FlowLogViewer::RowLabel(row) + QStringLiteral("  ") + QString::number(points[row - 1].y(), 'g', 15);
+    ChartExport::Save(dialogs_, QStringLiteral("Export Samples in View"), QStringLiteral("CSV Files (*.csv)|*.csv|All Files (*.*)|*.*"),
+                      QStringLiteral("flow-log.csv"), viewer_.Csv(MSChart1->Viewport().X()));
 }
 
-bool frmAutoTune::eventFilter(QObject *watched, QEvent *event)
+void frmAutoTune::exportPng()
 {
-    if (watched == MSChart1->viewport() && event->type() == QEvent::MouseMove && !viewer_.Shown().points.isEmpty()) {
-        const QPoint at = static_cast<QMouseEvent *>(event)->position().toPoint();
-        const QPointF scene = MSChart1->mapToScene(at);
-        const QPointF inChart = chart_->mapFromScene(scene);
-        if (chart_->plotArea().contains(inChart)) {
-            const QString text = PointText(chart_->mapToValue(inChart, series_).x());
-            lblPoint->setText(text);
-            QToolTip::showText(static_cast<QMouseEvent *>(event)->globalPosition().toPoint(), text, MSChart1);
-        }
-    }
-    return QDialog::eventFilter(watched, event);
+    ChartExport::Save(dialogs_, QStringLiteral("Export Chart as Image"), QStringLiteral("PNG Images (*.png)|*.png|All Files (*.*)|*.*"),
+                      QStringLiteral("flow-log.png"), ChartExport::Png(*MSChart1));
+}
+
+void frmAutoTune::exportPdf()
+{
+    ChartExport::Save(dialogs_, QStringLiteral("Export Chart as PDF"), QStringLiteral("PDF Documents (*.pdf)|*.pdf|All Files (*.*)|*.*"),
+                      QStringLiteral("flow-log.pdf"), ChartExport::Pdf(*MSChart1, viewer_.Shown().chartTitle));
 }

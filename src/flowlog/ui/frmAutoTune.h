@@ -1,23 +1,22 @@
 #pragma once
 // The chart viewer "View Flow Chart": the unit and time-base lists, the header values
-// of the open file, its total, and the chart of its samples. The chart gets all its
-// points in one call; a row's label ("P12           .") shows when the pointer rests
-// on the line, so no axis holds thousands of categories.
+// of the open file, its total, and the chart of its samples, in a window of its own
+// that resizes and maximises with the chart taking the room. The chart zooms and
+// pans (wheel, rectangle, drag, keys), reads a cursor, shows the statistics of what
+// is in view, and exports it as CSV, PNG or PDF.
 
 #include "flowlog/FlowLogViewer.h"
 
 #include <QDialog>
 
-class QChart;
-class QStackedWidget;
-class QChartView;
-class QGroupBox;
+class PlotView;
+class QComboBox;
 class QLabel;
-class QLineSeries;
 class QListWidget;
 class QProgressBar;
 class QPushButton;
-class QValueAxis;
+class QSpinBox;
+class QStackedWidget;
 
 class frmAutoTune : public QDialog
 {
@@ -28,12 +27,6 @@ public:
                 QWidget *parent = nullptr);
 
     FlowLogViewer &Viewer() { return viewer_; }
-    QLineSeries &Series() { return *series_; }
-    QChart &Chart() { return *chart_; }
-    // The chart title as the chart's rich text shows it, every blank kept.
-    static QString TitleMarkup(const QString &title);
-    // What the row label shows for the point nearest to x (the hover text).
-    QString PointText(qreal x) const;
 
     QListWidget *List1;
     QListWidget *List2;
@@ -41,24 +34,31 @@ public:
     QLabel *lblCorrFactor;
     QLabel *lblDensity;
     QLabel *Label1;
-    QLabel *lblPoint; // the row under the pointer
-    QChartView *MSChart1;
+    QLabel *lblPoint; // what the cursor reads
+    PlotView *MSChart1;
     QStackedWidget *chartArea; // the chart, or a note while no file is shown
     QProgressBar *PrgBar1;
     QPushButton *cmdOpen;
     QPushButton *cmdPrint;
     QPushButton *cmdExit;
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
+    // The time axis, the statistics of the samples in view and the exports.
+    QComboBox *cboXAxis;
+    QSpinBox *spnInterval;
+    QLabel *lblIntervalSource;
+    QLabel *lblStatistics;
+    QPushButton *cmdWhole;
+    QPushButton *cmdCsv;
+    QPushButton *cmdPng;
+    QPushButton *cmdPdf;
 
 private:
     void showView(const FlowLogViewer::View &view);
+    void showStatistics();
+    void exportCsv();
+    void exportPng();
+    void exportPdf();
 
     OperatorDialogs &dialogs_;
     FlowLogViewer viewer_;
-    QChart *chart_;
-    QLineSeries *series_;
-    QValueAxis *axisX_;
-    QValueAxis *axisY_;
+    int filesShown_ = 0; // the file the chart holds, to keep its view across a redraw
 };

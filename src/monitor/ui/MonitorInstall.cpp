@@ -54,14 +54,14 @@ void InstallCaptureLog(Shell &shell, MeterStack &meter, const Monitor &monitor, 
     });
 }
 
-void InstallTrend(Shell &shell, Comforts &c)
+void InstallTrend(Shell &shell, MeterStack &meter, const Monitor &monitor, Comforts &c)
 {
     // Below the reading, across the window: beside it the pane would narrow the
     // status panels until their texts were cut.
-    c.trend = new TrendPane(shell.Window());
+    c.trend = new TrendPane(meter.Dialogs(), shell.Window());
     shell.AddDock(c.trend, Qt::BottomDockWidgetArea);
     c.trend->hide();
-    QObject::connect(c.pollWatch.get(), &PollWatch::Polled, c.trend, &TrendPane::Add);
+    c.trend->Follow(*c.pollWatch, monitor.live);
     shell.On(Command::mnuTrend, [trend = c.trend] { trend->setVisible(!trend->isVisible()); });
     // The pane is hidden once more while the window is taken down, after the command
     // set has gone: the entry is reached directly, never through the set.
@@ -120,7 +120,7 @@ std::unique_ptr<Comforts> Install(Shell &shell, MeterStack &meter, const Monitor
     c.csvLog = std::make_unique<CsvReadingLog>(meter.Dialogs());
     InstallCsvLog(shell, c);
     InstallCaptureLog(shell, meter, monitor, c);
-    InstallTrend(shell, c);
+    InstallTrend(shell, meter, monitor, c);
     InstallTerminalOptions(shell, meter, monitor, c);
     InstallConnectionBar(shell, monitor, barTab);
     return comforts;

@@ -1,22 +1,41 @@
 #include "monitor/ui/TrendPane.h"
 
+#include "chart/SeriesStatistics.h"
+#include "chart/ui/ChartExport.h"
+#include "chart/ui/PlotView.h"
+#include "monitor/LiveUpdate.h"
 #include "monitor/PollRecord.h"
+#include "monitor/PollWatch.h"
 
-#include <QChart>
-#include <QChartView>
 #include <QComboBox>
 #include <QDateTime>
-#include <QDateTimeAxis>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLegendMarker>
-#include <QLineSeries>
-#include <QValueAxis>
+#include <QPushButton>
 #include <QVBoxLayout>
-#include <algorithm>
-#include <cmath>
 
-TrendPane::TrendPane(QWidget *parent) : QDockWidget(QStringLiteral("Trend"), parent)
+#include <algorithm>
+
+namespace {
+
+QPushButton *Button(QWidget *parent, const QString &name, const QString &text, const QString &tip)
+{
+    auto *button = new QPushButton(text, parent);
+    button->setObjectName(name);
+    button->setAutoDefault(false);
+    button->setToolTip(tip);
+    return button;
+}
+
+QString Figure(double value)
+{
+    return QString::number(value, 'g', 6);
+}
+
+} // namespace
+
+TrendPane::TrendPane(OperatorDialogs &dialogs, QWidget *parent)
+    : QDockWidget(QStringLiteral("Trend"), parent), dialogs_(dialogs)
 {
     setObjectName(QStringLiteral("dockTrend"));
     auto *body = new QWidget(this);
@@ -28,50 +47,108 @@ TrendPane::TrendPane(QWidget *parent) : QDockWidget(QStringLiteral("Trend"), par
     window_->setObjectName(QStringLiteral("cboTrendWindow"));
     for (int minutes : TrendBuffer::WindowChoices()) window_->addItem(QStringLiteral("%1 min").arg(minutes), minutes);
     row->addWidget(window_);
+    cmdPause = Button(body, QStringLiteral("cmdTrendPause"), QStringLiteral("Pa&use"),
+                      QStringLiteral("Hold the view while the polls go on; again to follow the newest reading"));
+    cmdPause->setCheckable(true);
+    row->addWidget(cmdPause);
     row->addStretch();
+    lblStatistics = new QLabel(body);
+    lblStatistics->setObjectName(QStringLiteral("lblTrendStatistics"));
+    row->addWidget(lblStatistics);
+    row->addStretch();
+    cmdCsv = Button(body, QStringLiteral("cmdTrendCsv"), QStringLiteral("CSV..."),
+                    QStringLiteral("Export the readings in view as CSV"));
+    cmdPng = Button(body, QStringLiteral("cmdTrendPng"), QStringLiteral("PNG..."),
+                    QStringLiteral("Export the chart as a PNG image"));
+    row->addWidget(cmdCsv);
+    row->addWidget(cmdPng);
     column->addLayout(row);
 
-    chart_ = new QChart;
-    // The chart follows the window's palette (a dark desktop too).
-    chart_->setTheme(palette().color(QPalette::Window).lightness() < 128 ? QChart::ChartThemeDark
-                                                                         : QChart::ChartThemeLight);
-    chart_->setAnimationOptions(QChart::NoAnimation);
-    chart_->legend()->setAlignment(Qt::AlignBottom);
-    timeAxis_ = new QDateTimeAxis(chart_);
-    timeAxis_->setTickCount(5);
-    valueAxis_ = new QValueAxis(chart_);
-    chart_->addAxis(timeAxis_, Qt::AlignBottom);
-    chart_->addAxis(valueAxis_, Qt::AlignLeft);
-    view_ = new QChartView(chart_, body);
-    view_->setRenderHint(QPainter::Antialiasing, false);
+    plot_ = new PlotView(body);
+    plot_->setObjectName(QStringLiteral("plotTrend"));
     // Short enough to leave the window's reading, monitor and bars whole on a laptop
     // screen: where room is short the pane yields, not they.
-    view_->setMinimumSize(480, 160);
-    column->addWidget(view_, 1);
+    plot_->setMinimumSize(360, 160);
+    plot_->SetXTicks(AxisTicks::ClockTimes);
+    plot_->SetCursorReader([this](double ms) -> std::optional<PlotView::Readout> {
+        const std::optional<TrendBuffer::Readout> at = buffer_.CursorAt(ms);
+        if (!at) return std::nullopt;
+        return PlotView::Readout{double(at->ms), at->value, at->time};
+    });
+    column->addWidget(plot_, 1);
+    auto *under = new QHBoxLayout;
+    lblCursor = new QLabel(body);
+    lblCursor->setObjectName(QStringLiteral("lblTrendCursor"));
+    under->addWidget(lblCursor);
     note_ = new QLabel(body);
     note_->setObjectName(QStringLiteral("lblTrendNote"));
     note_->setWordWrap(true);
-    column->addWidget(note_);
+    under->addWidget(note_, 1);
+    column->addLayout(under);
     setWidget(body);
 
     connect(window_, &QComboBox::currentIndexChanged, this,
             [this](int index) { SetWindowMinutes(window_->itemData(index).toInt()); });
+    connect(cmdPause, &QPushButton::toggled, this, &TrendPane::SetPaused);
+    connect(plot_, &PlotView::ViewMovedByOperator, this, [this] { SetPaused(true); });
+    connect(plot_, &PlotView::ViewReset, this, [this] { SetPaused(false); });
+    connect(plot_, &PlotView::ViewChanged, this, &TrendPane::showStatistics);
+    connect(plot_, &PlotView::CursorMoved, this, [this] {
+        const std::optional<PlotView::Readout> &cursor = plot_->Cursor();
+        lblCursor->setText(cursor ? cursor->axisText + QStringLiteral("  ") + cursor->text : QString());
+    });
+    connect(cmdCsv, &QPushButton::clicked, this, [this] {
+        ChartExport::Save(dialogs_, QStringLiteral("Export Trend Readings"), QStringLiteral("CSV Files (*.csv)|*.csv|All Files (*.*)|*.*"),
+                          QStringLiteral("trend.csv"), buffer_.Csv(plot_->Viewport().X()));
+    });
+    connect(cmdPng, &QPushButton::clicked, this, [this] {
+        ChartExport::Save(dialogs_, QStringLiteral("Export Trend as Image"), QStringLiteral("PNG Images (*.png)|*.png|All Files (*.*)|*.*"),
+                          QStringLiteral("trend.png"), ChartExport::Png(*plot_));
+    });
     SetWindowMinutes(TrendBuffer::DefaultWindowMinutes);
+}
+
+void TrendPane::Follow(const PollWatch &polls, const LiveUpdate &live)
+{
+    connect(&polls, &PollWatch::Polled, this, &TrendPane::Add);
+    // Update switched off, by the operator or because the port went: the line ends.
+    connect(&live, &LiveUpdate::UpdateCheckChanged, this, [this](bool active) {
+        if (!active) Break();
+    });
 }
 
 void TrendPane::SetWindowMinutes(int minutes)
 {
     buffer_.SetWindowMinutes(minutes);
-    // Seconds matter only on the shortest window.
-    timeAxis_->setFormat(minutes > 1 ? QStringLiteral("HH:mm") : QStringLiteral("HH:mm:ss"));
     const int index = window_->findData(minutes);
     if (index >= 0 && index != window_->currentIndex()) window_->setCurrentIndex(index);
+    // Another window is a new view of the newest readings.
+    SetPaused(false);
     Redraw();
+}
+
+void TrendPane::SetPaused(bool paused)
+{
+    if (paused == paused_) return;
+    paused_ = paused;
+    const QSignalBlocker quiet(cmdPause);
+    cmdPause->setChecked(paused);
+    cmdPause->setText(paused ? QStringLiteral("Res&ume") : QStringLiteral("Pa&use"));
+    if (!paused) Redraw();
 }
 
 void TrendPane::Add(const PollRecord &record)
 {
-    buffer_.Add(record.time.toMSecsSinceEpoch(), record.ReadingValue(), record.unit.simplified());
+    // A poll with a failed read shows no reading one can trust: a gap.
+    const std::optional<double> value =
+        record.status == PollRecord::Status::Ok ? record.ReadingValue() : std::nullopt;
+    buffer_.Add(record.time.toMSecsSinceEpoch(), value, record.unit.simplified());
+    if (isVisible()) Redraw();
+}
+
+void TrendPane::Break()
+{
+    buffer_.Break(QDateTime::currentMSecsSinceEpoch());
     if (isVisible()) Redraw();
 }
 
@@ -81,70 +158,35 @@ void TrendPane::showEvent(QShowEvent *event)
     Redraw();
 }
 
-QLineSeries *TrendPane::series(int index)
-{
-    while (series_.size() <= index) {
-        auto *line = new QLineSeries(chart_);
-        chart_->addSeries(line);
-        line->attachAxis(timeAxis_);
-        line->attachAxis(valueAxis_);
-        series_.append(line);
-        colours_.append(line->color()); // the theme's colour for the next unit's line
-    }
-    return series_[index];
-}
-
 void TrendPane::Redraw()
 {
-    const QList<TrendBuffer::Trace> traces = buffer_.Traces();
+    const TrendBuffer::Line line = buffer_.Shown();
     const qint64 newest = buffer_.NewestMs().value_or(QDateTime::currentMSecsSinceEpoch());
-    timeAxis_->setRange(QDateTime::fromMSecsSinceEpoch(newest - buffer_.WindowMs()),
-                        QDateTime::fromMSecsSinceEpoch(newest));
+    const Span window{double(newest - buffer_.WindowMs()), double(newest)};
+    // A held view stays on its stretch of time while newer readings come in; a new
+    // unit is a new axis, so it shows whole.
+    const bool hold = paused_ && line.unit == unitShown_;
+    unitShown_ = line.unit;
+    // Held, the stretch in view stays reachable while the window moves on past it
+    // (the readings that fall out of the window go from it).
+    const Span reach = hold ? Span{std::min(window.low, plot_->Viewport().X().low), window.high} : window;
+    plot_->SetCurves(line.pieces.isEmpty() ? QList<PlotView::Curve>{}
+                                           : QList<PlotView::Curve>{{QStringLiteral("Reading [%1]").arg(line.unit), line.pieces}},
+                     reach, hold);
+    plot_->SetAxisTitles(QStringLiteral("Local time"),
+                         line.unit.isEmpty() ? QStringLiteral("Reading") : QStringLiteral("Reading [%1]").arg(line.unit));
+    drawn_ = int(line.pieces.size());
+    note_->setText(line.note);
+    note_->setVisible(!line.note.isEmpty());
+    showStatistics();
+}
 
-    double low = 0, high = 1;
-    bool any = false;
-    QString notes;
-    // The pieces of one unit's line (broken only by gaps) share its colour and its
-    // one place in the legend; the next unit's line takes the theme's next colour.
-    int unitLine = -1;
-    QList<bool> inLegend;
-    for (int i = 0; i < traces.size(); ++i) {
-        const TrendBuffer::Trace &trace = traces[i];
-        QLineSeries *line = series(i);
-        const bool unitStart = i == 0 || trace.unitChanged;
-        if (unitStart) ++unitLine;
-        inLegend.append(unitStart);
-        line->replace(TrendBuffer::Thinned(trace.points, double(newest - buffer_.WindowMs()), double(newest),
-                                           int(chart_->plotArea().width())));
-        line->setColor(colours_[unitLine]);
-        // A reading alone between gaps has no segment to draw: its point shows.
-        line->setPointsVisible(trace.points.size() == 1);
-        const QString from = QDateTime::fromMSecsSinceEpoch(qint64(trace.points.front().x())).toString(QStringLiteral("HH:mm:ss"));
-        line->setName(trace.unit + QStringLiteral(" from ") + from);
-        line->setVisible(true);
-        if (trace.unitChanged) notes += QStringLiteral("Unit changed to %1 at %2. ").arg(trace.unit, from);
-        for (const QPointF &point : trace.points) {
-            low = any ? std::min(low, point.y()) : point.y();
-            high = any ? std::max(high, point.y()) : point.y();
-            any = true;
-        }
-    }
-    for (int i = int(traces.size()); i < series_.size(); ++i) {
-        series_[i]->clear();
-        series_[i]->setVisible(false);
-    }
-    // Only the lines drawn have a place in the legend, each unit's once.
-    for (int i = 0; i < series_.size(); ++i)
-        for (QLegendMarker *marker : chart_->legend()->markers(series_[i])) marker->setVisible(inLegend.value(i, false));
-    drawn_ = int(traces.size());
-
-    if (high - low < 1e-9) {
-        low -= 1;
-        high += 1;
-    }
-    const double margin = (high - low) * 0.05;
-    valueAxis_->setRange(low - margin, high + margin);
-    valueAxis_->setTitleText(traces.isEmpty() ? QStringLiteral("Reading") : traces.back().unit);
-    note_->setText(notes);
-    note_->setVisible(!notes.isEmpty());
+void TrendPane::showStatistics()
+{
+    const TrendBuffer::Line line = buffer_.Shown();
+    const SeriesStatistics s = SeriesStatistics::Of(line.pieces, plot_->Viewport().X());
+    lblStatistics->setText(s.count == 0 ? QStringLiteral("No readings in view")
+                                        : QStringLiteral("In view: min %1  max %2  mean %3 %4 (%5 readings)")
+                                              .arg(Figure(s.min), Figure(s.max), Figure(s.mean), line.unit)
+                                              .arg(s.count));
 }

@@ -1,57 +1,69 @@
 #pragma once
-// The live trend's view: a chart of the reading against time for the chosen window
-// (1, 10 or 60 minutes, the newest point at the right edge), the unit on the value
-// axis, one series per trace of the trend buffer. A failed read breaks a unit's line
-// (its pieces keep one colour and one legend entry); a unit change starts a new line,
-// named with its unit and start in the legend, and a note under the chart. The pane
-// lives in a dock the operator shows or hides; a hidden pane keeps taking points and
-// redraws only when shown.
+// The live trend's view: the reading against time for the chosen window (1, 10 or 60
+// minutes, the newest reading at the right edge), ticks at round clock times, the
+// unit on the value axis. A failed read, a stopped Update or a port gone leave a gap;
+// after a unit change the line in the new unit is drawn alone on its axis and a note
+// says what is left out. Pause holds the view while the polls go on; zooming or
+// panning holds it too, and Home (or Pause again) follows the newest reading once
+// more. A cursor reads the nearest reading, the window's statistics show beside it,
+// and what is in view exports as CSV or PNG. The pane lives in a dock the operator
+// shows or hides; a hidden pane keeps taking points and redraws only when shown.
 
 #include "monitor/TrendBuffer.h"
 
-#include <QColor>
 #include <QDockWidget>
-#include <QList>
 
+class LiveUpdate;
+class OperatorDialogs;
+class PlotView;
+class PollWatch;
 class QComboBox;
 class QLabel;
-class QChart;
-class QChartView;
-class QDateTimeAxis;
-class QLineSeries;
-class QValueAxis;
+class QPushButton;
 struct PollRecord;
 
 class TrendPane : public QDockWidget
 {
     Q_OBJECT
 public:
-    explicit TrendPane(QWidget *parent = nullptr);
+    // `dialogs` asks where the exports go.
+    explicit TrendPane(OperatorDialogs &dialogs, QWidget *parent = nullptr);
 
-    // A poll's point (its reading, or a gap when it has none).
+    // Takes each poll's record, and a break in the line whenever Update stops.
+    void Follow(const PollWatch &polls, const LiveUpdate &live);
+    // A poll's point (its reading, or a gap when the poll failed).
     void Add(const PollRecord &record);
+    // The readings stop now (Update stopped, the port went).
+    void Break();
     const TrendBuffer &Buffer() const { return buffer_; }
     void SetWindowMinutes(int minutes);
+    // Holds the view (polls go on) or follows the newest reading again.
+    void SetPaused(bool paused);
+    bool Paused() const { return paused_; }
     // Draws the buffer now (shown panes redraw after each point by themselves).
     void Redraw();
-    QChart *Chart() const { return chart_; }
-    // The lines drawn, as many as the buffer has traces.
+    PlotView &Plot() const { return *plot_; }
+    // The pieces of line drawn.
     int TracesDrawn() const { return drawn_; }
+
+    QPushButton *cmdPause;
+    QPushButton *cmdCsv;
+    QPushButton *cmdPng;
+    QLabel *lblStatistics;
+    QLabel *lblCursor;
 
 protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    QLineSeries *series(int index);
+    void showStatistics();
 
+    OperatorDialogs &dialogs_;
     TrendBuffer buffer_;
-    QChart *chart_;
-    QChartView *view_;
-    QDateTimeAxis *timeAxis_;
-    QValueAxis *valueAxis_;
+    PlotView *plot_;
     QComboBox *window_;
     QLabel *note_;
-    QList<QLineSeries *> series_; // kept for reuse: a gap costs no new series each poll
-    QList<QColor> colours_;       // the theme's colours, one a series, in order
+    QString unitShown_;
+    bool paused_ = false;
     int drawn_ = 0;
 };
