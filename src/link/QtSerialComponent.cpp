@@ -62,9 +62,10 @@ LineSettings::StopBits fromStopBits(QSerialPort::StopBits stop)
 QtSerialComponent::QtSerialComponent(DeviceResolver resolver, QObject *parent)
     : SerialComponent(parent), resolver_(std::move(resolver))
 {
-    connect(&port_device_, &QSerialPort::readyRead, this, [this] {
-        if (!lost_) emit OnComm(CommEvent::Receive);
-    });
+    connect(&port_device_, &QSerialPort::readyRead, this, &QtSerialComponent::received);
+    batch_.setSingleShot(true);
+    batch_.setTimerType(Qt::PreciseTimer);
+    connect(&batch_, &QTimer::timeout, this, &QtSerialComponent::releaseBatch);
     connect(&port_device_, &QSerialPort::bytesWritten, this, [this] {
         if (!lost_ && port_device_.bytesToWrite() == 0) emit OnComm(CommEvent::Send);
     });
@@ -130,6 +131,42 @@ void QtSerialComponent::Output(char character)
     if (port_device_.isOpen() && !lost_) port_device_.write(&character, 1);
 }
 
+void QtSerialComponent::SetReceiveGathering(int milliseconds)
+{
+    const int before = gatherMs_;
+    gatherMs_ = qMax(0, milliseconds);
+    if (!port_device_.isOpen() || gatherMs_ == before) return;
+    if (gatherMs_ == 0) releaseBatch();
+    else if (!batchOpen_) port_device_.setReadBufferSize(1);
+}
+
+void QtSerialComponent::received()
+{
+    if (lost_ || releasing_) return;
+    if (gatherMs_ == 0) {
+        emit OnComm(CommEvent::Receive);
+    } else if (!batchOpen_) {
+        // The first character of a batch is in, and the port's buffer of one is
+        // full: it reads nothing more until the batch is released.
+        batchOpen_ = true;
+        batch_.start(gatherMs_);
+    }
+}
+
+void QtSerialComponent::releaseBatch()
+{
+    batch_.stop();
+    batchOpen_ = false;
+    if (!port_device_.isOpen()) return;
+    port_device_.setReadBufferSize(0);
+    // What the system holds for the port now joins the batch: one read, one event.
+    releasing_ = true;
+    if (!port_device_.waitForReadyRead(0) && !lost_) port_device_.clearError(); // nothing more had come
+    releasing_ = false;
+    if (gatherMs_ > 0) port_device_.setReadBufferSize(1);
+    if (!lost_ && port_device_.bytesAvailable() > 0) emit OnComm(CommEvent::Receive);
+}
+
 QByteArray QtSerialComponent::Input()
 {
     if (!port_device_.isOpen()) return {};
@@ -179,6 +216,7 @@ SerialResult QtSerialComponent::open()
     // was closed) belongs to no command of this opening.
     port_device_.clear(QSerialPort::Input);
     port_device_.clearError();
+    port_device_.setReadBufferSize(gatherMs_ > 0 ? 1 : 0);
     return SerialResult::Success();
 }
 
@@ -196,6 +234,8 @@ void QtSerialComponent::applyLine()
 
 void QtSerialComponent::close()
 {
+    batch_.stop();
+    batchOpen_ = false;
     if (port_device_.isOpen()) port_device_.close();
     port_device_.clearError();
     devicePath_.clear();

@@ -424,6 +424,8 @@ void frmTerminal::wireComfort()
     connect(&link_, &LinkTransport::Received, this, [this](const QString &chunk) {
         if (!state_.UpdateActive) terminalOptions_->Received(chunk);
     });
+    // The view takes received text at the pane's frame.
+    connect(&session_, &TerminalSession::Show, terminalOptions_.get(), [this] { terminalOptions_->Flush(); });
     connect(&link_, &LinkTransport::TransmittedTextChanged, this, [this](const QString &command) {
         if (!state_.UpdateActive) terminalOptions_->SentCommand(command);
     });

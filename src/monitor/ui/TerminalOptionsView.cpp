@@ -6,6 +6,7 @@
 #include <QScrollBar>
 #include <QTextCharFormat>
 #include <QTextCursor>
+#include <utility>
 
 namespace {
 
@@ -60,22 +61,35 @@ void TerminalOptionsView::SetOptions(const TerminalDisplay::Options &options)
 
 void TerminalOptionsView::Received(const QString &chunk)
 {
-    if (display_.CurrentOptions().Any()) show(display_.Received(chunk, QTime::currentTime()));
+    if (display_.CurrentOptions().Any()) take(display_.Received(chunk, QTime::currentTime()));
 }
 
 void TerminalOptionsView::SentCommand(const QString &command)
 {
-    if (display_.CurrentOptions().Any()) show(display_.SentCommand(command, QTime::currentTime()));
+    if (!display_.CurrentOptions().Any()) return;
+    take(display_.SentCommand(command, QTime::currentTime()));
+    Flush();
 }
 
 void TerminalOptionsView::Typed(const QByteArray &keys)
 {
-    if (display_.CurrentOptions().Any()) show(display_.Typed(QString::fromLatin1(keys), QTime::currentTime()));
+    if (!display_.CurrentOptions().Any()) return;
+    take(display_.Typed(QString::fromLatin1(keys), QTime::currentTime()));
+    Flush();
 }
 
-void TerminalOptionsView::show(const QList<TerminalDisplay::Piece> &pieces)
+void TerminalOptionsView::take(const QList<TerminalDisplay::Piece> &pieces)
 {
-    if (pieces.isEmpty()) return;
+    for (const TerminalDisplay::Piece &piece : pieces) {
+        if (!pending_.isEmpty() && pending_.back().kind == piece.kind) pending_.back().text += piece.text;
+        else pending_.append(piece);
+    }
+}
+
+void TerminalOptionsView::Flush()
+{
+    if (pending_.isEmpty()) return;
+    const QList<TerminalDisplay::Piece> pieces = std::exchange(pending_, {});
     QTextCursor cursor(view_->document());
     cursor.movePosition(QTextCursor::End);
     cursor.beginEditBlock();

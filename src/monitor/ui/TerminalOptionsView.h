@@ -5,6 +5,11 @@
 // on as before (its text, the communications log); keys typed in the view go to the
 // pane, so typing works as without options.
 //
+// Received text is added a frame at a time, as the pane takes it: each chunk is
+// turned into pieces as it comes (its time stamp is its own), and the frame's
+// pieces go into the view at once (Flush, at the terminal's frame). Sent commands
+// and typed keys show at once, after the received text before them.
+//
 // Colours come from the pane's palette, each with its background, so text stays
 // readable on a dark desktop as on a light one.
 
@@ -29,6 +34,8 @@ public:
     void Received(const QString &chunk);
     void SentCommand(const QString &command);
     void Typed(const QByteArray &keys);
+    // Adds what has come since the last flush to the view.
+    void Flush();
 
     QPlainTextEdit *View() const { return view_; }
 
@@ -36,9 +43,10 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void show(const QList<TerminalDisplay::Piece> &pieces);
+    void take(const QList<TerminalDisplay::Piece> &pieces);
 
     QPlainTextEdit *pane_;
     QPlainTextEdit *view_;
     TerminalDisplay display_;
+    QList<TerminalDisplay::Piece> pending_; // not yet in the view, in order
 };
