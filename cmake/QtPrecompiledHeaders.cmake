@@ -100,5 +100,13 @@ function(kavrin_precompile_qt_headers)
       string(APPEND kind _test)
     endif()
     target_precompile_headers(${target} REUSE_FROM kavrin_pch_${kind})
+    # A program's own moc sources are included by its .cpp files, which leaves
+    # AUTOMOC's collected file empty: loading the headers (and their debug
+    # information) into it would cost more than the file.
+    if(type STREQUAL "EXECUTABLE")
+      get_target_property(binary_dir ${target} BINARY_DIR)
+      set_source_files_properties(${binary_dir}/${target}_autogen/mocs_compilation.cpp TARGET_DIRECTORY ${target}
+        PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+    endif()
   endforeach()
 endfunction()
