@@ -29,15 +29,17 @@ LinkTransport::LinkTransport(SerialComponent &port, OperatorDialogs &dialogs, QO
         emit PanelText(StatusPanel::Status, QStringLiteral("Status: "));
         Timer2.stop();
     });
-    settle_.setSingleShot(true);
-    // The time-out and the settle interval are the line's deadlines: a coarse timer may
+    quiet_.setSingleShot(true);
+    // The time-out and the quiet interval are the line's deadlines: a coarse timer may
     // end each a few per cent early, and a reply late by nearly both together would
     // then be taken by the next read.
     Timer3.setTimerType(Qt::PreciseTimer);
-    settle_.setTimerType(Qt::PreciseTimer);
-    connect(&settle_, &QTimer::timeout, this, &LinkTransport::settled);
+    quiet_.setTimerType(Qt::PreciseTimer);
+    connect(&quiet_, &QTimer::timeout, this, &LinkTransport::quietTimeUp);
     connect(&port_, &SerialComponent::OnComm, this, &LinkTransport::onComm);
-    // Text nobody waits for (a stream in the terminal) may come in batches.
+    // While the line is idle, text nobody waits for (a stream in the terminal) may
+    // come in batches; a read, and a line that settles or confirms a reply, take
+    // each character as it comes.
     port_.SetReceiveGathering(Timing::ReceiveGatherMs);
 }
 
@@ -69,8 +71,8 @@ bool LinkTransport::SendCommand(const QString &command)
     if (!IsWriteCommand(command)) {
         const qsizetype colon = command.indexOf(u':');
         expectedBytes_ = colon < 0 ? 0 : static_cast<int>(NumberText::HexValue(command.mid(colon + 1, 2)));
-        // A read's reply is taken the moment it is complete; what came before the
-        // read is handed over first, as text nobody asked for.
+        // A read takes each character as it comes; what came before the read is
+        // handed over first, as text nobody asked for.
         port_.SetReceiveGathering(0);
         // Each read starts on a clean line, so nothing gathered before it (the rest
         // of a reply that timed out) can count towards its own reply.
@@ -79,6 +81,7 @@ bool LinkTransport::SendCommand(const QString &command)
         // while writing ends it like any other.
         state_ = State::AwaitingReply;
         ++readSerial_;
+        sent_.start();
         writeCharacters(command);
         port_.Output(EndOfCommand);
         // The time-out runs from the transmit-drained event; starting it here too
@@ -104,7 +107,10 @@ void LinkTransport::writeCharacters(const QString &text)
 
 LinkTransport::Reply LinkTransport::Exchange(const QString &command)
 {
-    const auto busy = [this] { return state_ == State::AwaitingReply || state_ == State::Settling; };
+    // Characters already waiting have come before this command leaves: whatever they
+    // are, they are not its reply.
+    receivePath();
+    const auto busy = [this] { return readOpen() || state_ == State::Settling; };
     if (busy() && !EventWait::Until(this, &LinkTransport::StateChanged, [&] { return !busy(); })) return {};
     if (state_ != State::Idle || !port_.PortOpen()) return {};
 
@@ -133,32 +139,70 @@ LinkTransport::Reply LinkTransport::Exchange(const QString &command)
     return waited ? reply : Reply{};
 }
 
-void LinkTransport::finishRead(Reply::Outcome outcome, const QString &data)
+void LinkTransport::finishRead(Reply::Outcome outcome, const QString &data, const QString &reason)
 {
-    if (state_ != State::AwaitingReply) return;
+    if (!readOpen()) return;
     Timer3.stop();
+    quiet_.stop();
+    confirming_.clear();
     // Replies carry no tag: the reply of a read that failed may still be on its way
-    // and would look like the next read's own. The line settles first.
+    // and would look like the next read's own. The line settles first, and stays in
+    // doubt until a reply has been confirmed by a quiet line.
     if (outcome == Reply::Outcome::Failed && port_.PortOpen()) {
+        doubt_ = true;
         state_ = State::Settling;
-        settle_.start(Timing::SettleIntervalMs());
+        quiet_.start(Timing::SettleIntervalMs());
     } else {
         state_ = State::Idle;
+        port_.SetReceiveGathering(Timing::ReceiveGatherMs);
     }
-    port_.SetReceiveGathering(Timing::ReceiveGatherMs);
-    emit ReadFinished(readSerial_, Reply{outcome, data});
+    emit ReadFinished(readSerial_, Reply{outcome, data, reason});
     emit StateChanged();
 }
 
 void LinkTransport::settled()
 {
-    settle_.stop();
+    quiet_.stop();
     if (state_ != State::Settling) return;
     state_ = State::Idle;
+    port_.SetReceiveGathering(Timing::ReceiveGatherMs);
     emit StateChanged();
 }
 
-void LinkTransport::readFailed()
+void LinkTransport::quietTimeUp()
+{
+    if (state_ == State::Confirming) {
+        // Nothing followed the reply for a whole quiet interval: it was the read's own,
+        // and the line is in step again.
+        slowestTurnaroundMs_ = qMax(slowestTurnaroundMs_, confirmingTurnaroundMs_);
+        doubt_ = false;
+        failureCount_ = 0;
+        const QString data = confirming_;
+        finishRead(Reply::Outcome::Data, data);
+        return;
+    }
+    // A reply refused as late, with nothing after it for a whole quiet interval, was
+    // most likely its read's own from a meter slower than any answer seen so far.
+    if (refusedTurnaroundMs_ >= 0) slowestTurnaroundMs_ = qMax(slowestTurnaroundMs_, refusedTurnaroundMs_);
+    refusedTurnaroundMs_ = -1;
+    settled();
+}
+
+int LinkTransport::lateReplyLimitMs() const
+{
+    return static_cast<int>(2 * qMax<qint64>(slowestTurnaroundMs_, 0)) + Timing::LateReplyMarginMs;
+}
+
+void LinkTransport::startAfresh()
+{
+    // A port just opened (or closed) starts on a clean line: nothing earlier can
+    // arrive as a reply, and turnarounds are learnt anew.
+    doubt_ = false;
+    slowestTurnaroundMs_ = -1;
+    refusedTurnaroundMs_ = -1;
+}
+
+void LinkTransport::readFailed(const QString &reason)
 {
     bool report = true;
     if (countFailures_) {
@@ -167,7 +211,7 @@ void LinkTransport::readFailed()
     }
     // The read ends before the box is shown: a reply that comes while the operator
     // reads the message is no longer taken as this read's data.
-    finishRead(Reply::Outcome::Failed);
+    finishRead(Reply::Outcome::Failed, {}, reason);
     if (report) {
         dialogs_.Ask({QStringLiteral("No connection!"), QStringLiteral("Communication Error"),
                       OperatorDialogs::Icon::Information, OperatorDialogs::Buttons::Ok,
@@ -183,22 +227,60 @@ void LinkTransport::receivePath()
     emit Received(received);
     for (const QString &line : lines) {
         setReceivedText(line);
-        if (state_ == State::Settling) {
-            settled(); // the late reply has come: it is shown, and dropped
-            continue;
-        }
-        if (state_ != State::AwaitingReply) continue; // unrequested text changes nothing else
-        const ReplyAssembler::Verdict verdict = ReplyAssembler::Judge(line, expectedBytes_, InterfaceRS232());
-        if (verdict.taken) {
-            failureCount_ = 0;
-            finishRead(Reply::Outcome::Data, verdict.data);
-        } else {
-            ShowStatus(verdict.reason);
-            readFailed();
+        switch (state_) {
+        case State::AwaitingReply: judgeLine(line); break;
+        // A second reply for one read: the first was an earlier read's.
+        case State::Confirming: lineOutOfStep(); break;
+        // A late reply while the line settles is shown, and dropped.
+        case State::Settling: refusedTurnaroundMs_ = -1; break;
+        // Nobody asked for this reply: the next one is taken only once confirmed.
+        case State::Idle: doubt_ = true; break;
+        default: break;
         }
     }
+    // A reply being confirmed must be followed by silence: another reply line begun
+    // shows the line out of step.
+    if (state_ == State::Confirming && assembler_.LineBegun()) lineOutOfStep();
+    if (state_ == State::Idle && assembler_.LineBegun()) doubt_ = true;
     // A line still settling has not been quiet: its interval starts again.
-    if (state_ == State::Settling) settle_.start(Timing::SettleIntervalMs());
+    if (state_ == State::Settling) {
+        if (assembler_.LineBegun()) refusedTurnaroundMs_ = -1;
+        quiet_.start(Timing::SettleIntervalMs());
+    }
+}
+
+void LinkTransport::judgeLine(const QString &line)
+{
+    const ReplyAssembler::Verdict verdict = ReplyAssembler::Judge(line, expectedBytes_, InterfaceRS232());
+    if (!verdict.taken) {
+        ShowStatus(verdict.reason);
+        readFailed(verdict.reason);
+        return;
+    }
+    const qint64 turnaround = sent_.elapsed();
+    if (!doubt_) {
+        slowestTurnaroundMs_ = qMax(slowestTurnaroundMs_, turnaround);
+        failureCount_ = 0;
+        finishRead(Reply::Outcome::Data, verdict.data);
+        return;
+    }
+    if (turnaround > lateReplyLimitMs()) {
+        lineOutOfStep();
+        refusedTurnaroundMs_ = turnaround;
+        return;
+    }
+    Timer3.stop();
+    confirming_ = verdict.data;
+    confirmingTurnaroundMs_ = turnaround;
+    state_ = State::Confirming;
+    quiet_.start(Timing::SettleIntervalMs());
+    emit StateChanged();
+}
+
+void LinkTransport::lineOutOfStep()
+{
+    ShowStatus(OutOfStepText());
+    readFailed(OutOfStepText());
 }
 
 void LinkTransport::replyTimedOut()
@@ -211,6 +293,7 @@ void LinkTransport::portClosed(bool lost)
 {
     finishRead(Reply::Outcome::Gone);
     settled();
+    startAfresh();
     emit PanelText(StatusPanel::Settings, QStringLiteral("Settings: "));
     emit PortSwitched(false);
     if (lost) emit PortLost();
@@ -301,6 +384,7 @@ void LinkTransport::mnuOpen_Click()
         finishRead(Reply::Outcome::Gone);
         settled();
     }
+    if (open != wasOpen) startAfresh();
     emit PanelText(StatusPanel::Settings, QStringLiteral("Settings: ") + (open ? port_.Settings() : QString()));
     emit PortSwitched(open);
 }
@@ -311,7 +395,7 @@ void LinkTransport::End()
     finishRead(Reply::Outcome::Gone);
     Timer3.stop();
     Timer2.stop();
-    settle_.stop();
+    quiet_.stop();
     state_ = State::Ended;
     emit StateChanged();
 }

@@ -10,9 +10,18 @@
 // - every wait ends: reply taken, reply rejected, time-out, port closed, device lost,
 //   or the program ending;
 // - each read gets its own reply or a failure, never another read's data. Replies
-//   carry no tag, so a read that did not get its own reply leaves the line suspect
-//   (settling): the next command waits until a late reply has come and been dropped,
-//   or the line has stayed quiet for Timing::SettleIntervalMs();
+//   carry no tag, and a meter answers its commands in order, so one late answer
+//   delays every answer after it. A read that did not get its own reply therefore
+//   leaves the line in doubt, and the link uses every sign the line gives:
+//   * the line is held (settling) until it has been quiet for
+//     Timing::SettleIntervalMs() since its last character;
+//   * characters already waiting when a read is about to leave are not its reply;
+//   * while in doubt, a reply far later than the turnaround seen since the port
+//     opened is an earlier read's late answer, and a reply is taken only once the
+//     line has then stayed quiet for the settle interval (confirming): anything
+//     more arriving shows the replies are out of step with the commands;
+//   * a reply line that comes while no read awaits one puts the line in doubt;
+//   a read that finds the line out of step fails, and the line is held as above;
 // - after End() nothing more goes on the wire and the port is never opened again.
 // Which routine talks to the meter is the Conversation's (one routine at a time, a
 // lost port ends it). Status texts, the port's state and the monitor's texts go out
@@ -21,6 +30,7 @@
 #include "common/StatusPanel.h"
 #include "link/ReplyAssembler.h"
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QString>
 #include <QTimer>
@@ -34,7 +44,9 @@ class LinkTransport : public QObject
     Q_OBJECT
 public:
     // Settling: a read did not get its own reply, and its reply may still come.
-    enum class State { Closed, Idle, AwaitingReply, Settling, Ended };
+    // Confirming: a read in doubt has a reply that fits; it is taken once the line
+    // has stayed quiet for the settle interval.
+    enum class State { Closed, Idle, AwaitingReply, Confirming, Settling, Ended };
 
     // How one exchange ended.
     struct Reply
@@ -45,8 +57,12 @@ public:
             Gone,   // the port is closed or lost, or the program is ending
         };
         Outcome outcome = Outcome::Gone;
-        QString data; // the data part, for Data
+        QString data;   // the data part, for Data
+        QString reason; // why the reply was refused, for Failed; empty for a time-out
     };
+
+    // The Status text of a read that found the replies out of step with the commands.
+    static QString OutOfStepText() { return QStringLiteral("The replies are out of step with the commands"); }
 
     LinkTransport(SerialComponent &port, OperatorDialogs &dialogs, QObject *parent = nullptr);
 
@@ -78,6 +94,9 @@ public:
     Reply Exchange(const QString &command);
     // No read awaits its reply and the line is not settling: a command may leave.
     bool LineFree() const;
+    // A read has failed and no reply since has been confirmed by a quiet line: the
+    // next reply is taken only once the line has stayed quiet after it.
+    bool InDoubt() const { return doubt_; }
 
     // The conversation that runs the meter routines on this link (set by it).
     Conversation *Talk() const { return talk_; }
@@ -117,8 +136,15 @@ signals:
 private:
     friend class Conversation;
     void settled();
-    void finishRead(Reply::Outcome outcome, const QString &data = {});
-    void readFailed();
+    void quietTimeUp();
+    bool readOpen() const { return state_ == State::AwaitingReply || state_ == State::Confirming; }
+    void finishRead(Reply::Outcome outcome, const QString &data = {}, const QString &reason = {});
+    void readFailed(const QString &reason = {});
+    void judgeLine(const QString &line);
+    void takeReply(const QString &data);
+    void lineOutOfStep();
+    int lateReplyLimitMs() const;
+    void startAfresh();
     void onComm(int event);
     void receivePath();
     void replyTimedOut();
@@ -139,7 +165,13 @@ private:
     int failureCount_ = 0;
     QString transmitted_;
     QString received_;
+    bool doubt_ = false;
+    QString confirming_;          // the data of the reply being confirmed
+    qint64 confirmingTurnaroundMs_ = 0;
+    QElapsedTimer sent_;          // since the awaited read left
+    qint64 slowestTurnaroundMs_ = -1; // of the replies the line vouched for since the port opened
+    qint64 refusedTurnaroundMs_ = -1; // a reply refused as late, until the line shows whether it was
     QTimer Timer3; // reply time-out
     QTimer Timer2; // clears the "Status" panel
-    QTimer settle_; // a suspect line's quiet interval
+    QTimer quiet_; // the line's quiet interval: settling, or confirming a reply
 };

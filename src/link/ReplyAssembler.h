@@ -36,6 +36,8 @@ public:
 
     // Characters kept towards the line being gathered.
     qsizetype Pending() const { return kept_.size(); }
+    // A reply line has begun (its ":" came) and has not ended yet.
+    bool LineBegun() const { return colonSeen_; }
 
 private:
     bool rs232_ = true;

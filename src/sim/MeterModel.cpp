@@ -182,10 +182,11 @@ QList<MeterModel::Piece> MeterModel::execute(const QByteArray &command)
 
 QList<MeterModel::Piece> MeterModel::answer(QByteArray text) const
 {
-    if (faults_.chunkSize <= 0) return {{faults_.replyDelayMs, text}};
+    const int delayMs = commands_ == faults_.lateAnswerAt ? faults_.lateAnswerMs : faults_.replyDelayMs;
+    if (faults_.chunkSize <= 0) return {{delayMs, text}};
     QList<Piece> pieces;
     for (qsizetype at = 0; at < text.size(); at += faults_.chunkSize)
-        pieces.append({at == 0 ? faults_.replyDelayMs : faults_.chunkGapMs,
+        pieces.append({at == 0 ? delayMs : faults_.chunkGapMs,
                        text.mid(at, faults_.chunkSize)});
     return pieces;
 }

@@ -40,6 +40,9 @@ public:
         int silentAfter = -1;      // commands taken before the meter goes dead (answers and
                                    // stores nothing after them); -1 never
         int replyDelayMs = 0;      // delay before each answer
+        int lateAnswerAt = -1;     // the answer to this command (counted from 1 since the
+        int lateAnswerMs = 0;      // meter started) comes this late instead; -1 none
+        // Answers leave in order: a late answer delays every answer after it.
         int chunkSize = 0;         // answers cut into pieces of this many characters; 0 whole
         int chunkGapMs = 20;       // gap between two such pieces
         bool wrongReadback = false;// a read that follows a write has its last data character changed

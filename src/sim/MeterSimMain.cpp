@@ -195,6 +195,9 @@ int main(int argc, char *argv[])
         {QStringLiteral("rs485"), QStringLiteral("Answer in the RS-485 form.")},
         {QStringLiteral("silent-after"), QStringLiteral("Go quiet after N commands."), QStringLiteral("N")},
         {QStringLiteral("delay-ms"), QStringLiteral("Answer N ms late."), QStringLiteral("N")},
+        {QStringLiteral("late-answer"),
+         QStringLiteral("Answer the Nth command MS ms late; the answers after it wait behind it."),
+         QStringLiteral("N=MS")},
         {QStringLiteral("chunk"), QStringLiteral("Send answers in pieces of N characters."), QStringLiteral("N")},
         {QStringLiteral("wrong-readback"), QStringLiteral("Change a character of every read after a write.")},
         {QStringLiteral("garbage"), QStringLiteral("Answer reads with text without a colon.")},
@@ -229,6 +232,18 @@ int main(int argc, char *argv[])
     faults.silentAfter = positive(parser, QStringLiteral("silent-after"), -1);
     faults.replyDelayMs = positive(parser, QStringLiteral("delay-ms"), 0);
     faults.chunkSize = positive(parser, QStringLiteral("chunk"), 0);
+    if (parser.isSet(QStringLiteral("late-answer"))) {
+        const QStringList parts = parser.value(QStringLiteral("late-answer")).split(u'=');
+        bool countOk = false, delayOk = false;
+        const int at = parts.size() == 2 ? parts[0].toInt(&countOk) : 0;
+        const int ms = parts.size() == 2 ? parts[1].toInt(&delayOk) : 0;
+        if (!countOk || !delayOk || at < 1 || ms < 0) {
+            std::fprintf(stderr, "kavrin-meter-sim: --late-answer needs N=MS, a command number from 1 and a delay\n");
+            return 2;
+        }
+        faults.lateAnswerAt = at;
+        faults.lateAnswerMs = ms;
+    }
     faults.wrongReadback = parser.isSet(QStringLiteral("wrong-readback"));
     faults.garbage = parser.isSet(QStringLiteral("garbage"));
     if (parser.isSet(QStringLiteral("flow"))) meter.SetFlowRate(parser.value(QStringLiteral("flow")).toDouble());

@@ -107,6 +107,61 @@ private slots:
         QCOMPARE(d.f.dialogs.messages.last().title, QStringLiteral("System Monitor"));
     }
 
+    // A meter answers its commands in order, so one late answer delays every answer
+    // after it, and replies carry no tag. The download's third block is answered late
+    // (in time-outs of the shortened intervals, the lateness a meter showed: 3.5 s to
+    // 20 s against a 3 s time-out and a 3 s settle interval), or every block is; the
+    // operator presses Read again at once after each end. No sample kept is ever
+    // another word than the meter's own, each download completes or ends with a
+    // message, and once the meter is prompt again the log comes whole.
+    void aLateAnswerNeverBecomesSamples_data()
+    {
+        QTest::addColumn<double>("lateness"); // in reply time-outs
+        QTest::addColumn<bool>("everyAnswer");
+        for (double seconds : {3.5, 6.0, 7.0, 9.0, 12.0, 20.0})
+            QTest::addRow("third answer %.1f s late", seconds) << seconds / 3.0 << false;
+        QTest::newRow("every answer 8 s late") << 8.0 / 3.0 << true;
+    }
+    void aLateAnswerNeverBecomesSamples()
+    {
+        QFETCH(double, lateness);
+        QFETCH(bool, everyAnswer);
+        DownloadFixture d;
+        d.FillWithAddresses();
+        const int lateMs = int(lateness * Timing::ReplyTimeoutMs);
+        if (everyAnswer) {
+            d.Meter().faults().replyDelayMs = lateMs;
+        } else {
+            d.Meter().faults().lateAnswerAt = 3;
+            d.Meter().faults().lateAnswerMs = lateMs;
+        }
+        const auto wrongSamples = [&] {
+            int wrong = 0;
+            for (int n = 1; n <= d.table.Rows.size(); ++n)
+                if (d.table.Rows[n - 1].value != QString::number(0x0200 + 2 * (n - 1))) ++wrong;
+            return wrong;
+        };
+        QStringList said;
+        bool complete = false;
+        for (int attempt = 1; attempt <= 6 && !complete; ++attempt) {
+            if (everyAnswer && attempt == 3) d.Meter().faults().replyDelayMs = 0; // the meter is prompt again
+            const qsizetype before = d.f.dialogs.messages.size();
+            d.download.Read(0x7FFF);
+            QCOMPARE(d.download.CurrentState(), FlowLogDownload::State::Idle);
+            const QStringList messages = d.f.dialogs.Texts().mid(before);
+            complete = d.download.LastOutcome() == FlowLogDownload::Outcome::Complete;
+            said << QStringLiteral("download %1: %2 samples, %3")
+                        .arg(attempt)
+                        .arg(d.table.FlowSampleCount)
+                        .arg(complete ? QStringLiteral("complete") : messages.join(QStringLiteral(" / ")));
+            QVERIFY2(wrongSamples() == 0, qPrintable(said.join(u'\n')));
+            QVERIFY2(complete || !messages.isEmpty(), qPrintable(said.join(u'\n')));
+        }
+        qInfo("%s", qPrintable(said.join(QStringLiteral("; ")).replace(u'\r', u' ')));
+        QVERIFY2(complete, qPrintable(said.join(u'\n')));
+        QCOMPARE(int(d.table.FlowSampleCount), 16128);
+    }
+
     void aSilentMeterEndsTheDownloadWithItsMessage()
     {
         DownloadFixture d;

@@ -15,6 +15,15 @@ class TestLinkTransport : public QObject
 
     static void settle() { QTest::qWait(30); }
 
+    // The Status texts saying the replies are out of step, among the panel texts seen.
+    static int OutOfStepTexts(const QSignalSpy &panelTexts)
+    {
+        int count = 0;
+        for (const QList<QVariant> &text : panelTexts)
+            count += text.at(1).toString() == QStringLiteral("Status: ") + LinkTransport::OutOfStepText();
+        return count;
+    }
+
     // Sends a read to a meter that stays silent, so the test supplies the answer, and
     // records how the read ends.
     struct SilentRead
@@ -296,6 +305,90 @@ private slots:
             QVERIFY(data.has_value());
             if (!data->isEmpty()) QCOMPARE(*data, own);
         }
+    }
+
+    // After a failed read the line is in doubt. A reply that fits is taken only once
+    // the line has then stayed quiet for the settle interval; a second reply line
+    // (begun or whole) shows that the first was an earlier read's, and the read fails
+    // as out of step, said once, with the line held until it is quiet again. A reply
+    // nobody asked for puts the line in doubt the same way.
+    void aReplyInDoubtIsTakenOnlyOnceTheLineStaysQuiet_data()
+    {
+        QTest::addColumn<QString>("doubtFrom"); // what put the line in doubt
+        QTest::addColumn<QByteArray>("answer"); // what the line brings for the read
+        QTest::addColumn<bool>("taken");
+        for (const char *from : {"time-out", "unasked reply"}) {
+            QTest::addRow("%s, one reply", from) << from << QByteArray(":02\n") << true;
+            QTest::addRow("%s, a second reply", from) << from << QByteArray(":05\n:02\n") << false;
+            QTest::addRow("%s, a second reply begun", from) << from << QByteArray(":05\n:0") << false;
+            QTest::addRow("%s, a prompt after the reply", from) << from << QByteArray(":02\r\n>") << true;
+        }
+    }
+    void aReplyInDoubtIsTakenOnlyOnceTheLineStaysQuiet()
+    {
+        QFETCH(QString, doubtFrom);
+        QFETCH(QByteArray, answer);
+        QFETCH(bool, taken);
+        LinkFixture f;
+        f.Open();
+        QCOMPARE(f.Read(QStringLiteral("M3002:01014F00")), std::optional<QString>(QStringLiteral("02")));
+        QVERIFY(!f.link.InDoubt());
+        if (doubtFrom == u"time-out") {
+            SilentRead failed(f, QStringLiteral("M3002:01014F00"));
+            QTRY_VERIFY(failed.ended);
+        } else {
+            f.port.InjectText(":05\n");
+            settle();
+        }
+        QVERIFY(f.link.InDoubt());
+        QTRY_COMPARE(f.link.CurrentState(), LinkTransport::State::Idle);
+
+        QSignalSpy panelTexts(&f.link, &LinkTransport::PanelText);
+        SilentRead read(f, QStringLiteral("M3002:01014F00"));
+        f.port.InjectText(answer);
+        QTRY_VERIFY(read.ended);
+        if (taken) {
+            QCOMPARE(read.end.outcome, Outcome::Data);
+            QCOMPARE(read.end.data, QStringLiteral("02"));
+            QVERIFY(!f.link.InDoubt());
+            return;
+        }
+        QCOMPARE(read.end.outcome, Outcome::Failed);
+        QCOMPARE(read.end.reason, LinkTransport::OutOfStepText());
+        QCOMPARE(f.link.CurrentState(), LinkTransport::State::Settling);
+        // Held while the line goes on talking, free once it has been quiet.
+        f.port.InjectText(":05\n");
+        QTest::qWait(Timing::SettleIntervalMs() * 2 / 3);
+        QCOMPARE(f.link.CurrentState(), LinkTransport::State::Settling);
+        QTRY_COMPARE(f.link.CurrentState(), LinkTransport::State::Idle);
+        QVERIFY(f.link.InDoubt());
+        QCOMPARE(OutOfStepTexts(panelTexts), 1);
+    }
+
+    // While the line is in doubt, a reply far later than the turnaround seen since the
+    // port opened is an earlier read's late answer: the read fails as out of step. A
+    // meter simply that slow shows itself by the quiet after such a reply, and its
+    // next reply is taken.
+    void aReplyFarLaterThanTheTurnaroundSeenIsRefused()
+    {
+        LinkFixture f;
+        f.Open();
+        QCOMPARE(f.Read(QStringLiteral("M3002:01014F00")), std::optional<QString>(QStringLiteral("02")));
+        {
+            SilentRead failed(f, QStringLiteral("M3002:01014F00"));
+            QTRY_VERIFY(failed.ended);
+        }
+        QTRY_COMPARE(f.link.CurrentState(), LinkTransport::State::Idle);
+        const int late = Timing::LateReplyMarginMs + Timing::ReplyTimeoutMs / 3;
+        QVERIFY(late < Timing::ReplyTimeoutMs);
+        f.port.Meter().faults().silentAfter = -1;
+        f.port.Meter().faults().replyDelayMs = late;
+        QSignalSpy panelTexts(&f.link, &LinkTransport::PanelText);
+        QCOMPARE(f.Read(QStringLiteral("M3002:01014F00")), std::optional<QString>(QString()));
+        QCOMPARE(OutOfStepTexts(panelTexts), 1);
+        QTRY_COMPARE(f.link.CurrentState(), LinkTransport::State::Idle);
+        QCOMPARE(f.Read(QStringLiteral("M3002:01014F00")), std::optional<QString>(QStringLiteral("02")));
+        QVERIFY(!f.link.InDoubt());
     }
 
     void aLineChangeIsShownAndClearedOnce()

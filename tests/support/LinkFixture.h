@@ -33,6 +33,7 @@ inline void ShortenIntervals()
     Timing::TerminalStreamFrameMs = 40;
     Timing::ImportPaceMs = 5;
     Timing::LineSettleMs = 150;
+    Timing::LateReplyMarginMs = 50;
 }
 
 struct LinkFixture

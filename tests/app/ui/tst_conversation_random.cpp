@@ -174,8 +174,10 @@ public:
             // time-out and one settle interval together). Chunked answers are left
             // out: the simulated meter starts an answer's delay only once the one
             // before it has gone out whole, so behind a slow chunked answer the next
-            // one comes later than that.
-            if (c == 'M' && !chunkedRound_ && f.port.ReplyOnItsWay())
+            // one comes later than that. So are rounds with an answer later than the
+            // time-out and the settle interval together: the link cannot know it is
+            // still to come, and may only refuse it.
+            if (c == 'M' && !chunkedRound_ && !beyondSettleRound_ && f.port.ReplyOnItsWay())
                 fail(QStringLiteral("a command went out while an earlier reply was on its way"));
         };
         QObject::connect(&link, &LinkTransport::ReadFinished, &link,
@@ -236,7 +238,7 @@ public:
         qsizetype writesAtClose = -1;
         const int actions = pick(6, 14);
         for (int i = 0; i < actions; ++i) {
-            QTimer::singleShot(pick(0, RoundMs), &w, [&, kind = pick(0, 23)] {
+            QTimer::singleShot(pick(0, RoundMs), &w, [&, kind = pick(0, 25)] {
                 if (w.Ended()) return;
                 act(kind, f, w, writesAtClose);
             });
@@ -246,6 +248,7 @@ public:
         // too), then the window closes.
         f.dialogs.holdMs = 0;
         meter.faults().replyDelayMs = 0;
+        meter.faults().lateAnswerAt = -1;
         f.port.HoldTransmit(false);
         (void)QTest::qWaitFor([&] { return !talk.Busy() || w.Ended(); }, 30000);
         if (!talk.Busy() && !w.Ended()) {
@@ -346,6 +349,19 @@ private:
             f.port.LoseDevice();
             menu(pick(0, 1) ? "mnuCommandsFlow" : "mnuDeviceSinhronize");
             break;
+        case 24: { // an in-order meter: one of the next commands is answered later than
+                   // the time-out and the settle interval together, and every answer
+                   // after it waits behind it
+            const int bound = Timing::ReplyTimeoutMs + Timing::SettleIntervalMs();
+            meter.faults().lateAnswerAt = meter.CommandCount() + pick(1, 3);
+            meter.faults().lateAnswerMs = pick(bound * 7 / 6, bound * 10 / 3);
+            beyondSettleRound_ = true;
+            break;
+        }
+        case 25: // every answer far later than the time-out (8 s against 3 s)
+            meter.faults().replyDelayMs = Timing::ReplyTimeoutMs * 8 / 3;
+            beyondSettleRound_ = true;
+            break;
         case 21: // line errors, one or two in a row (the second comes while the first
                  // one's box is open): their boxes come from no routine, and keep the
                  // conversation too
@@ -424,6 +440,7 @@ private:
     bool lossPending_ = false; // a device was lost and no operator command came since
     bool routineFresh_ = false; // a routine has begun and sent nothing yet
     bool chunkedRound_ = false; // the meter has answered in pieces in this round
+    bool beyondSettleRound_ = false; // an answer later than the time-out and the settle interval together
 };
 
 } // namespace
