@@ -5,12 +5,10 @@
 
 #include "ScriptedDialogs.h"
 #include "SimulatedMeterProcess.h"
-#include "app/AppState.h"
-#include "app/StatusPanels.h"
+#include "program/AppState.h"
+#include "program/StatusPanels.h"
 #include "flowlog/FlowLogDownload.h"
-#include "link/DeviceSync.h"
-#include "link/LinkTransport.h"
-#include "link/MemoryAccess.h"
+#include "link/MeterStack.h"
 #include "link/QtSerialComponent.h"
 
 #include <QTemporaryDir>
@@ -88,9 +86,11 @@ struct LinkStack
     AppState state;
     ScriptedDialogs dialogs;
     QtSerialComponent port;
-    LinkTransport link_{port, dialogs};
-    MemoryAccess memory{link_, dialogs};
-    DeviceSync sync{state, link_, memory, dialogs};
+    MeterStack meter{port, dialogs, state};
+    LinkTransport &link_ = meter.Link();
+    Conversation &talk = meter.Talk();
+    MemoryAccess &memory = meter.Memory();
+    DeviceSync &sync = meter.Sync();
 };
 
 } // namespace Bench

@@ -4,9 +4,9 @@
 // simulator's folder and a scripted operator.
 
 #include "BenchSupport.h"
-#include "app/SettingsStore.h"
-#include "app/ui/frmTerminal.h"
-#include "app/ui/frmTerminalUi.h"
+#include "program/SettingsStore.h"
+#include "app/frmTerminal.h"
+#include "app/frmTerminalUi.h"
 #include "common/EventWait.h"
 
 #include <QFrame>

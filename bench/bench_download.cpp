@@ -29,8 +29,8 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     Bench::Simulator sim(Baud, {QStringLiteral("--flow-log"), QStringLiteral("8000")});
     Bench::LinkStack stack(sim.process.LinkPath(), Baud);
-    GuardedDialogs guarded(stack.dialogs);
-    Conversation talk(stack.link_, guarded);
+    GuardedDialogs &guarded = stack.meter.Dialogs();
+    Conversation &talk = stack.talk;
     DeviceConfig device;
     device.DataLogPointer = EndAddress;
     FlowLogTable table;
@@ -40,7 +40,7 @@ int main(int argc, char *argv[])
     FlowLogDownload &download = dialog.Download();
     {
         // The first read after opening is not timed.
-        ReplyWait wait(stack.link_);
+        ReplyWait wait(talk);
         if (wait.Read(stack.memory.ReadCommand(QStringLiteral("02"), QStringLiteral("01FE"))).value_or(QString()).isEmpty())
             Bench::Fail(QStringLiteral("the simulator did not answer"));
     }

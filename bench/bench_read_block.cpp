@@ -66,7 +66,7 @@ int main(int argc, char *argv[])
     const QString command = stack.memory.ReadCommand(QStringLiteral("50"), QStringLiteral("0100"));
 
     auto readBlock = [&] {
-        ReplyWait wait(stack.link_);
+        ReplyWait wait(stack.talk);
         if (wait.Read(command).value_or(QString()).size() != 160) Bench::Fail(QStringLiteral("a block read failed"));
     };
     readBlock(); // the first read after opening is not timed

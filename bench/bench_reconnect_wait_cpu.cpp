@@ -3,8 +3,8 @@
 // waiting, as a percentage of one core.
 
 #include "BenchWindow.h"
-#include "app/ui/frmTerminal.h"
-#include "app/ui/frmTerminalUi.h"
+#include "app/frmTerminal.h"
+#include "app/frmTerminalUi.h"
 #include "common/EventWait.h"
 
 #include <QApplication>

@@ -7,7 +7,7 @@
 //   bench_terminal_stream_cpu [seconds] [--options-view]
 
 #include "BenchWindow.h"
-#include "app/ui/frmTerminalUi.h"
+#include "app/frmTerminalUi.h"
 #include "common/EventWait.h"
 #include "monitor/ui/TerminalOptionsView.h"
 #include "monitor/ui/TerminalPane.h"

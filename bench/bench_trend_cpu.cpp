@@ -7,8 +7,8 @@
 // use with it shown less that with it hidden, as a percentage of one core.
 
 #include "BenchWindow.h"
-#include "app/ui/frmTerminal.h"
-#include "app/ui/frmTerminalUi.h"
+#include "app/frmTerminal.h"
+#include "app/frmTerminalUi.h"
 #include "common/EventWait.h"
 #include "monitor/PollRecord.h"
 #include "monitor/ui/TrendPane.h"

@@ -3,7 +3,7 @@
 // same code that gives the window and the About box their emblem.
 //   kavrin-icons DIR 16 32 48 ...
 
-#include "monitor/ui/Icons.h"
+#include "program/ui/Icons.h"
 
 #include <QDir>
 #include <QGuiApplication>

@@ -2,15 +2,16 @@
 // at DEVICE (as Com1, on settings of its own), starts live update and saves the
 // window during it, then opens each dialog in turn and saves it, then the service
 // panels with their password dialogs, and last the flow log download after a Read
-// and the chart viewer on what it read; PNG files in DIR.
+// and the chart viewer on what it read; then each page of a commissioning report of
+// the session as pdftoppm draws it; PNG files in DIR.
 // scripts/screenshots.sh runs it under Xvfb against the simulated meter.
 //   kavrin-screenshots DEVICE DIR
 
-#include "app/CommandLine.h"
-#include "app/SettingsStore.h"
-#include "app/ui/WidgetDialogs.h"
-#include "app/ui/frmTerminal.h"
-#include "app/ui/frmTerminalUi.h"
+#include "program/CommandLine.h"
+#include "program/SettingsStore.h"
+#include "app/WidgetDialogs.h"
+#include "app/frmTerminal.h"
+#include "app/frmTerminalUi.h"
 #include "calibration/ui/AccessDialog.h"
 #include "common/EventWait.h"
 #include "configfile/ConfigTable.h"
@@ -24,6 +25,7 @@
 #include "link/MemoryAccess.h"
 #include "link/QtSerialComponent.h"
 #include "monitor/ui/TerminalPane.h"
+#include "report/ui/JobDialog.h"
 
 #include <QApplication>
 #include <QDir>
@@ -37,6 +39,9 @@
 #include <QPushButton>
 #include <QPalette>
 #include <QPixmap>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -300,7 +305,7 @@ int main(int argc, char *argv[])
     // The flow log download after a Read of the meter's log, and the chart of what it read.
     FlowLogTable table;
     GuardedDialogs guarded(dialogs);
-    MemoryAccess memory(window.Link(), guarded);
+    MemoryAccess memory(window.Talk(), guarded);
     {
         frmMemLog download(window.State().Device, table, window.Link(), window.Talk(), memory, guarded, &window);
         download.show();
@@ -347,6 +352,55 @@ int main(int argc, char *argv[])
     window.RunMenu(QStringLiteral("mnuDeviceSinhronize"));
     settle();
     saved = save(window.grab(), out, QStringLiteral("terminal-options.png")) && saved;
+
+    // The commissioning report of the session: the flow log viewed through the window's
+    // menu (the window keeps its chart), a change of the maximum flow, the job's details
+    // typed into its dialog; each page of the PDF pictured by pdftoppm.
+    bool viewed = false;
+    QTimer viewWatch;
+    QObject::connect(&viewWatch, &QTimer::timeout, [&] {
+        auto *viewer = qobject_cast<frmAutoTune *>(QApplication::activeModalWidget());
+        if (!viewer || viewed) return;
+        viewed = viewer->Viewer().ShowFile(logPath);
+        viewer->close();
+    });
+    viewWatch.start(100);
+    window.RunMenu(QStringLiteral("mnuOptionsView"));
+    if (!waitUntil([&] { return viewed; }, DialogTimeoutMs)) return fail("the chart viewer did not open");
+    viewWatch.stop();
+    window.Talk().Run(Conversation::Origin::Operator, [&window] {
+        if (window.Memory().WriteRamData(QStringLiteral("04"), QStringLiteral("0105"), QStringLiteral("00000019")) == QStringLiteral("00000019"))
+            window.State().Device.MaxFlow = 25;
+    });
+    waitUntil([&] { return !window.Talk().Busy(); }, DialogTimeoutMs);
+    const QString reportPath = scratch.filePath(QStringLiteral("commissioning.pdf"));
+    QTimer reportWatch;
+    QObject::connect(&reportWatch, &QTimer::timeout, [&] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (auto *job = qobject_cast<JobDialog *>(modal)) {
+            job->txtCustomer->setText(QStringLiteral("Nordhaven Water Board"));
+            job->txtSite->setText(QStringLiteral("Pump Station Elm Road"));
+            job->txtMeterTag->setText(QStringLiteral("FT-4711"));
+            job->txtTechnician->setText(QStringLiteral("Rosa Quist"));
+            job->optPassed->setChecked(true);
+            job->txtRemarks->setPlainText(QStringLiteral("Maximum flow set to 25 L/s for the new pump."));
+            settle();
+            saved = save(job->grab(), out, QStringLiteral("commissioning-job.png")) && saved;
+            job->cmdSave->click();
+        } else if (auto *chooser = qobject_cast<QFileDialog *>(modal)) {
+            if (auto *name = chooser->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))) name->setText(reportPath);
+            static_cast<QDialog *>(chooser)->accept();
+        }
+    });
+    reportWatch.start(100);
+    window.RunMenu(QStringLiteral("mnuFileReport"));
+    if (!waitUntil([&] { return QFile::exists(reportPath); }, DialogTimeoutMs)) return fail("the report was not saved");
+    reportWatch.stop();
+    const QString pagePrefix = out.filePath(QStringLiteral("commissioning-report"));
+    for (const QString &old : out.entryList({QStringLiteral("commissioning-report-*.png")})) QFile::remove(out.filePath(old));
+    if (QProcess::execute(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("60"), reportPath, pagePrefix}) != 0)
+        return fail("pdftoppm could not draw the report's pages");
+    for (const QString &page : out.entryList({QStringLiteral("commissioning-report-*.png")})) std::printf("%s\n", qPrintable(out.filePath(page)));
 
     window.mnuFileExit_Click();
     EventWait::AbortAll();

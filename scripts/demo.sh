@@ -19,7 +19,7 @@ trap 'kill $sim 2>/dev/null || true; wait $sim 2>/dev/null || true; rm -rf "$dem
 for _ in $(seq 50); do [ -e "$demo/meter" ] && break; sleep 0.1; done
 [ -e "$demo/meter" ] || { echo "the simulated meter did not start:"; cat "$demo/meter.log"; exit 1; }
 
-"$build/src/sim/kavrin-comport" 1 "$demo/meter"
+"$build/src/cli/kavrin-comport" 1 "$demo/meter"
 printf '[Properties]\nCommPort=1\n' >>"$XDG_CONFIG_HOME/Kavrin Terminal/Kavrin Terminal.ini"
 echo "Simulated meter on $(readlink "$demo/meter") (Com1); settings in $XDG_CONFIG_HOME"
-"$build/src/app/ui/kavrin-terminal"
+"$build/src/app/kavrin-terminal"

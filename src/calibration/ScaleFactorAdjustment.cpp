@@ -1,6 +1,6 @@
 #include "calibration/ScaleFactorAdjustment.h"
 
-#include "app/AppState.h"
+#include "program/AppState.h"
 #include "calibration/MeterKnown.h"
 #include "calibration/StatusLine.h"
 #include "common/NumberText.h"

@@ -1,6 +1,6 @@
 #include "calibration/ServiceAccess.h"
 
-#include "app/ServiceAccessCode.h"
+#include "program/ServiceAccessCode.h"
 #include "common/NumberText.h"
 #include "common/OperatorDialogs.h"
 

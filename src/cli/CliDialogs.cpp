@@ -4,7 +4,10 @@
 
 #include <utility>
 
-CliDialogs::CliDialogs(std::FILE *out, QObject *parent) : QObject(parent), out_(out) {}
+CliDialogs::CliDialogs(std::FILE *out, const QString &program, QObject *parent)
+    : QObject(parent), out_(out), prefix_(program + QStringLiteral(": "))
+{
+}
 
 void CliDialogs::Follow(Conversation &conversation)
 {
@@ -41,8 +44,10 @@ void CliDialogs::flush()
     if (gathered_.isEmpty()) return;
     for (const QString &note : notes)
         if (!gathered_.contains(note)) gathered_.append(note);
-    const QString line = QStringLiteral("kavrin-cli: ") + gathered_.join(QStringLiteral("; ")) + u'\n';
+    const QString line = prefix_ + gathered_.join(QStringLiteral("; ")) + u'\n';
     gathered_.clear();
+    if (onceInARow_ && line == lastLine_) return;
+    lastLine_ = line;
     EndProgress();
     std::fputs(line.toLocal8Bit().constData(), out_);
     std::fflush(out_);
@@ -50,7 +55,7 @@ void CliDialogs::flush()
 
 void CliDialogs::ShowProgress(const QString &text)
 {
-    std::fputs((u'\r' + QStringLiteral("kavrin-cli: ") + text).toLocal8Bit().constData(), out_);
+    std::fputs((u'\r' + prefix_ + text).toLocal8Bit().constData(), out_);
     std::fflush(out_);
     progressShown_ = true;
 }

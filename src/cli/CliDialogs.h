@@ -19,7 +19,9 @@ class CliDialogs : public QObject, public OperatorDialogs
 {
     Q_OBJECT
 public:
-    explicit CliDialogs(std::FILE *out = stderr, QObject *parent = nullptr);
+    // Each line starts with the program's name: "kavrin-cli: ...".
+    explicit CliDialogs(std::FILE *out = stderr, const QString &program = QStringLiteral("kavrin-cli"),
+                        QObject *parent = nullptr);
 
     // Gathers the messages of the conversation's routines from now on.
     void Follow(Conversation &conversation);
@@ -40,6 +42,10 @@ public:
     // Ends the progress line, when one is shown.
     void EndProgress();
 
+    // A program that runs unattended (the gateway) tells a failure that repeats at
+    // every poll once, until another line comes between.
+    void TellRepeatsOnce() { onceInARow_ = true; }
+
     // Messages shown (or gathered) since the start.
     int Shown() const { return shown_; }
 
@@ -50,6 +56,9 @@ private:
     void flush();
 
     std::FILE *out_;
+    QString prefix_;
+    bool onceInARow_ = false;
+    QString lastLine_;
     bool inRoutine_ = false;
     QStringList gathered_;
     QStringList notes_;

@@ -104,13 +104,6 @@ int CliProgram::read()
 
 int CliProgram::watch()
 {
-    AppState &state = session_->State();
-    // A reply the link rejected shows its reason in the "Status" panel.
-    QString refusal;
-    connect(&session_->Link(), &LinkTransport::PanelText, this, [&refusal](StatusPanel panel, const QString &text) {
-        static const QString caption = QStringLiteral("Status: ");
-        if (panel == StatusPanel::Status && text.size() > caption.size()) refusal = text.mid(caption.size());
-    });
     // The rows of the window's CSV reading log, one per poll.
     print(CsvReadingLog::Header() + u'\n');
     bool allOk = true;
@@ -119,24 +112,8 @@ int CliProgram::watch()
                                                  options_.intervalMs))
             break;
         if (interrupted_) break;
-        refusal.clear();
-        const bool ok = (session_->Sync().ConfigKnown() || session_->Synchronize()) && session_->Step([this] {
-            session_->Live().GetDispFlowEU();
-            session_->Sync().ReadEngUnit();
-            session_->Sync().ReadTotalizer();
-        });
-        PollRecord record;
-        record.time = QDateTime::currentDateTime();
-        if (ok) {
-            record.reading = state.FlowReading;
-            record.unit = state.UnitLabel;
-            record.total = state.Device.TotalText;
-            record.totalUnit = Units::TotalizerCaption(state.Device.TotalMultiplierCode, state.EngUnitName).value_or(QString());
-        } else {
-            record.status = refusal.isEmpty() ? PollRecord::Status::NoReply : PollRecord::Status::Refused;
-            record.reason = refusal;
-            allOk = false;
-        }
+        const PollRecord record = session_->Poll();
+        allOk = allOk && record.status == PollRecord::Status::Ok;
         print(CsvReadingLog::Row(record) + u'\n');
     }
     return allOk ? CliStatus::Success : CliStatus::MeterFailed;

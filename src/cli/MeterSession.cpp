@@ -2,6 +2,7 @@
 
 #include "cli/CliDialogs.h"
 #include "common/Timing.h"
+#include "device/Units.h"
 #include "link/PortBindings.h"
 
 #include <memory>
@@ -23,32 +24,33 @@ QtSerialComponent::DeviceResolver Resolver(const QString &device)
 } // namespace
 
 MeterSession::MeterSession(const CliOptions &options, CliDialogs &dialogs)
-    : options_(options), dialogs_(dialogs), guarded_(dialogs), port_(Resolver(options.device)),
-      link_(port_, guarded_), conversation_(link_, guarded_), memory_(link_, guarded_),
-      sync_(state_, link_, memory_, guarded_),
-      live_(state_, link_, conversation_, memory_, sync_, guarded_)
+    : options_(options), dialogs_(dialogs), resolver_(Resolver(options.device)), port_(resolver_), meter_(port_, dialogs, state_),
+      live_(state_, meter_.Link(), meter_.Talk(), meter_.Memory(), meter_.Sync(), meter_.Dialogs())
 {
-    dialogs_.Follow(conversation_);
-    QObject::connect(&link_, &LinkTransport::PanelText, &dialogs_, [this](StatusPanel panel, const QString &text) {
+    dialogs_.Follow(meter_.Talk());
+    QObject::connect(&meter_.Link(), &LinkTransport::PanelText, &dialogs_, [this](StatusPanel panel, const QString &text) {
         static const QString caption = QStringLiteral("Status: ");
-        if (panel == StatusPanel::Status && text.startsWith(caption)) dialogs_.Note(text.mid(caption.size()));
+        if (panel != StatusPanel::Status || !text.startsWith(caption)) return;
+        dialogs_.Note(text.mid(caption.size()));
+        // A reply the link rejected shows its reason in the "Status" panel.
+        if (text.size() > caption.size()) refusal_ = text.mid(caption.size());
     });
 }
 
 MeterSession::~MeterSession()
 {
-    link_.ClosePortOnly();
-    link_.End();
-    guarded_.End();
+    meter_.Link().ClosePortOnly();
+    meter_.Link().End();
+    meter_.Dialogs().End();
 }
 
 bool MeterSession::Configure()
 {
     if (options_.timeoutMs) Timing::ReplyTimeoutMs = *options_.timeoutMs;
-    link_.SetInterfaceRS232(!options_.rs485);
+    meter_.Link().SetInterfaceRS232(!options_.rs485);
     for (const SerialResult &result : {port_.SetCommPort(options_.com), port_.SetSettings(options_.settings)}) {
         if (!result) {
-            guarded_.ReportError(result.description);
+            meter_.Dialogs().ReportError(result.description);
             return false;
         }
     }
@@ -59,14 +61,37 @@ bool MeterSession::Step(const std::function<void()> &routine)
 {
     const int before = dialogs_.Shown();
     bool portKept = false;
-    conversation_.Run(Conversation::Origin::Operator, [&] {
+    meter_.Talk().Run(Conversation::Origin::Operator, [&] {
         routine();
-        portKept = !conversation_.RoutineGivenUp() && link_.PortOpen();
+        portKept = !meter_.Talk().RoutineGivenUp() && meter_.Link().PortOpen();
     });
     return portKept && dialogs_.Shown() == before;
 }
 
 bool MeterSession::Synchronize()
 {
-    return Step([this] { sync_.SynchronizeDevice(); }) && sync_.ConfigKnown();
+    return Step([this] { meter_.Sync().SynchronizeDevice(); }) && meter_.Sync().ConfigKnown();
+}
+
+PollRecord MeterSession::Poll()
+{
+    refusal_.clear();
+    const bool ok = (meter_.Sync().ConfigKnown() || Synchronize()) && Step([this] {
+        live_.GetDispFlowEU();
+        meter_.Sync().ReadEngUnit();
+        meter_.Sync().ReadTotalizer();
+    });
+    PollRecord record;
+    record.time = QDateTime::currentDateTime();
+    if (ok) {
+        record.reading = state_.FlowReading;
+        record.unit = state_.UnitLabel;
+        record.total = state_.Device.TotalText;
+        record.totalUnit =
+            Units::TotalizerCaption(state_.Device.TotalMultiplierCode, state_.EngUnitName).value_or(QString());
+    } else {
+        record.status = refusal_.isEmpty() ? PollRecord::Status::NoReply : PollRecord::Status::Refused;
+        record.reason = refusal_;
+    }
+    return record;
 }

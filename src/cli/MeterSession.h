@@ -1,19 +1,16 @@
 #pragma once
-// The meter behind kavrin-cli: the same serial component, link, conversation, memory
-// access and synchronisation the window composes, on the line the command line
+// The meter behind kavrin-cli: the same meter stack the window builds (link,
+// conversation, memory access and synchronisation), on the line the command line
 // names. Each step runs as one operator routine of the conversation; a step fails
 // when it showed any message (every failure of a meter routine shows one) or its
 // port was lost.
 
-#include "app/AppState.h"
+#include "program/AppState.h"
 #include "cli/CliOptions.h"
-#include "common/GuardedDialogs.h"
-#include "link/Conversation.h"
-#include "link/DeviceSync.h"
-#include "link/LinkTransport.h"
-#include "link/MemoryAccess.h"
+#include "link/MeterStack.h"
 #include "link/QtSerialComponent.h"
 #include "monitor/LiveUpdate.h"
+#include "monitor/PollRecord.h"
 
 #include <functional>
 
@@ -36,24 +33,30 @@ public:
     bool Step(const std::function<void()> &routine);
     // Reads the configuration: the block and the single reads.
     bool Synchronize();
+    // One poll as live update reads it: the display, the unit and the totalizer,
+    // after a synchronisation when the configuration is not known since the port
+    // opened. A reply the link refused gives its reason.
+    PollRecord Poll();
+
+    // The device the port opens (or would open now): --device, else the binding of
+    // the Com number.
+    QString DevicePath() const { return resolver_(options_.com); }
 
     AppState &State() { return state_; }
-    LinkTransport &Link() { return link_; }
-    Conversation &Talk() { return conversation_; }
-    MemoryAccess &Memory() { return memory_; }
-    DeviceSync &Sync() { return sync_; }
+    LinkTransport &Link() { return meter_.Link(); }
+    Conversation &Talk() { return meter_.Talk(); }
+    MemoryAccess &Memory() { return meter_.Memory(); }
+    DeviceSync &Sync() { return meter_.Sync(); }
     LiveUpdate &Live() { return live_; }
-    OperatorDialogs &Dialogs() { return guarded_; }
+    OperatorDialogs &Dialogs() { return meter_.Dialogs(); }
 
 private:
     const CliOptions &options_;
     CliDialogs &dialogs_;
-    GuardedDialogs guarded_;
     AppState state_;
+    QtSerialComponent::DeviceResolver resolver_;
     QtSerialComponent port_;
-    LinkTransport link_;
-    Conversation conversation_;
-    MemoryAccess memory_;
-    DeviceSync sync_;
+    MeterStack meter_;
     LiveUpdate live_;
+    QString refusal_; // what the "Status" panel said in the poll under way
 };

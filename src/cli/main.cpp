@@ -1,6 +1,6 @@
 // kavrin-cli: the meter from a shell or a script, on the core the window uses.
 
-#include "app/TerminationSignals.h"
+#include "program/TerminationSignals.h"
 #include "cli/CliOptions.h"
 #include "cli/CliProgram.h"
 

@@ -39,4 +39,12 @@ inline QString WindowGeometry() { return QStringLiteral("Geometry"); }
 inline QString Options() { return QStringLiteral("Options"); }
 inline QString Reconnect() { return QStringLiteral("Reconnect"); }
 
+// Section "Report": the commissioning report's job fields as last saved, offered
+// again for the next report.
+inline QString Report() { return QStringLiteral("Report"); }
+inline QString Customer() { return QStringLiteral("Customer"); }
+inline QString Site() { return QStringLiteral("Site"); }
+inline QString MeterTag() { return QStringLiteral("MeterTag"); }
+inline QString Technician() { return QStringLiteral("Technician"); }
+
 } // namespace SettingsKeys

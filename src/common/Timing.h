@@ -21,9 +21,6 @@ inline int ReceiveGatherMs = 25;      // received text no read waits for: signal
 inline int DownloadListFrameMs = 250; // the flow log download's sample list, at most this often
 inline int ReconnectLookMs = 1000;    // a lost device: how often the program looks whether it is back
 inline int LineSettleMs = 3000;       // a suspect line (a read without its reply) stays quiet this long
-// After a failed read, a reply that comes more than this later than twice the slowest
-// turnaround seen since the port opened is taken for an earlier read's late reply.
-inline int LateReplyMarginMs = 500;
 
 // The settle interval in force: never shorter than one reply time-out, so a meter
 // that answers late has had as long again to do so.

@@ -1,6 +1,6 @@
 #include "configfile/ConfigCompare.h"
 
-#include "app/AppState.h"
+#include "program/AppState.h"
 #include "common/OperatorDialogs.h"
 #include "configfile/ConfigImport.h"
 #include "link/Conversation.h"

@@ -1,6 +1,6 @@
 #include "configfile/ConfigImport.h"
 
-#include "app/AppState.h"
+#include "program/AppState.h"
 #include "common/DisplayBoxText.h"
 #include "common/FileSave.h"
 #include "configfile/ConfigTableFile.h"

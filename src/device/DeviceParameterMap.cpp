@@ -175,9 +175,12 @@ constexpr bool RowsInEnumOrder()
 static_assert(RowsInEnumOrder(), "one row per Param, in enum and address order");
 
 constexpr std::array<OutputFlagOption, 2> FlagOptions{{
-    {0x01, L("optPulse"), L("Pulse Output"), L("Sensor"), L("M Interval")},
-    {0x02, L("optEnable"), L("Error Messages"), L("Enabled"), L("Disabled")},
+    {0x01, DialogPage::Miscellaneous, L("optPulse"), L("Pulse Output"), L("Sensor"), L("M Interval")},
+    {0x02, DialogPage::Miscellaneous, L("optEnable"), L("Error Messages"), L("Enabled"), L("Disabled")},
 }};
+
+constexpr std::array<DialogPage, 3> Pages{DialogPage::General, DialogPage::Miscellaneous, DialogPage::Linearizer};
+constexpr DialogFrame Totalizer{DialogPage::Miscellaneous, L("Totalizer Reading")};
 
 } // namespace
 
@@ -218,6 +221,49 @@ std::optional<Param> DeviceParameterMap::CopyWrittenAfter(Param id)
 const std::array<OutputFlagOption, 2> &DeviceParameterMap::OutputFlagOptions()
 {
     return FlagOptions;
+}
+
+const std::array<DialogPage, 3> &DeviceParameterMap::DialogPages()
+{
+    return Pages;
+}
+
+QLatin1String DeviceParameterMap::PageCaption(DialogPage page)
+{
+    switch (page) {
+    case DialogPage::General: return L("General...");
+    case DialogPage::Miscellaneous: return L("Miscellaneous...");
+    case DialogPage::Linearizer: return L("Linearizer...");
+    }
+    return L("");
+}
+
+const QList<Param> &DeviceParameterMap::DialogBoxes()
+{
+    static const QList<Param> boxes = {
+        // General
+        Param::MeasureInterval, Param::MaxFlow, Param::MinFlow, Param::HighFreqCutoff, Param::LowFreqCutoff,
+        Param::ScaleFactor, Param::ResponseTime, Param::TurbulenceWindow, Param::FluidDensity, Param::TimeOut,
+        Param::DevicePassword,
+        // Miscellaneous
+        Param::mAOffset, Param::mAScale, Param::UserEUString, Param::UserKFactor, Param::LogInterval,
+        Param::DataLogPointer,
+        // Linearizer
+        Param::Correction1Pct, Param::Correction2Pct, Param::Correction3Pct, Param::AFCorrection,
+        Param::BFCorrection,
+    };
+    return boxes;
+}
+
+const QList<Param> &DeviceParameterMap::DialogLists()
+{
+    static const QList<Param> lists = {Param::EngUnitCode, Param::EUTimeBase};
+    return lists;
+}
+
+const DialogFrame &DeviceParameterMap::TotalizerFrame()
+{
+    return Totalizer;
 }
 
 qint32 DeviceParameterMap::Value(const DeviceConfig &config, Param id)

@@ -8,6 +8,7 @@
 #include "device/DeviceConfig.h"
 
 #include <QLatin1String>
+#include <QList>
 #include <QString>
 #include <QtGlobal>
 
@@ -163,10 +164,18 @@ struct ParameterInfo
 struct OutputFlagOption
 {
     int bit;                    // value of the bit: 1 or 2
+    DialogPage page;            // the page the group stands on
     QLatin1String control;      // "optPulse", "optEnable"
     QLatin1String frame;        // "Pulse Output", "Error Messages"
     QLatin1String clearedText;  // the option meaning 0
     QLatin1String setText;      // the option meaning 1
+};
+
+// A framed panel of the dialog that shows no single parameter's box.
+struct DialogFrame
+{
+    DialogPage page;
+    QLatin1String caption;
 };
 
 class DeviceParameterMap
@@ -187,6 +196,15 @@ public:
 
     // The two option groups showing OutputFlags bits 0 and 1.
     static const std::array<OutputFlagOption, 2> &OutputFlagOptions();
+
+    // The dialog's pages in the order of their tabs, each tab's caption, and the
+    // controls in reading order: the text boxes page by page (also the order OK
+    // commits them in), the unit and time-base lists, the totalizer's frame.
+    static const std::array<DialogPage, 3> &DialogPages();
+    static QLatin1String PageCaption(DialogPage page);
+    static const QList<Param> &DialogBoxes();
+    static const QList<Param> &DialogLists();
+    static const DialogFrame &TotalizerFrame();
 
     // Typed access to the integer parameters kept in DeviceConfig. Value gives 0 and
     // SetValue returns false (changing nothing) for any other parameter. A 16-bit field

@@ -5,6 +5,7 @@
 #include "common/NumberText.h"
 #include "common/OperatorDialogs.h"
 #include "device/DeviceConfig.h"
+#include "device/Units.h"
 #include "flowlog/FlowLogTable.h"
 #include "flowlog/MlgFile.h"
 #include "link/Conversation.h"
@@ -77,6 +78,7 @@ void FlowLogDownload::Read(int endAddress)
     list_.clear();
     emit ListChanged(list_);
     table_.Rows.clear();
+    table_.Unit = Units::GetVolUnit(0); // the log's own unit, the first of the chart's list
     table_.FlowSampleCount = 0;
     cancelled_ = false;
     blocksRead_ = 0;
@@ -117,7 +119,7 @@ void FlowLogDownload::run()
     table_.Rows.reserve(blocksAsked_ * SamplesPerBlock);
     {
         // Opens the port when it is closed; a refusal has been shown to the operator.
-        ReplyWait wait(link_);
+        ReplyWait wait(conversation_);
         if (!wait.PortReady()) {
             outcome_ = Outcome::PortGone;
         } else {

@@ -19,6 +19,9 @@ struct FlowLogTable
     };
 
     QList<Row> Rows;
+    // The unit the values are in: "Hz" as the meter logs them, the viewer's unit
+    // once it has converted a file's samples.
+    QString Unit;
     // The samples the last download stored, the rows a save writes.
     qint16 FlowSampleCount = 0;
 };

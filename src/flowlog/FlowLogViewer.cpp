@@ -28,11 +28,16 @@ QString FlowLogViewer::RowLabel(int row)
     return u'P' + QString::number(row) + QString(11, u' ') + u'.';
 }
 
-QString FlowLogViewer::ChartTitle(int unitIndex, int timeBaseIndex)
+QString FlowLogViewer::UnitText(int unitIndex, int timeBaseIndex)
 {
     QString suffix = Units::GetVolUnit(unitIndex);
     if (unitIndex >= UnitsWithoutTimeBase) suffix += Units::GetTimeBase(timeBaseIndex);
-    return QStringLiteral("Flow Rate Data Log       ") + suffix;
+    return suffix;
+}
+
+QString FlowLogViewer::ChartTitle(int unitIndex, int timeBaseIndex)
+{
+    return QStringLiteral("Flow Rate Data Log       ") + UnitText(unitIndex, timeBaseIndex);
 }
 
 void FlowLogViewer::Load()
@@ -109,6 +114,7 @@ bool FlowLogViewer::ShowFile(const QString &path)
     emit Busy(true);
     const bool tenths = TenthsMode(device_);
     table_.Rows.clear();
+    table_.Unit = UnitText(unit_, timeBase_);
     table_.Rows.reserve(contents.records.size());
     view_.points.clear();
     view_.points.reserve(contents.records.size());

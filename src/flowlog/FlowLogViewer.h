@@ -54,6 +54,9 @@ public:
 
     // The label of row i (from 1): "P" + i, eleven blanks and ".".
     static QString RowLabel(int row);
+    // The unit of the converted values for a unit and time-base selection ("Hz",
+    // "LB/Sec").
+    static QString UnitText(int unitIndex, int timeBaseIndex);
     // The chart title for a unit and time-base selection.
     static QString ChartTitle(int unitIndex, int timeBaseIndex);
 

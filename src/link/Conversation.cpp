@@ -9,15 +9,9 @@
 Conversation::Conversation(LinkTransport &link, GuardedDialogs &dialogs, QObject *parent)
     : QObject(parent), link_(link), dialogs_(dialogs)
 {
-    link_.talk_ = this;
     connect(&link_, &LinkTransport::PortSwitched, this, &Conversation::portSwitched);
     connect(&link_, &LinkTransport::PortLost, this, &Conversation::deviceLost);
     connect(&dialogs_, &GuardedDialogs::BoxesClosed, this, &Conversation::checkFree);
-}
-
-Conversation::~Conversation()
-{
-    if (link_.talk_ == this) link_.talk_ = nullptr;
 }
 
 bool Conversation::Busy() const
@@ -71,7 +65,7 @@ bool Conversation::portReady()
     if (link_.CurrentState() == LinkTransport::State::Ended || givenUp_) return false;
     if (!link_.PortOpen()) {
         // After a lost device only the operator opens the port again.
-        if (!lost_ || origin_ == Origin::Operator) link_.mnuOpen_Click();
+        if (!lost_ || origin_ == Origin::Operator) link_.Open();
         if (!link_.PortOpen()) {
             if (InRoutine()) givenUp_ = true;
             return false;

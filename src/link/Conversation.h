@@ -32,7 +32,9 @@ public:
     enum class Origin { Operator, Program };
 
     Conversation(LinkTransport &link, GuardedDialogs &dialogs, QObject *parent = nullptr);
-    ~Conversation() override;
+
+    // The link whose routines this conversation runs.
+    LinkTransport &Link() const { return link_; }
 
     // Runs the routine now, or as said above. True when it ran now.
     bool Run(Origin origin, const std::function<void()> &routine);

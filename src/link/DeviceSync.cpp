@@ -6,6 +6,7 @@
 #include "device/DeviceParameterMap.h"
 #include "device/MeterCopy.h"
 #include "device/Units.h"
+#include "link/Conversation.h"
 #include "link/LinkTransport.h"
 #include "link/MemoryAccess.h"
 #include "link/ReplyWait.h"
@@ -19,12 +20,12 @@ const QString TransmissionTerminated = QStringLiteral("Communication ERROR. Tran
 const QString MeterSilent = QStringLiteral("Status: The meter did not answer");
 } // namespace
 
-DeviceSync::DeviceSync(MeterCopy &meter, LinkTransport &link, MemoryAccess &memory, OperatorDialogs &dialogs,
+DeviceSync::DeviceSync(MeterCopy &meter, Conversation &talk, MemoryAccess &memory, OperatorDialogs &dialogs,
                        QObject *parent)
-    : QObject(parent), state_(meter), link_(link), memory_(memory), dialogs_(dialogs)
+    : QObject(parent), state_(meter), talk_(talk), memory_(memory), dialogs_(dialogs)
 {
     // Another port, or the same one opened again, may have another meter behind it.
-    connect(&link_, &LinkTransport::PortSwitched, this, [this] {
+    connect(&talk_.Link(), &LinkTransport::PortSwitched, this, [this] {
         configKnown_ = false;
         emit StandingText(StatusPanel::Status, {});
     });
@@ -38,14 +39,14 @@ void DeviceSync::setConfigKnown(bool known)
 
 std::optional<QString> DeviceSync::readOnce(const ParameterInfo &parameter)
 {
-    ReplyWait wait(link_);
+    ReplyWait wait(talk_);
     return wait.Read(memory_.ReadCommand(parameter.CountText(), parameter.AddressText()));
 }
 
 void DeviceSync::SynchronizeDevice()
 {
     state_.SyncPending = true;
-    ReplyWait wait(link_);
+    ReplyWait wait(talk_);
     if (!wait.PortReady()) return;
     emit ProgressShown(true);
     // The progress box goes with the routine, however it ends.
@@ -186,7 +187,7 @@ void DeviceSync::ReadTotalizer()
 
 void DeviceSync::ReadUserEUAndLog()
 {
-    ReplyWait wait(link_);
+    ReplyWait wait(talk_);
     const ParameterInfo &userUnit = P(Param::UserEUString);
     const int blockBytes = P(Param::OutputFlags).address + P(Param::OutputFlags).bytes - userUnit.address;
     const std::optional<QString> read = wait.Read(memory_.ReadCommand(NumberText::HexCount(blockBytes), userUnit.AddressText()));

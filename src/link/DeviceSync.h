@@ -11,7 +11,7 @@
 #include <optional>
 
 struct MeterCopy;
-class LinkTransport;
+class Conversation;
 class MemoryAccess;
 class OperatorDialogs;
 struct ParameterInfo;
@@ -20,7 +20,7 @@ class DeviceSync : public QObject
 {
     Q_OBJECT
 public:
-    DeviceSync(MeterCopy &meter, LinkTransport &link, MemoryAccess &memory, OperatorDialogs &dialogs,
+    DeviceSync(MeterCopy &meter, Conversation &talk, MemoryAccess &memory, OperatorDialogs &dialogs,
                QObject *parent = nullptr);
 
     void SynchronizeDevice();
@@ -63,7 +63,7 @@ private:
     std::optional<QString> readOnce(const ParameterInfo &parameter);
 
     MeterCopy &state_;
-    LinkTransport &link_;
+    Conversation &talk_;
     MemoryAccess &memory_;
     OperatorDialogs &dialogs_;
     bool configKnown_ = false;

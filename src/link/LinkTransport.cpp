@@ -29,13 +29,13 @@ LinkTransport::LinkTransport(SerialComponent &port, OperatorDialogs &dialogs, QO
         emit PanelText(StatusPanel::Status, QStringLiteral("Status: "));
         Timer2.stop();
     });
-    quiet_.setSingleShot(true);
-    // The time-out and the quiet interval are the line's deadlines: a coarse timer may
-    // end each a few per cent early, and a reply late by nearly both together would
-    // then be taken by the next read.
+    settle_.setSingleShot(true);
+    // The time-out and the settle interval are the line's deadlines: a coarse timer
+    // may end each a few per cent early, and the line would then be taken for free
+    // while a late answer is on its way.
     Timer3.setTimerType(Qt::PreciseTimer);
-    quiet_.setTimerType(Qt::PreciseTimer);
-    connect(&quiet_, &QTimer::timeout, this, &LinkTransport::quietTimeUp);
+    settle_.setTimerType(Qt::PreciseTimer);
+    connect(&settle_, &QTimer::timeout, this, &LinkTransport::settled);
     connect(&port_, &SerialComponent::OnComm, this, &LinkTransport::onComm);
     // While the line is idle, text nobody waits for (a stream in the terminal) may
     // come in batches; a read, and a line that settles or confirms a reply, take
@@ -81,7 +81,7 @@ bool LinkTransport::SendCommand(const QString &command)
         // while writing ends it like any other.
         state_ = State::AwaitingReply;
         ++readSerial_;
-        sent_.start();
+        countsInDoubt_.insert(expectedBytes_);
         writeCharacters(command);
         port_.Output(EndOfCommand);
         // The time-out runs from the transmit-drained event; starting it here too
@@ -110,7 +110,36 @@ LinkTransport::Reply LinkTransport::Exchange(const QString &command)
     // Characters already waiting have come before this command leaves: whatever they
     // are, they are not its reply.
     receivePath();
-    const auto busy = [this] { return readOpen() || state_ == State::Settling; };
+    const bool read = !IsWriteCommand(command);
+    if (read && doubt_) {
+        // The line must show it is in step before a read may trust its reply.
+        const QString marker = markerCommand();
+        if (marker.isEmpty()) return {Reply::Outcome::Failed, {}, OutOfStepText()};
+        marking_ = true;
+        lateDropped_ = false;
+        const Reply marked = exchangeOne(marker);
+        marking_ = false;
+        if (marked.outcome != Reply::Outcome::Data) return marked;
+    }
+    return exchangeOne(command);
+}
+
+QString LinkTransport::markerCommand() const
+{
+    // An odd count that no read since the line was last in step has used, nor one
+    // whose reply in the other interface's form (four characters more or fewer) has
+    // the same length; read at an address every meter answers for.
+    for (int count = 3; count < 0x80; count += 2) {
+        if (!countsInDoubt_.contains(count) && !countsInDoubt_.contains(count - 2)
+            && !countsInDoubt_.contains(count + 2))
+            return ReadPrefix() + NumberText::HexCount(count) + QStringLiteral("010000");
+    }
+    return {};
+}
+
+LinkTransport::Reply LinkTransport::exchangeOne(const QString &command)
+{
+    const auto busy = [this] { return state_ == State::AwaitingReply || state_ == State::Settling; };
     if (busy() && !EventWait::Until(this, &LinkTransport::StateChanged, [&] { return !busy(); })) return {};
     if (state_ != State::Idle || !port_.PortOpen()) return {};
 
@@ -141,17 +170,15 @@ LinkTransport::Reply LinkTransport::Exchange(const QString &command)
 
 void LinkTransport::finishRead(Reply::Outcome outcome, const QString &data, const QString &reason)
 {
-    if (!readOpen()) return;
+    if (state_ != State::AwaitingReply) return;
     Timer3.stop();
-    quiet_.stop();
-    confirming_.clear();
     // Replies carry no tag: the reply of a read that failed may still be on its way
-    // and would look like the next read's own. The line settles first, and stays in
-    // doubt until a reply has been confirmed by a quiet line.
+    // and would look like a later read's own. The line settles first, and stays in
+    // doubt until a marker has shown it in step.
     if (outcome == Reply::Outcome::Failed && port_.PortOpen()) {
         doubt_ = true;
         state_ = State::Settling;
-        quiet_.start(Timing::SettleIntervalMs());
+        settle_.start(Timing::SettleIntervalMs());
     } else {
         state_ = State::Idle;
         port_.SetReceiveGathering(Timing::ReceiveGatherMs);
@@ -162,44 +189,19 @@ void LinkTransport::finishRead(Reply::Outcome outcome, const QString &data, cons
 
 void LinkTransport::settled()
 {
-    quiet_.stop();
+    settle_.stop();
     if (state_ != State::Settling) return;
     state_ = State::Idle;
     port_.SetReceiveGathering(Timing::ReceiveGatherMs);
     emit StateChanged();
 }
 
-void LinkTransport::quietTimeUp()
-{
-    if (state_ == State::Confirming) {
-        // Nothing followed the reply for a whole quiet interval: it was the read's own,
-        // and the line is in step again.
-        slowestTurnaroundMs_ = qMax(slowestTurnaroundMs_, confirmingTurnaroundMs_);
-        doubt_ = false;
-        failureCount_ = 0;
-        const QString data = confirming_;
-        finishRead(Reply::Outcome::Data, data);
-        return;
-    }
-    // A reply refused as late, with nothing after it for a whole quiet interval, was
-    // most likely its read's own from a meter slower than any answer seen so far.
-    if (refusedTurnaroundMs_ >= 0) slowestTurnaroundMs_ = qMax(slowestTurnaroundMs_, refusedTurnaroundMs_);
-    refusedTurnaroundMs_ = -1;
-    settled();
-}
-
-int LinkTransport::lateReplyLimitMs() const
-{
-    return static_cast<int>(2 * qMax<qint64>(slowestTurnaroundMs_, 0)) + Timing::LateReplyMarginMs;
-}
-
 void LinkTransport::startAfresh()
 {
     // A port just opened (or closed) starts on a clean line: nothing earlier can
-    // arrive as a reply, and turnarounds are learnt anew.
+    // arrive as a reply.
     doubt_ = false;
-    slowestTurnaroundMs_ = -1;
-    refusedTurnaroundMs_ = -1;
+    countsInDoubt_.clear();
 }
 
 void LinkTransport::readFailed(const QString &reason)
@@ -227,60 +229,38 @@ void LinkTransport::receivePath()
     emit Received(received);
     for (const QString &line : lines) {
         setReceivedText(line);
-        switch (state_) {
-        case State::AwaitingReply: judgeLine(line); break;
-        // A second reply for one read: the first was an earlier read's.
-        case State::Confirming: lineOutOfStep(); break;
-        // A late reply while the line settles is shown, and dropped.
-        case State::Settling: refusedTurnaroundMs_ = -1; break;
-        // Nobody asked for this reply: the next one is taken only once confirmed.
-        case State::Idle: doubt_ = true; break;
-        default: break;
-        }
+        if (state_ == State::AwaitingReply) judgeLine(line);
+        // Nobody asked for this reply (a late one while the line settles is shown,
+        // and dropped): the line is in doubt.
+        else if (state_ == State::Idle) doubt_ = true;
     }
-    // A reply being confirmed must be followed by silence: another reply line begun
-    // shows the line out of step.
-    if (state_ == State::Confirming && assembler_.LineBegun()) lineOutOfStep();
     if (state_ == State::Idle && assembler_.LineBegun()) doubt_ = true;
     // A line still settling has not been quiet: its interval starts again.
-    if (state_ == State::Settling) {
-        if (assembler_.LineBegun()) refusedTurnaroundMs_ = -1;
-        quiet_.start(Timing::SettleIntervalMs());
-    }
+    if (state_ == State::Settling) settle_.start(Timing::SettleIntervalMs());
 }
 
 void LinkTransport::judgeLine(const QString &line)
 {
     const ReplyAssembler::Verdict verdict = ReplyAssembler::Judge(line, expectedBytes_, InterfaceRS232());
+    if (marking_ && !verdict.taken && !ReplyAssembler::FitsCount(line, expectedBytes_)) {
+        // An earlier read's late answer, before the marker's own: dropped. The
+        // marker's reply waits behind it, so its time-out starts again.
+        if (!lateDropped_) ShowStatus(OutOfStepText());
+        lateDropped_ = true;
+        Timer3.start(Timing::ReplyTimeoutMs);
+        return;
+    }
     if (!verdict.taken) {
         ShowStatus(verdict.reason);
         readFailed(verdict.reason);
         return;
     }
-    const qint64 turnaround = sent_.elapsed();
-    if (!doubt_) {
-        slowestTurnaroundMs_ = qMax(slowestTurnaroundMs_, turnaround);
-        failureCount_ = 0;
-        finishRead(Reply::Outcome::Data, verdict.data);
-        return;
-    }
-    if (turnaround > lateReplyLimitMs()) {
-        lineOutOfStep();
-        refusedTurnaroundMs_ = turnaround;
-        return;
-    }
-    Timer3.stop();
-    confirming_ = verdict.data;
-    confirmingTurnaroundMs_ = turnaround;
-    state_ = State::Confirming;
-    quiet_.start(Timing::SettleIntervalMs());
-    emit StateChanged();
-}
-
-void LinkTransport::lineOutOfStep()
-{
-    ShowStatus(OutOfStepText());
-    readFailed(OutOfStepText());
+    // A read's own reply on a line in step, or the marker's: every earlier answer has
+    // come, and the line is in step.
+    doubt_ = false;
+    countsInDoubt_.clear();
+    failureCount_ = 0;
+    finishRead(Reply::Outcome::Data, verdict.data);
 }
 
 void LinkTransport::replyTimedOut()
@@ -373,6 +353,28 @@ void LinkTransport::ClosePortOnly()
     settled();
 }
 
+bool LinkTransport::Open()
+{
+    if (!port_.PortOpen()) mnuOpen_Click();
+    return port_.PortOpen();
+}
+
+void LinkTransport::Close()
+{
+    if (port_.PortOpen()) mnuOpen_Click();
+}
+
+void LinkTransport::SendKeys(const QByteArray &keys)
+{
+    if (state_ == State::Ended || !port_.PortOpen()) return;
+    for (char c : keys) port_.Output(c);
+}
+
+TransmitDrain::Outcome LinkTransport::DrainTransmit(int deadlineMs)
+{
+    return TransmitDrain::Drain(port_, dialogs_, deadlineMs);
+}
+
 void LinkTransport::mnuOpen_Click()
 {
     if (state_ == State::Ended) return;
@@ -395,7 +397,7 @@ void LinkTransport::End()
     finishRead(Reply::Outcome::Gone);
     Timer3.stop();
     Timer2.stop();
-    quiet_.stop();
+    settle_.stop();
     state_ = State::Ended;
     emit StateChanged();
 }

@@ -10,18 +10,19 @@
 // - every wait ends: reply taken, reply rejected, time-out, port closed, device lost,
 //   or the program ending;
 // - each read gets its own reply or a failure, never another read's data. Replies
-//   carry no tag, and a meter answers its commands in order, so one late answer
-//   delays every answer after it. A read that did not get its own reply therefore
-//   leaves the line in doubt, and the link uses every sign the line gives:
-//   * the line is held (settling) until it has been quiet for
-//     Timing::SettleIntervalMs() since its last character;
+//   carry no tag, but a meter answers its commands in order (one late answer delays
+//   every answer after it) and a reply's length is its read's count. So:
+//   * a read that did not get its own reply leaves the line in doubt, and the line
+//     is held (settling) until it has been quiet for Timing::SettleIntervalMs()
+//     since its last character;
 //   * characters already waiting when a read is about to leave are not its reply;
-//   * while in doubt, a reply far later than the turnaround seen since the port
-//     opened is an earlier read's late answer, and a reply is taken only once the
-//     line has then stayed quiet for the settle interval (confirming): anything
-//     more arriving shows the replies are out of step with the commands;
 //   * a reply line that comes while no read awaits one puts the line in doubt;
-//   a read that finds the line out of step fails, and the line is held as above;
+//   * before the first read on a line in doubt, the link sends a read of its own
+//     whose count no read since the line was last in step has used (the marker).
+//     Every reply before the marker's is an earlier read's late answer and is
+//     dropped ("The replies are out of step with the commands"); the marker's own
+//     reply shows the line in step again, and the read goes out. A marker without
+//     its reply fails the read, as a read without its own would;
 // - after End() nothing more goes on the wire and the port is never opened again.
 // Which routine talks to the meter is the Conversation's (one routine at a time, a
 // lost port ends it). Status texts, the port's state and the monitor's texts go out
@@ -29,13 +30,13 @@
 
 #include "common/StatusPanel.h"
 #include "link/ReplyAssembler.h"
+#include "link/TransmitDrain.h"
 
-#include <QElapsedTimer>
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <QTimer>
 
-class Conversation;
 class OperatorDialogs;
 class SerialComponent;
 
@@ -44,9 +45,7 @@ class LinkTransport : public QObject
     Q_OBJECT
 public:
     // Settling: a read did not get its own reply, and its reply may still come.
-    // Confirming: a read in doubt has a reply that fits; it is taken once the line
-    // has stayed quiet for the settle interval.
-    enum class State { Closed, Idle, AwaitingReply, Confirming, Settling, Ended };
+    enum class State { Closed, Idle, AwaitingReply, Settling, Ended };
 
     // How one exchange ended.
     struct Reply
@@ -94,15 +93,24 @@ public:
     Reply Exchange(const QString &command);
     // No read awaits its reply and the line is not settling: a command may leave.
     bool LineFree() const;
-    // A read has failed and no reply since has been confirmed by a quiet line: the
-    // next reply is taken only once the line has stayed quiet after it.
+    // A read has failed, or a reply came unasked, and no marker has shown the line
+    // in step since: the next read is preceded by a marker.
     bool InDoubt() const { return doubt_; }
 
-    // The conversation that runs the meter routines on this link (set by it).
-    Conversation *Talk() const { return talk_; }
-
+    // Opens the port when it is closed and shows it so; a refusal is reported. True
+    // when the port is open afterwards. Never once the link has ended.
+    bool Open();
+    // Closes the port when it is open, as Port Open's own close (indicator, menu
+    // check, "Settings" panel and clock follow); a read in flight ends as gone.
+    void Close();
     // The Port Open command: inverts the port's open state and shows it.
     void mnuOpen_Click();
+    // Keys typed in the terminal pane, byte for byte, when the port is open and the
+    // link has not ended; the caller keeps them back while the line is not free.
+    void SendKeys(const QByteArray &keys);
+    // Before the port closes on purpose: lets what the port still holds go out,
+    // asking the operator at each deadline (TransmitDrain).
+    TransmitDrain::Outcome DrainTransmit(int deadlineMs);
     // Closes the port (serial error Cancel, the window's close). A read in flight
     // ends as gone.
     void ClosePortOnly();
@@ -134,16 +142,12 @@ signals:
     void ReadFinished(quint64 serial, const LinkTransport::Reply &reply);
 
 private:
-    friend class Conversation;
     void settled();
-    void quietTimeUp();
-    bool readOpen() const { return state_ == State::AwaitingReply || state_ == State::Confirming; }
+    Reply exchangeOne(const QString &command);
+    QString markerCommand() const;
     void finishRead(Reply::Outcome outcome, const QString &data = {}, const QString &reason = {});
     void readFailed(const QString &reason = {});
     void judgeLine(const QString &line);
-    void takeReply(const QString &data);
-    void lineOutOfStep();
-    int lateReplyLimitMs() const;
     void startAfresh();
     void onComm(int event);
     void receivePath();
@@ -159,19 +163,16 @@ private:
     State state_ = State::Idle; // Idle stands for Closed while the port is closed
     int expectedBytes_ = 0;
     quint64 readSerial_ = 0;    // number of the last read sent
-    Conversation *talk_ = nullptr;
     bool countFailures_ = false;
     bool failureSeen_ = false;
     int failureCount_ = 0;
     QString transmitted_;
     QString received_;
     bool doubt_ = false;
-    QString confirming_;          // the data of the reply being confirmed
-    qint64 confirmingTurnaroundMs_ = 0;
-    QElapsedTimer sent_;          // since the awaited read left
-    qint64 slowestTurnaroundMs_ = -1; // of the replies the line vouched for since the port opened
-    qint64 refusedTurnaroundMs_ = -1; // a reply refused as late, until the line shows whether it was
+    bool marking_ = false;       // the read awaiting its reply is a marker
+    bool lateDropped_ = false;   // the marker has dropped an earlier read's answer
+    QSet<int> countsInDoubt_;    // counts read since the line was last in step
     QTimer Timer3; // reply time-out
     QTimer Timer2; // clears the "Status" panel
-    QTimer quiet_; // the line's quiet interval: settling, or confirming a reply
+    QTimer settle_; // a suspect line's quiet interval
 };

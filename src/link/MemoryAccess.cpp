@@ -23,7 +23,7 @@ QString MemoryAccess::WriteRamData(const QString &count, const QString &address,
         dialogs_.Inform(QStringLiteral("Data string does not \r match length field!"));
         return {};
     }
-    ReplyWait wait(link_);
+    ReplyWait wait(talk_);
     if (!wait.PortReady()) return {};
 
     if (!wait.Write(WriteCommand(count, address, data))) return {};

@@ -6,13 +6,15 @@
 
 #include <QString>
 
-class LinkTransport;
+class Conversation;
 class OperatorDialogs;
 
 class MemoryAccess
 {
 public:
-    MemoryAccess(LinkTransport &link, OperatorDialogs &dialogs) : link_(link), dialogs_(dialogs) {}
+    // Each operation is one reply wait on the conversation: it joins the routine under
+    // way, or is an operator routine of its own.
+    MemoryAccess(Conversation &talk, OperatorDialogs &dialogs) : talk_(talk), dialogs_(dialogs) {}
 
     // "M3002:" + count + address + "00"
     QString ReadCommand(const QString &count, const QString &address) const;
@@ -31,7 +33,7 @@ public:
     const WriteJournal &Journal() const { return journal_; }
 
 private:
-    LinkTransport &link_;
+    Conversation &talk_;
     OperatorDialogs &dialogs_;
     WriteJournal journal_;
 };

@@ -57,3 +57,9 @@ ReplyAssembler::Verdict ReplyAssembler::Judge(const QString &line, int bytes, bo
     return {false, {},
             QStringLiteral("Reply of %1 characters, %2 expected").arg(line.size()).arg(want + leading)};
 }
+
+bool ReplyAssembler::FitsCount(const QString &line, int bytes)
+{
+    const qsizetype want = 2 * qsizetype(bytes);
+    return line.size() == want || line.size() == want + Rs485Leading;
+}

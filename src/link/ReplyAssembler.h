@@ -33,6 +33,9 @@ public:
     // 2 x bytes hexadecimal characters: the whole line on RS-232, the line after its
     // four leading characters on RS-485.
     static Verdict Judge(const QString &line, int bytes, bool rs232);
+    // The line has the length of a reply to a read of `bytes` bytes in either
+    // interface's form, whatever its characters.
+    static bool FitsCount(const QString &line, int bytes);
 
     // Characters kept towards the line being gathered.
     qsizetype Pending() const { return kept_.size(); }

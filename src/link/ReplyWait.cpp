@@ -2,34 +2,28 @@
 
 #include "link/Conversation.h"
 
-ReplyWait::ReplyWait(LinkTransport &link) : link_(link), talk_(link.Talk())
+ReplyWait::ReplyWait(Conversation &talk) : talk_(talk), link_(talk.Link())
 {
     // Nothing talks to the meter while a box waits for the operator: a reader
     // started meanwhile (from a timer inside the box's wait) gives up at once, as one
     // whose port is gone.
-    if (talk_ && talk_->BoxShown()) {
+    if (talk_.BoxShown()) {
         refused_ = true;
         return;
     }
-    if (talk_) talk_->begin(Conversation::Origin::Operator);
+    talk_.begin(Conversation::Origin::Operator);
     portReady_ = portReady();
 }
 
-ReplyWait::ReplyWait(Conversation &talk) : ReplyWait(talk.link_) {}
-
 ReplyWait::~ReplyWait()
 {
-    if (talk_ && !refused_) talk_->end();
+    if (!refused_) talk_.end();
 }
 
 bool ReplyWait::portReady()
 {
     if (refused_) return false;
-    if (talk_) return talk_->portReady();
-    // A link on its own (tools, benchmarks): no routine to give up, only the port.
-    if (link_.CurrentState() == LinkTransport::State::Ended) return false;
-    if (!link_.PortOpen()) link_.mnuOpen_Click();
-    return link_.PortOpen();
+    return talk_.portReady();
 }
 
 std::optional<QString> ReplyWait::Read(const QString &command)

@@ -1,6 +1,7 @@
 #pragma once
-// One meter routine's side of the conversation. Constructing it joins the routine
-// under way (or, outside any routine, begins an operator routine of its own) and
+// One meter routine's side of the conversation. Constructing it on a conversation
+// joins the routine under way (or, outside any routine, begins an operator routine of
+// its own) and
 // opens the port when it is closed; made while a box waits for the operator, it gives
 // up at once; each Read and Write waits for the line to be
 // free, sends one command and, for a read, waits for its own reply; destruction ends
@@ -16,8 +17,6 @@ class Conversation;
 class ReplyWait
 {
 public:
-    // On the conversation that runs the link's routines.
-    explicit ReplyWait(LinkTransport &link);
     explicit ReplyWait(Conversation &talk);
     ~ReplyWait();
     ReplyWait(const ReplyWait &) = delete;
@@ -38,8 +37,8 @@ public:
 private:
     bool portReady();
 
+    Conversation &talk_;
     LinkTransport &link_;
-    Conversation *talk_;
     bool portReady_ = false;
     bool refused_ = false; // made while a box was open
 };

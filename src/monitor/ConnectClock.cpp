@@ -1,6 +1,6 @@
 #include "monitor/ConnectClock.h"
 
-#include "app/StatusPanels.h"
+#include "program/StatusPanels.h"
 #include "common/Timing.h"
 
 ConnectClock::ConnectClock(StatusPanels &panels, QObject *parent) : QObject(parent), panels_(panels)

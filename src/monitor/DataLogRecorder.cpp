@@ -1,6 +1,6 @@
 #include "monitor/DataLogRecorder.h"
 
-#include "app/AppState.h"
+#include "program/AppState.h"
 #include "common/Latin1.h"
 #include "common/OperatorDialogs.h"
 #include "common/Timing.h"

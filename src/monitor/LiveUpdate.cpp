@@ -1,6 +1,6 @@
 #include "monitor/LiveUpdate.h"
 
-#include "app/AppState.h"
+#include "program/AppState.h"
 #include "common/EventWait.h"
 #include "common/OperatorDialogs.h"
 #include "common/Timing.h"
@@ -39,13 +39,14 @@ LiveUpdate::LiveUpdate(AppState &state, LinkTransport &link, Conversation &conve
 void LiveUpdate::setPanel(QString ReadingPanel::*field, const QString &text)
 {
     panel_.*field = text;
+    if (field == &ReadingPanel::reading) panel_.readAt = QDateTime::currentDateTime();
     panel_.live = true;
     emit PanelChanged();
 }
 
 QString LiveUpdate::GetDispFlowEU()
 {
-    ReplyWait wait(link_);
+    ReplyWait wait(conversation_);
     if (!wait.PortReady()) return {};
     const ParameterInfo &point = DeviceParameterMap::Info(Param::DisplayPointCode);
     const std::optional<QString> code = wait.Read(memory_.ReadCommand(point.CountText(), point.AddressText()));
@@ -128,8 +129,7 @@ void LiveUpdate::StartStopUpdate()
     const bool starting = !state_.UpdateActive;
     setUpdate(starting);
     if (starting) {
-        if (!link_.PortOpen()) link_.mnuOpen_Click();
-        if (!link_.PortOpen()) {
+        if (!link_.Open()) {
             // Nothing can be polled: Update does not stay on.
             setUpdate(false);
             return;
@@ -185,8 +185,7 @@ void LiveUpdate::StartupConnect()
     const auto hideProgress = qScopeGuard([this] { emit ProgressShown(false); });
     emit ProgressChanged(1);
     if (!link_.PortOpen()) {
-        link_.mnuOpen_Click();
-        if (!link_.PortOpen()) return;
+        if (!link_.Open()) return;
         if (!EventWait::For(Timing::UntilRoundedDeadlineMs(Timing::SettlePauseMs))) return;
     }
     state_.UpdateActive = false;

@@ -10,6 +10,7 @@
 
 #include "common/StatusPanel.h"
 
+#include <QDateTime>
 #include <QObject>
 #include <QString>
 #include <QTimer>
@@ -45,6 +46,7 @@ public:
         QString unit;         // lblMDEU
         QString total;        // Label7
         QString totalCaption; // Label12
+        QDateTime readAt;     // local time the reading shown was read; invalid before any
         // False once Update stopped because the port was lost: the values shown are
         // the last ones read, not the meter's present state.
         bool live = true;

@@ -1,35 +1,30 @@
 #include "monitor/ReconnectWatcher.h"
 
-#include "app/AppState.h"
-#include "app/SettingsStore.h"
+#include "program/AppState.h"
+#include "program/SettingsStore.h"
 #include "common/SettingsKeys.h"
 #include "common/Timing.h"
 #include "device/DeviceParameterMap.h"
 #include "link/Conversation.h"
 #include "link/DeviceSync.h"
 #include "link/LinkTransport.h"
+#include "link/PortIdentity.h"
 #include "link/SerialComponent.h"
 #include "monitor/LiveUpdate.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSerialPortInfo>
 #include <QTime>
 
 #include <sys/stat.h>
 
 namespace {
 
-// The serial number the system gives for the device at this path (a link such as
-// /dev/serial/by-id/... is followed); empty when it gives none (a pseudo-terminal,
-// an adapter without one).
+// The serial number the system gives for the device at this path; empty when it
+// gives none (a pseudo-terminal, an adapter without one).
 QString SerialNumberAt(const QString &path)
 {
-    const QString device = QFileInfo(path).canonicalFilePath();
-    if (device.isEmpty()) return {};
-    for (const QSerialPortInfo &info : QSerialPortInfo::availablePorts())
-        if (info.systemLocation() == device) return info.serialNumber();
-    return {};
+    return PortIdentity::At(path).serialNumber;
 }
 
 // When the path is a symbolic link: its inode and change time, which a link made
@@ -144,8 +139,7 @@ void ReconnectWatcher::reconnect()
 {
     reconnecting_ = true;
     setNote(QStringLiteral("%1 is back: reconnecting...").arg(path_));
-    if (!link_.PortOpen()) link_.mnuOpen_Click();
-    if (!link_.PortOpen()) {
+    if (!link_.Open()) {
         reconnecting_ = false;
         return setNote(QStringLiteral("%1 came back but did not open; nothing resumed.").arg(path_));
     }

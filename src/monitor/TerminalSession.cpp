@@ -1,13 +1,12 @@
 #include "monitor/TerminalSession.h"
 
-#include "app/AppState.h"
+#include "program/AppState.h"
 #include "common/EventWait.h"
 #include "common/Latin1.h"
 #include "common/OperatorDialogs.h"
 #include "common/Timing.h"
 #include "link/Conversation.h"
 #include "link/LinkTransport.h"
-#include "link/SerialComponent.h"
 #include "link/TransmitDrain.h"
 
 #include <QFileInfo>
@@ -18,9 +17,9 @@ namespace {
 constexpr int StreamFrames = 2;
 } // namespace
 
-TerminalSession::TerminalSession(AppState &state, LinkTransport &link, Conversation &talk, SerialComponent &port,
+TerminalSession::TerminalSession(AppState &state, LinkTransport &link, Conversation &talk,
                                  OperatorDialogs &dialogs, QObject *parent)
-    : QObject(parent), state_(state), link_(link), talk_(talk), port_(port), dialogs_(dialogs)
+    : QObject(parent), state_(state), link_(link), talk_(talk), dialogs_(dialogs)
 {
     connect(&link_, &LinkTransport::Received, this, &TerminalSession::received);
     // Keys typed while a routine talked to the meter go out once it has ended.
@@ -95,7 +94,7 @@ bool TerminalSession::lineFree() const
 
 bool TerminalSession::KeyTyped(char character)
 {
-    if (!port_.PortOpen() || link_.CurrentState() == LinkTransport::State::Ended) return false;
+    if (!link_.PortOpen() || link_.CurrentState() == LinkTransport::State::Ended) return false;
     heldKeys_.append(character);
     sendHeldKeys();
     return !state_.EchoEnabled;
@@ -103,18 +102,15 @@ bool TerminalSession::KeyTyped(char character)
 
 void TerminalSession::sendHeldKeys()
 {
-    if (heldKeys_.isEmpty() || !lineFree() || !port_.PortOpen()) return;
+    if (heldKeys_.isEmpty() || !lineFree() || !link_.PortOpen()) return;
     const QByteArray keys = std::exchange(heldKeys_, {});
-    for (char c : keys) port_.Output(c);
+    link_.SendKeys(keys);
     emit KeysSent(keys);
 }
 
 void TerminalSession::TerminalOpen()
 {
-    if (!link_.PortOpen()) {
-        link_.mnuOpen_Click();
-        if (!link_.PortOpen()) return;
-    }
+    if (!link_.Open()) return;
     shown_ = true;
     emit ViewChanged(true);
     if (state_.MonitorVisible) emit MonitorFrameShown(false);
@@ -122,11 +118,11 @@ void TerminalSession::TerminalOpen()
 
 void TerminalSession::TerminalClose()
 {
-    if (port_.PortOpen()) {
-        if (TransmitDrain::Drain(port_, dialogs_, Timing::TerminalDrainMs) != TransmitDrain::Outcome::Go) return;
+    if (link_.PortOpen()) {
+        if (link_.DrainTransmit(Timing::TerminalDrainMs) != TransmitDrain::Outcome::Go) return;
         // Port Open's own close: indicator, menu check, "Settings" panel and clock.
-        if (port_.PortOpen()) link_.mnuOpen_Click();
-        if (port_.PortOpen()) return; // the port refused to close; its reason was shown
+        link_.Close();
+        if (link_.PortOpen()) return; // the port refused to close; its reason was shown
         emit PortClosed();
     }
     shown_ = false;

@@ -1,6 +1,6 @@
 #pragma once
 // The plain serial terminal: what the meter sends is shown in the terminal pane
-// while live update is off, typed keys go straight to the port, and the received
+// while live update is off, typed keys go out through the link, and the received
 // text can be copied to a communications log (*.tlg). Also the Terminal Open and
 // Close commands, which switch the window between its panels and the pane.
 //
@@ -33,14 +33,13 @@ struct AppState;
 class Conversation;
 class LinkTransport;
 class OperatorDialogs;
-class SerialComponent;
 
 class TerminalSession : public QObject
 {
     Q_OBJECT
 public:
-    TerminalSession(AppState &state, LinkTransport &link, Conversation &talk, SerialComponent &port,
-                    OperatorDialogs &dialogs, QObject *parent = nullptr);
+    TerminalSession(AppState &state, LinkTransport &link, Conversation &talk, OperatorDialogs &dialogs,
+                    QObject *parent = nullptr);
 
     // A key typed in the pane. True when the pane must swallow it: the port is open
     // and there is no local echo, so the pane shows only what comes back.
@@ -89,7 +88,6 @@ private:
     AppState &state_;
     LinkTransport &link_;
     Conversation &talk_;
-    SerialComponent &port_;
     OperatorDialogs &dialogs_;
     std::unique_ptr<LogFile> log_;
     QList<QString> pending_;  // received, not yet delivered

@@ -1,9 +1,9 @@
 #include "monitor/WindowLoad.h"
 
-#include "app/AppState.h"
-#include "app/ProgramSettings.h"
-#include "app/ServiceAccessCode.h"
-#include "app/StatusPanels.h"
+#include "program/AppState.h"
+#include "program/ProgramSettings.h"
+#include "program/ServiceAccessCode.h"
+#include "program/StatusPanels.h"
 #include "common/Timing.h"
 #include "link/Conversation.h"
 #include "link/LinkTransport.h"

@@ -3,6 +3,7 @@
 #include "common/NumberText.h"
 #include "common/OperatorDialogs.h"
 #include "device/MeterCopy.h"
+#include "device/DialogValues.h"
 #include "device/Units.h"
 #include "device/ConfirmedValues.h"
 #include "properties/EntryRules.h"
@@ -39,25 +40,12 @@ DeviceProperties::DeviceProperties(MeterCopy &meter, ConfirmedValues &confirmed,
 
 const QList<Param> &DeviceProperties::TextFields()
 {
-    static const QList<Param> fields = {
-        // General
-        Param::MeasureInterval, Param::MaxFlow, Param::MinFlow, Param::HighFreqCutoff, Param::LowFreqCutoff,
-        Param::ScaleFactor, Param::ResponseTime, Param::TurbulenceWindow, Param::FluidDensity, Param::TimeOut,
-        Param::DevicePassword,
-        // Miscellaneous
-        Param::mAOffset, Param::mAScale, Param::UserEUString, Param::UserKFactor, Param::LogInterval,
-        Param::DataLogPointer,
-        // Linearizer
-        Param::Correction1Pct, Param::Correction2Pct, Param::Correction3Pct, Param::AFCorrection,
-        Param::BFCorrection,
-    };
-    return fields;
+    return DeviceParameterMap::DialogBoxes();
 }
 
 const QList<Param> &DeviceProperties::ListFields()
 {
-    static const QList<Param> fields = {Param::EngUnitCode, Param::EUTimeBase};
-    return fields;
+    return DeviceParameterMap::DialogLists();
 }
 
 const DialogField &DeviceProperties::Field(Param id) const
@@ -91,16 +79,7 @@ void DeviceProperties::ShowValues()
     }
 
     for (Param id : TextFields()) {
-        QString text;
-        switch (id) {
-        case Param::MaxFlow:
-            text = tenthsAtOpening_ ? Units::FormatFlowValue(config.MaxFlow / 10.0) : QString::number(config.MaxFlow);
-            break;
-        case Param::UserEUString: text = DeviceEncoding::TextBeforeZero(config.UserEUString); break;
-        // Two bytes on the meter: shown as the address they hold.
-        case Param::DataLogPointer: text = NumberText::HexAddress(config.DataLogPointer & 0xFFFF); break;
-        default: text = QString::number(DeviceParameterMap::Value(config, id)); break;
-        }
+        const QString text = DialogValues::Shown(config, id);
         confirmed_.SetText(id, text);
         boxLength_[static_cast<int>(id)] = static_cast<int>(text.size());
         showText(id, text);

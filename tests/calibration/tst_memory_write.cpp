@@ -2,7 +2,7 @@
 // and the verified write with what it leaves in the boxes.
 
 #include "CalibrationFixture.h"
-#include "app/ServiceAccessCode.h"
+#include "program/ServiceAccessCode.h"
 
 #include <QSignalSpy>
 #include <QtTest>

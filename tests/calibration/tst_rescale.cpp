@@ -376,7 +376,7 @@ private slots:
         r.c.f.dialogs.answers = {Answer::Yes};
         r.core.EditMaxFlowNew(QStringLiteral("150"));
         r.c.f.talk.Run(Conversation::Origin::Operator, [&] {
-            ReplyWait wait(r.c.f.link);
+            ReplyWait wait(r.c.f.talk);
             r.core.Rescale();
             QVERIFY(r.c.f.dialogs.messages.isEmpty());
             (void)wait.Read(QStringLiteral("M3002:01010000"));

@@ -2,7 +2,7 @@
 // status texts, a refused write, and the poll's turn.
 
 #include "CalibrationFixture.h"
-#include "app/AppState.h"
+#include "program/AppState.h"
 
 #include <QSignalSpy>
 #include <QtTest>
@@ -184,7 +184,7 @@ private slots:
         Adjustment a;
         QVERIFY(a.Open());
         a.c.f.talk.Run(Conversation::Origin::Program, [&] {
-            ReplyWait wait(a.c.f.link);
+            ReplyWait wait(a.c.f.talk);
             (void)wait.Read(QStringLiteral("M3002:01014F00"));
             a.Type(QStringLiteral("251000"));
             QVERIFY(a.c.Writes().isEmpty());

@@ -2,7 +2,7 @@
 // way the dialog closed.
 
 #include "CalibrationFixture.h"
-#include "app/ServiceAccessCode.h"
+#include "program/ServiceAccessCode.h"
 #include "calibration/ServiceAccess.h"
 
 #include <QtTest>

@@ -6,7 +6,7 @@
 #include "monitor/CsvReadingLog.h"
 #include "ScriptedDialogs.h"
 #include "SimulatedMeterProcess.h"
-#include "app/AppState.h"
+#include "program/AppState.h"
 #include "common/GuardedDialogs.h"
 #include "configfile/ConfigExport.h"
 #include "configfile/ConfigTable.h"
@@ -14,10 +14,7 @@
 #include "device/DeviceParameterMap.h"
 #include "flowlog/FlowLogDownload.h"
 #include "flowlog/FlowLogTable.h"
-#include "link/Conversation.h"
-#include "link/DeviceSync.h"
-#include "link/LinkTransport.h"
-#include "link/MemoryAccess.h"
+#include "link/MeterStack.h"
 #include "sim/MeterModel.h"
 
 #include <QFile>
@@ -51,8 +48,8 @@ bool WriteFile(const QString &path, const QByteArray &bytes)
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
-// The window's core on the simulator's line: the link, the conversation and the
-// synchronisation it composes, with a scripted operator.
+// The window's core on the simulator's line: the meter stack it builds, with a
+// scripted operator.
 struct WindowCore
 {
     explicit WindowCore(const QString &linkPath) : port(PortOnLink(linkPath)) { link.SetInterfaceRS232(true); }
@@ -74,12 +71,13 @@ struct WindowCore
 
     std::unique_ptr<QtSerialComponent> port;
     ScriptedDialogs dialogs;
-    GuardedDialogs guarded{dialogs};
     AppState state;
-    LinkTransport link{*port, guarded};
-    Conversation conversation{link, guarded};
-    MemoryAccess memory{link, guarded};
-    DeviceSync sync{state, link, memory, guarded};
+    MeterStack meter{*port, dialogs, state};
+    GuardedDialogs &guarded = meter.Dialogs();
+    LinkTransport &link = meter.Link();
+    Conversation &conversation = meter.Talk();
+    MemoryAccess &memory = meter.Memory();
+    DeviceSync &sync = meter.Sync();
 };
 
 // The record of a parameter in the configuration table.

@@ -68,6 +68,30 @@ private slots:
                                 "get device data!\nkavrin-cli: Do you want to?\n"));
     }
 
+    void anUnattendedProgramTellsARepeatOnce()
+    {
+        FakeSerialComponent port;
+        QTemporaryFile out;
+        QVERIFY(out.open());
+        std::FILE *stream = fdopen(dup(out.handle()), "w");
+        CliDialogs dialogs(stream, QStringLiteral("kavrin-gateway"));
+        dialogs.TellRepeatsOnce();
+        GuardedDialogs guarded(dialogs);
+        LinkTransport link(port, guarded);
+        Conversation conversation(link, guarded);
+        dialogs.Follow(conversation);
+        // Poll after poll, the same failure; then another; then the first again.
+        for (const QString &text : {QStringLiteral("No connection!"), QStringLiteral("No connection!"),
+                                    QStringLiteral("No connection!"), QStringLiteral("Device lost"),
+                                    QStringLiteral("No connection!")})
+            conversation.Run(Conversation::Origin::Operator, [&] { guarded.Inform(text); });
+        std::fclose(stream);
+        QVERIFY(out.seek(0));
+        QCOMPARE(QString::fromLocal8Bit(out.readAll()),
+                 QStringLiteral("kavrin-gateway: No connection!\nkavrin-gateway: Device lost\n"
+                                "kavrin-gateway: No connection!\n"));
+    }
+
     void aMessageStartsOnALineOfItsOwnAfterProgress()
     {
         QTemporaryFile out;

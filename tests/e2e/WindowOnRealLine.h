@@ -6,8 +6,8 @@
 #include "RealLine.h"
 #include "ScriptedDialogs.h"
 #include "SimulatedMeterProcess.h"
-#include "app/SettingsStore.h"
-#include "app/ui/frmTerminal.h"
+#include "program/SettingsStore.h"
+#include "app/frmTerminal.h"
 
 #include <QTemporaryDir>
 #include <memory>

@@ -4,7 +4,7 @@
 // its reply.
 
 #include "WindowOnRealLine.h"
-#include "app/ui/frmTerminalUi.h"
+#include "app/frmTerminalUi.h"
 #include "calibration/ScaleFactorAdjustment.h"
 #include "link/ReplyWait.h"
 
@@ -116,7 +116,7 @@ void TestE2eCalibration::commitsTakeTheirTurnWithThePoll()
     QVERIFY(window.Ui().fraCalibrate->isHidden());
     std::optional<QString> factor;
     window.Talk().Run(Conversation::Origin::Operator, [&] {
-        ReplyWait wait(link);
+        ReplyWait wait(talk);
         factor = wait.Read(FactorReadBack);
     });
     QCOMPARE(factor, std::optional<QString>(QStringLiteral("000186A0")));

@@ -4,10 +4,9 @@
 #include "RealLine.h"
 #include "ScriptedDialogs.h"
 #include "SimulatedMeterProcess.h"
-#include "app/AppState.h"
-#include "app/StatusPanels.h"
-#include "link/LinkTransport.h"
-#include "link/MemoryAccess.h"
+#include "program/AppState.h"
+#include "program/StatusPanels.h"
+#include "link/MeterStack.h"
 #include "link/ReplyWait.h"
 
 #include <QRegularExpression>
@@ -42,10 +41,12 @@ void TestE2eLink::readBlockAndWriteBack()
     StatusPanels panels;
     ScriptedDialogs dialogs;
     auto port = PortOnLink(sim.LinkPath());
-    LinkTransport link(*port, dialogs);
+    AppState state;
+    MeterStack meter(*port, dialogs, state);
+    LinkTransport &link = meter.Link();
     link.SetInterfaceRS232(rs232);
     QObject::connect(&link, &LinkTransport::PanelText, &panels, &StatusPanels::SetText);
-    MemoryAccess memory(link, dialogs);
+    MemoryAccess &memory = meter.Memory();
 
     link.mnuOpen_Click();
     QVERIFY2(port->PortOpen(), qPrintable(dialogs.Texts().join(u'|')));
@@ -54,7 +55,7 @@ void TestE2eLink::readBlockAndWriteBack()
     QString block;
     QString timeOutBefore;
     {
-        ReplyWait wait(link);
+        ReplyWait wait(meter.Talk());
         QVERIFY(wait.PortReady());
         block = wait.Read(memory.ReadCommand(QStringLiteral("50"), QStringLiteral("0100"))).value_or(QString());
         timeOutBefore = wait.Read(memory.ReadCommand(QStringLiteral("01"), QStringLiteral("01E9"))).value_or(QString());
@@ -68,7 +69,7 @@ void TestE2eLink::readBlockAndWriteBack()
     QCOMPARE(memory.WriteRamData(QStringLiteral("01"), QStringLiteral("01E9"), QStringLiteral("1E")),
              QStringLiteral("1E"));
     {
-        ReplyWait wait(link);
+        ReplyWait wait(meter.Talk());
         QCOMPARE(wait.Read(memory.ReadCommand(QStringLiteral("01"), QStringLiteral("01E9"))).value_or(QString()).left(2),
                  QStringLiteral("1E"));
     }

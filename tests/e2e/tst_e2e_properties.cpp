@@ -3,7 +3,7 @@
 
 #include "WhenShown.h"
 #include "WindowOnRealLine.h"
-#include "app/ui/frmTerminalUi.h"
+#include "app/frmTerminalUi.h"
 #include "properties/ui/frmDProp.h"
 #include "link/ReplyWait.h"
 
@@ -75,7 +75,7 @@ void TestE2eProperties::committedValueReachesTheMeter()
     std::optional<QString> timeOut;
     std::optional<QString> pointer;
     window.Talk().Run(Conversation::Origin::Operator, [&] {
-        ReplyWait wait(window.Link());
+        ReplyWait wait(window.Talk());
         timeOut = wait.Read(QStringLiteral("M3002:0101E900"));
         pointer = wait.Read(QStringLiteral("M3002:0201FE00"));
     });

@@ -5,7 +5,7 @@
 // watch waits ends it cleanly; nothing reopens the port while a box waits.
 
 #include "WindowOnRealLine.h"
-#include "app/ui/frmTerminalUi.h"
+#include "app/frmTerminalUi.h"
 #include "monitor/ui/ConnectionBar.h"
 
 #include <QApplication>

@@ -2,8 +2,8 @@
 // start-up connection, live update, Exit, and the meter vanishing mid-run.
 
 #include "WindowOnRealLine.h"
-#include "app/ui/frmTerminalUi.h"
-#include "monitor/ui/CommandSet.h"
+#include "app/frmTerminalUi.h"
+#include "app/CommandSet.h"
 
 #include <QAction>
 #include <QFrame>

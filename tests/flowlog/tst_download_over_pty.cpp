@@ -7,6 +7,8 @@
 #include "device/DeviceConfig.h"
 #include "flowlog/FlowLogDownload.h"
 #include "flowlog/FlowLogTable.h"
+#include "device/MeterCopy.h"
+#include "link/MeterStack.h"
 #include "link/QtSerialComponent.h"
 
 #include <QTemporaryDir>
@@ -32,11 +34,13 @@ struct RealLineDownload
     SimulatedMeterProcess sim{QStringLiteral(KAVRIN_METER_SIM)};
     bool started = false;
     ScriptedDialogs dialogs;
-    GuardedDialogs guarded{dialogs};
     QtSerialComponent port{[this](int) { return sim.LinkPath(); }};
-    LinkTransport link{port, guarded};
-    Conversation talk{link, guarded};
-    MemoryAccess memory{link, guarded};
+    MeterCopy copy;
+    MeterStack meter{port, dialogs, copy};
+    GuardedDialogs &guarded = meter.Dialogs();
+    LinkTransport &link = meter.Link();
+    Conversation &talk = meter.Talk();
+    MemoryAccess &memory = meter.Memory();
     DeviceConfig device;
     FlowLogTable table;
     FlowLogDownload download{device, table, link, talk, memory, guarded};

@@ -264,7 +264,7 @@ private slots:
         DownloadFixture d;
         QSignalSpy states(&d.download, &FlowLogDownload::StateChanged);
         {
-            ReplyWait other(d.f.link); // another meter routine is under way
+            ReplyWait other(d.f.talk); // another meter routine is under way
             d.download.Read(0x0300);
             QCOMPARE(d.download.CurrentState(), FlowLogDownload::State::Waiting);
             QVERIFY(d.Reads().isEmpty());
@@ -279,7 +279,7 @@ private slots:
     {
         DownloadFixture d;
         {
-            ReplyWait other(d.f.link);
+            ReplyWait other(d.f.talk);
             d.download.Read(0x0300);
             d.download.Cancel();
             QCOMPARE(d.download.CurrentState(), FlowLogDownload::State::Idle);
@@ -294,7 +294,7 @@ private slots:
         DownloadFixture d;
         auto *job = new FlowLogDownload(d.device, d.table, d.f.link, d.f.talk, d.f.memory, d.f.guarded);
         {
-            ReplyWait other(d.f.link);
+            ReplyWait other(d.f.talk);
             job->Read(0x0300);
             delete job;
         }

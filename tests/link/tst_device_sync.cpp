@@ -98,7 +98,9 @@ private slots:
         };
         f.sync.SynchronizeDevice();
         QCOMPARE(f.dialogs.Texts(), QStringList{NoConnection});
-        QCOMPARE(Commands(f.port).size(), 9); // the block twice, then every single read
+        // The block twice (the second behind the marker that shows the line in step
+        // after the failure), then every single read.
+        QCOMPARE(Commands(f.port).size(), 10);
         QVERIFY(!f.state.ConfigBlockText.isEmpty());
     }
 
@@ -134,7 +136,7 @@ private slots:
                  (QStringList{NoConnection, QStringLiteral("Communication ERROR. Can not get\r device density!")}));
         QCOMPARE(f.state.Device.FluidDensity, 4242);
         QCOMPARE(f.state.FluidDensityHex, QString());
-        QCOMPARE(Commands(f.port).size(), 8);
+        QCOMPARE(Commands(f.port).size(), 9); // one marker after the failed read
         QVERIFY(!f.state.Device.TotalText.isEmpty());
     }
 

@@ -307,88 +307,78 @@ private slots:
         }
     }
 
-    // After a failed read the line is in doubt. A reply that fits is taken only once
-    // the line has then stayed quiet for the settle interval; a second reply line
-    // (begun or whole) shows that the first was an earlier read's, and the read fails
-    // as out of step, said once, with the line held until it is quiet again. A reply
-    // nobody asked for puts the line in doubt the same way.
-    void aReplyInDoubtIsTakenOnlyOnceTheLineStaysQuiet_data()
+    // Replies carry no tag, but a meter answers in order and a reply's length is its
+    // read's count. After a failed read, or a reply nobody asked for, the next read
+    // goes out behind a marker: a read of a count no read since has used. Every answer
+    // before the marker's own is an earlier read's, dropped and said once; the
+    // marker's reply shows the line in step, and the read gets its own.
+    void aReadOnALineInDoubtGoesOutBehindAMarker_data()
     {
-        QTest::addColumn<QString>("doubtFrom"); // what put the line in doubt
-        QTest::addColumn<QByteArray>("answer"); // what the line brings for the read
-        QTest::addColumn<bool>("taken");
-        for (const char *from : {"time-out", "unasked reply"}) {
-            QTest::addRow("%s, one reply", from) << from << QByteArray(":02\n") << true;
-            QTest::addRow("%s, a second reply", from) << from << QByteArray(":05\n:02\n") << false;
-            QTest::addRow("%s, a second reply begun", from) << from << QByteArray(":05\n:0") << false;
-            QTest::addRow("%s, a prompt after the reply", from) << from << QByteArray(":02\r\n>") << true;
-        }
+        QTest::addColumn<QString>("doubtFrom");
+        QTest::addColumn<bool>("lateAnswers"); // earlier answers come before the marker's
+        // The marker's count is none of the reads' since the line was last in step,
+        // nor two from one of them: its reply cannot be taken for theirs.
+        QTest::addColumn<QString>("marker");
+        QTest::newRow("a time-out whose answer never comes") << "lost answer" << false << "M3002:05010000";
+        QTest::newRow("a reply nobody asked for") << "unasked reply" << false << "M3002:03010000";
+        QTest::newRow("an answer later than time-out and settle together") << "late answer" << true << "M3002:05010000";
+        // The first marker waits in vain behind the late answer; the next one is
+        // answered behind both.
+        QTest::newRow("a marker's answer behind a late one") << "two late answers" << true << "M3002:09010000";
     }
-    void aReplyInDoubtIsTakenOnlyOnceTheLineStaysQuiet()
+    void aReadOnALineInDoubtGoesOutBehindAMarker()
     {
         QFETCH(QString, doubtFrom);
-        QFETCH(QByteArray, answer);
-        QFETCH(bool, taken);
+        QFETCH(bool, lateAnswers);
+        QFETCH(QString, marker);
         LinkFixture f;
         f.Open();
+        MeterModel &meter = f.port.Meter();
         QCOMPARE(f.Read(QStringLiteral("M3002:01014F00")), std::optional<QString>(QStringLiteral("02")));
         QVERIFY(!f.link.InDoubt());
-        if (doubtFrom == u"time-out") {
-            SilentRead failed(f, QStringLiteral("M3002:01014F00"));
-            QTRY_VERIFY(failed.ended);
-        } else {
+        const int beyondSettling = Timing::ReplyTimeoutMs + Timing::SettleIntervalMs() + 100;
+        if (doubtFrom == u"lost answer") {
+            meter.faults().silentAfter = meter.CommandCount();
+            QCOMPARE(f.Read(QStringLiteral("M3002:01014F00")), std::optional<QString>(QString()));
+            meter.faults().silentAfter = -1;
+        } else if (doubtFrom == u"unasked reply") {
             f.port.InjectText(":05\n");
             settle();
+        } else {
+            meter.faults().lateAnswerAt = meter.CommandCount() + 1;
+            meter.faults().lateAnswerMs = doubtFrom == u"late answer" ? beyondSettling : 2 * beyondSettling;
+            QCOMPARE(f.Read(QStringLiteral("M3002:01014F00")), std::optional<QString>(QString()));
+            if (doubtFrom == u"two late answers")
+                QCOMPARE(f.Read(QStringLiteral("M3002:0101E400")), std::optional<QString>(QString()));
         }
         QVERIFY(f.link.InDoubt());
         QTRY_COMPARE(f.link.CurrentState(), LinkTransport::State::Idle);
 
+        f.port.ClearWrites();
         QSignalSpy panelTexts(&f.link, &LinkTransport::PanelText);
-        SilentRead read(f, QStringLiteral("M3002:01014F00"));
-        f.port.InjectText(answer);
-        QTRY_VERIFY(read.ended);
-        if (taken) {
-            QCOMPARE(read.end.outcome, Outcome::Data);
-            QCOMPARE(read.end.data, QStringLiteral("02"));
-            QVERIFY(!f.link.InDoubt());
-            return;
-        }
-        QCOMPARE(read.end.outcome, Outcome::Failed);
-        QCOMPARE(read.end.reason, LinkTransport::OutOfStepText());
-        QCOMPARE(f.link.CurrentState(), LinkTransport::State::Settling);
-        // Held while the line goes on talking, free once it has been quiet.
-        f.port.InjectText(":05\n");
-        QTest::qWait(Timing::SettleIntervalMs() * 2 / 3);
-        QCOMPARE(f.link.CurrentState(), LinkTransport::State::Settling);
-        QTRY_COMPARE(f.link.CurrentState(), LinkTransport::State::Idle);
-        QVERIFY(f.link.InDoubt());
-        QCOMPARE(OutOfStepTexts(panelTexts), 1);
+        QCOMPARE(f.Read(QStringLiteral("M3002:02010900")), std::optional<QString>(QStringLiteral("0000")));
+        QCOMPARE(f.port.WrittenCommands(), (QStringList{marker, QStringLiteral("M3002:02010900")}));
+        QVERIFY(!f.link.InDoubt());
+        QCOMPARE(OutOfStepTexts(panelTexts), lateAnswers ? 1 : 0);
+        // In step again: the next read goes out alone.
+        f.port.ClearWrites();
+        QCOMPARE(f.Read(QStringLiteral("M3002:01014F00")), std::optional<QString>(QStringLiteral("02")));
+        QCOMPARE(f.port.WrittenCommands(), QStringList{QStringLiteral("M3002:01014F00")});
     }
 
-    // While the line is in doubt, a reply far later than the turnaround seen since the
-    // port opened is an earlier read's late answer: the read fails as out of step. A
-    // meter simply that slow shows itself by the quiet after such a reply, and its
-    // next reply is taken.
-    void aReplyFarLaterThanTheTurnaroundSeenIsRefused()
+    // A marker without its reply fails the read, which then never leaves: the line
+    // has not shown it is in step.
+    void aMarkerWithoutItsReplyFailsTheRead()
     {
         LinkFixture f;
         f.Open();
-        QCOMPARE(f.Read(QStringLiteral("M3002:01014F00")), std::optional<QString>(QStringLiteral("02")));
-        {
-            SilentRead failed(f, QStringLiteral("M3002:01014F00"));
-            QTRY_VERIFY(failed.ended);
-        }
-        QTRY_COMPARE(f.link.CurrentState(), LinkTransport::State::Idle);
-        const int late = Timing::LateReplyMarginMs + Timing::ReplyTimeoutMs / 3;
-        QVERIFY(late < Timing::ReplyTimeoutMs);
-        f.port.Meter().faults().silentAfter = -1;
-        f.port.Meter().faults().replyDelayMs = late;
-        QSignalSpy panelTexts(&f.link, &LinkTransport::PanelText);
+        f.port.Meter().faults().silentAfter = 0;
         QCOMPARE(f.Read(QStringLiteral("M3002:01014F00")), std::optional<QString>(QString()));
-        QCOMPARE(OutOfStepTexts(panelTexts), 1);
         QTRY_COMPARE(f.link.CurrentState(), LinkTransport::State::Idle);
-        QCOMPARE(f.Read(QStringLiteral("M3002:01014F00")), std::optional<QString>(QStringLiteral("02")));
-        QVERIFY(!f.link.InDoubt());
+        f.port.ClearWrites();
+        QCOMPARE(f.Read(QStringLiteral("M3002:01014F00")), std::optional<QString>(QString()));
+        QCOMPARE(f.port.WrittenCommands(), QStringList{QStringLiteral("M3002:05010000")});
+        QVERIFY(f.link.InDoubt());
     }
 
     void aLineChangeIsShownAndClearedOnce()
@@ -448,7 +438,7 @@ private slots:
         QSignalSpy lost(&f.link, &LinkTransport::PortLost);
         f.port.LoseDeviceMidReply(3);
         {
-            ReplyWait wait(f.link);
+            ReplyWait wait(f.talk);
             QCOMPARE(wait.Read(QStringLiteral("M3002:50010000")), std::nullopt);
             // The rest of the routine ends at once, without reopening the port.
             QCOMPARE(wait.Read(QStringLiteral("M3002:0101E400")), std::nullopt);
@@ -492,7 +482,7 @@ private slots:
     {
         LinkFixture f;
         {
-            ReplyWait wait(f.link);
+            ReplyWait wait(f.talk);
             QVERIFY(wait.PortReady());
             QCOMPARE(wait.Read(QStringLiteral("M3002:0101E400")), std::optional<QString>(QStringLiteral("05")));
             QCOMPARE(f.link.TransmittedText(), QStringLiteral("M3002:0101E400"));
@@ -501,16 +491,16 @@ private slots:
         f.port.RefuseOpen();
         f.dialogs.messages.clear();
         {
-            ReplyWait wait(f.link);
+            ReplyWait wait(f.talk);
             QVERIFY(!wait.PortReady());
             QCOMPARE(wait.Read(QStringLiteral("M3002:0101E400")), std::nullopt);
-            ReplyWait inner(f.link); // the same routine: no second attempt
+            ReplyWait inner(f.talk); // the same routine: no second attempt
             QVERIFY(!inner.PortReady());
         }
         QCOMPARE(f.dialogs.messages.size(), 1); // the refusal only
         // The next routine is the operator asking again.
         f.port.AcceptOpen();
-        ReplyWait next(f.link);
+        ReplyWait next(f.talk);
         QVERIFY(next.PortReady());
     }
 

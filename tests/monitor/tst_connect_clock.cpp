@@ -1,6 +1,6 @@
 // The connect-time panel text, and the panel emptied when the clock stops.
 
-#include "app/StatusPanels.h"
+#include "program/StatusPanels.h"
 #include "common/Timing.h"
 #include "monitor/ConnectClock.h"
 

@@ -3,7 +3,7 @@
 // the recorder's states, and writes that fail.
 
 #include "ScriptedDialogs.h"
-#include "app/AppState.h"
+#include "program/AppState.h"
 #include "common/EventWait.h"
 #include "monitor/DataLogRecorder.h"
 

@@ -45,7 +45,7 @@ struct SessionFixture : LinkFixture
         return session.LogOpen();
     }
 
-    TerminalSession session{state, link, talk, port, guarded};
+    TerminalSession session{state, link, talk, guarded};
     QString shown;           // everything the pane was given, in order
     qsizetype gotBytes = 0;  // characters the line delivered
     QTemporaryDir dir;

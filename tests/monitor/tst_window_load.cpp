@@ -3,7 +3,7 @@
 // on the wire, and the start-up timer then starts the start-up connection.
 
 #include "LinkFixture.h"
-#include "app/SettingsStore.h"
+#include "program/SettingsStore.h"
 #include "monitor/DataLogRecorder.h"
 #include "monitor/LiveUpdate.h"
 #include "monitor/WindowLoad.h"

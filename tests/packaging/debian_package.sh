@@ -24,6 +24,8 @@ for path in ./usr/bin/kavrin-terminal ./usr/bin/kavrin-meter-sim ./usr/bin/kavri
             ./usr/share/icons/hicolor/256x256/apps/kavrin-terminal.png \
             ./usr/share/man/man1/kavrin-terminal.1.gz ./usr/share/man/man1/kavrin-comport.1.gz \
             ./usr/share/man/man1/kavrin-meter-sim.1.gz ./usr/share/man/man1/kavrin-cli.1.gz \
+            ./usr/bin/kavrin-gateway ./usr/share/man/man1/kavrin-gateway.1.gz \
+            ./usr/lib/systemd/system/kavrin-gateway@.service ./usr/lib/sysusers.d/kavrin-gateway.conf \
             ./usr/share/doc/kavrin-terminal/copyright; do
   grep -qxF "$path" <<<"$contents" || fail "$path is not in the package:
 $contents"
@@ -32,7 +34,7 @@ done
 [ "$(dpkg-deb -f "$deb" Package)" = kavrin-terminal ] || fail "Package: $(dpkg-deb -f "$deb" Package)"
 [ "$(dpkg-deb -f "$deb" Version)" = "$version-1" ] || fail "Version: $(dpkg-deb -f "$deb" Version)"
 depends=$(dpkg-deb -f "$deb" Depends)
-for library in libqt6core6 libqt6widgets6 libqt6serialport6; do
+for library in libqt6core6 libqt6widgets6 libqt6serialport6 libmosquitto1; do
   grep -q "$library" <<<"$depends" || fail "Depends lacks $library: $depends"
 done
 # Each field is read into a variable before it is searched: under pipefail, grep -q
@@ -50,10 +52,21 @@ for field in Files Copyright License; do
   grep -q "^$field: " "$copyright" || fail "the copyright file has no $field field"
 done
 # Every manual page reads without a warning from man.
-for page in kavrin-terminal kavrin-cli kavrin-comport kavrin-meter-sim; do
+for page in kavrin-terminal kavrin-cli kavrin-comport kavrin-meter-sim kavrin-gateway; do
   warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$unpacked/usr/share/man/man1/$page.1.gz" 2>&1 >/dev/null)
   [ -z "$warnings" ] || fail "man $page: $warnings"
   shown=$(LC_ALL=C.UTF-8 MANWIDTH=80 man -l "$unpacked/usr/share/man/man1/$page.1.gz" 2>/dev/null)
   grep -q "^NAME" <<<"$shown" || fail "man $page shows no NAME section"
 done
+# The gateway's service: its own system user in dialout, restarted on failure, its
+# queue under the state directory; the user made when the package is configured.
+unit="$unpacked/usr/lib/systemd/system/kavrin-gateway@.service"
+for line in 'User=kavrin-gateway' 'SupplementaryGroups=dialout' 'Restart=on-failure' \
+            'StateDirectory=kavrin-gateway/%i' 'ExecStart=/usr/bin/kavrin-gateway --name %i'; do
+  grep -qxF "$line" "$unit" || fail "the unit has no line $line"
+done
+control="$out/control"
+dpkg-deb -e "$deb" "$control" || fail "dpkg-deb -e"
+[ -x "$control/postinst" ] || fail "the package makes no gateway user (no postinst)"
+grep -q 'sysusers.d/kavrin-gateway.conf' "$control/postinst" || fail "postinst does not make the gateway's user"
 echo "package holds: $(basename "$deb")"

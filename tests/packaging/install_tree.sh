@@ -16,16 +16,18 @@ rm -f "$dest.log"
 
 sizes=(16 22 24 32 48 64 128 256)
 expected=(usr/bin/kavrin-terminal usr/bin/kavrin-meter-sim usr/bin/kavrin-comport usr/bin/kavrin-cli
+          usr/bin/kavrin-gateway usr/lib/systemd/system/kavrin-gateway@.service usr/lib/sysusers.d/kavrin-gateway.conf
+          usr/share/doc/kavrin-terminal/gateway-example.conf
           usr/share/applications/kavrin-terminal.desktop usr/share/doc/kavrin-terminal/README.md
           usr/share/doc/kavrin-terminal/copyright)
-for program in kavrin-terminal kavrin-cli kavrin-comport kavrin-meter-sim; do expected+=("usr/share/man/man1/$program.1.gz"); done
+for program in kavrin-terminal kavrin-cli kavrin-comport kavrin-meter-sim kavrin-gateway; do expected+=("usr/share/man/man1/$program.1.gz"); done
 for size in "${sizes[@]}"; do expected+=("usr/share/icons/hicolor/${size}x${size}/apps/kavrin-terminal.png"); done
 for picture in "$source"/docs/*.png; do expected+=("usr/share/doc/kavrin-terminal/docs/$(basename "$picture")"); done
 differences=$(diff <(printf '%s\n' "${expected[@]}" | sort) <(cd "$dest" && find . -type f -o -type l | sed 's|^\./||' | sort))
 [ -z "$differences" ] || fail "installed files differ from the rules (< expected, > installed):
 $differences"
 
-for program in kavrin-terminal kavrin-meter-sim kavrin-comport kavrin-cli; do
+for program in kavrin-terminal kavrin-meter-sim kavrin-comport kavrin-cli kavrin-gateway; do
   [ -x "$dest/usr/bin/$program" ] || fail "$program is not executable"
   out=$("$dest/usr/bin/$program" --version) || fail "installed $program --version failed"
   [[ "$out" == *" $version" ]] || fail "installed $program --version: $out"

@@ -3,10 +3,10 @@
 # mistyped option prints the usage on standard error and exits with status 2. The
 # terminal answers them without a display: it is run with none here, so a window
 # system reached before the options are read would end it at once.
-#   program_options.sh TERMINAL METER_SIM COMPORT VERSION CLI
+#   program_options.sh TERMINAL METER_SIM COMPORT VERSION CLI GATEWAY
 set -uo pipefail
 . "$(dirname "$0")/common.sh"
-terminal=$1 sim=$2 comport=$3 version=$4 cli=$5
+terminal=$1 sim=$2 comport=$3 version=$4 cli=$5 gateway=$6
 work=$(mktemp -d); trap 'rm -rf "$work"' EXIT
 export XDG_CONFIG_HOME="$work/config"
 
@@ -20,7 +20,7 @@ expect() { # STATUS STREAM PATTERN WHAT
   grep -qE -- "$3" "$work/$2" || fail "$4: no '$3' in std$2: $(cat "$work/$2")"
 }
 
-for program in "$terminal" "$sim" "$comport" "$cli"; do
+for program in "$terminal" "$sim" "$comport" "$cli" "$gateway"; do
   name=$(basename "$program")
   for option in --help -h; do
     run "$program" $option
@@ -38,7 +38,7 @@ done
 
 run "$terminal" --version
 [ "$(cat "$work/out")" = "Kavrin Terminal $version" ] || fail "terminal --version: $(cat "$work/out")"
-for program in "$sim" "$comport" "$cli"; do
+for program in "$sim" "$comport" "$cli" "$gateway"; do
   run "$program" --version
   [ "$(cat "$work/out")" = "$(basename "$program") $version" ] || fail "$program --version: $(cat "$work/out")"
 done

@@ -1,9 +1,9 @@
 // The terminal's command line as a value: what each line asks for, and --device as
 // the device of Com1 for one run, with the stored bindings left as they were.
 
-#include "app/CommandLine.h"
-#include "app/SettingsStore.h"
-#include "app/UnitSlotFile.h"
+#include "program/CommandLine.h"
+#include "program/SettingsStore.h"
+#include "program/UnitSlotFile.h"
 #include "link/PortBindings.h"
 #include "link/QtSerialComponent.h"
 #include "sim/PseudoTerminal.h"

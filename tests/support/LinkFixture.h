@@ -3,15 +3,11 @@
 // scripted operator and shortened intervals.
 
 #include "ScriptedDialogs.h"
-#include "app/AppState.h"
-#include "app/StatusPanels.h"
+#include "program/AppState.h"
+#include "program/StatusPanels.h"
 #include "common/EventWait.h"
-#include "common/GuardedDialogs.h"
 #include "common/Timing.h"
-#include "link/Conversation.h"
-#include "link/DeviceSync.h"
-#include "link/LinkTransport.h"
-#include "link/MemoryAccess.h"
+#include "link/MeterStack.h"
 #include "link/ReplyWait.h"
 #include "sim/FakeSerialComponent.h"
 
@@ -33,7 +29,6 @@ inline void ShortenIntervals()
     Timing::TerminalStreamFrameMs = 40;
     Timing::ImportPaceMs = 5;
     Timing::LineSettleMs = 150;
-    Timing::LateReplyMarginMs = 50;
 }
 
 struct LinkFixture
@@ -52,17 +47,18 @@ struct LinkFixture
     // the port is gone.
     std::optional<QString> Read(const QString &command)
     {
-        ReplyWait wait(link);
+        ReplyWait wait(talk);
         return wait.Read(command);
     }
 
     AppState state;
     StatusPanels panels;
     ScriptedDialogs dialogs;                // the operator
-    GuardedDialogs guarded{dialogs};        // as the program's routines see the operator
     FakeSerialComponent port;
-    LinkTransport link{port, guarded};
-    Conversation talk{link, guarded};
-    MemoryAccess memory{link, guarded};
-    DeviceSync sync{state, link, memory, guarded};
+    MeterStack meter{port, dialogs, state};
+    GuardedDialogs &guarded = meter.Dialogs(); // as the program's routines see the operator
+    LinkTransport &link = meter.Link();
+    Conversation &talk = meter.Talk();
+    MemoryAccess &memory = meter.Memory();
+    DeviceSync &sync = meter.Sync();
 };

@@ -3,10 +3,10 @@
 // of its own and a scripted operator.
 
 #include "LinkFixture.h"
-#include "app/SettingsStore.h"
-#include "app/ui/frmTerminal.h"
-#include "app/ui/frmTerminalUi.h"
-#include "monitor/ui/CommandSet.h"
+#include "program/SettingsStore.h"
+#include "app/frmTerminal.h"
+#include "app/frmTerminalUi.h"
+#include "app/CommandSet.h"
 #include "monitor/ui/TerminalPane.h"
 
 #include <QAction>

@@ -68,16 +68,6 @@ QFrame *Panel(const QString &objectName)
     return frame;
 }
 
-QString PageCaption(DialogPage page)
-{
-    switch (page) {
-    case DialogPage::General: return QStringLiteral("General...");
-    case DialogPage::Miscellaneous: return QStringLiteral("Miscellaneous...");
-    case DialogPage::Linearizer: return QStringLiteral("Linearizer...");
-    }
-    return {};
-}
-
 QStringList ListTexts(Param id)
 {
     return id == Param::EngUnitCode ? Units::EngUnitListTexts() : Units::TimeBaseListTexts();
@@ -198,9 +188,9 @@ frmDProp::frmDProp(MeterCopy &meter, ConfirmedValues &confirmed, MemoryAccess &m
     programNote->setAlignment(Qt::AlignCenter);
     programLayout->addWidget(programNote);
 
-    tabSettings->addTab(generalPage, PageCaption(DialogPage::General));
-    tabSettings->addTab(miscellaneousPage, PageCaption(DialogPage::Miscellaneous));
-    tabSettings->addTab(linearizerPage, PageCaption(DialogPage::Linearizer));
+    tabSettings->addTab(generalPage, QString(DeviceParameterMap::PageCaption(DialogPage::General)));
+    tabSettings->addTab(miscellaneousPage, QString(DeviceParameterMap::PageCaption(DialogPage::Miscellaneous)));
+    tabSettings->addTab(linearizerPage, QString(DeviceParameterMap::PageCaption(DialogPage::Linearizer)));
     tabSettings->addTab(programPage, QStringLiteral("Program..."));
     tabSettings->setCurrentIndex(0);
 
@@ -342,7 +332,7 @@ void frmDProp::buildMiscellaneous(QWidget *page)
     for (const OutputFlagOption &group : DeviceParameterMap::OutputFlagOptions()) options->addWidget(buildOptionGroup(group));
     options->addStretch(1);
 
-    QGroupBox *totalizer = Card(QStringLiteral("Totalizer Reading"), QStringLiteral("fraTotalizer"));
+    QGroupBox *totalizer = Card(QString(DeviceParameterMap::TotalizerFrame().caption), QStringLiteral("fraTotalizer"));
     lblTotal = new QLabel;
     lblTotal->setObjectName(QStringLiteral("lblTotal"));
     QFont digits = QFontDatabase::systemFont(QFontDatabase::FixedFont);

@@ -1,19 +1,16 @@
 #pragma once
-// The commissioning report as a PDF: the content laid out as a text document of
-// headings and tables (A4, paged by the document), the flow log's chart drawn as a
-// picture in it.
+// The commissioning report as a PDF: the content laid out in blocks (headings,
+// labelled fields, tables, the flow log's figure, the sign-off) that PageFlow puts
+// onto pages of the content's paper, with a footer naming the meter, the date and
+// "page n of m" on each. The text is drawn as text in an embedded font, so that it
+// can be searched and copied; the figure is drawn as lines, not as a picture.
 
 #include "report/ReportContent.h"
 
 #include <QByteArray>
-#include <QImage>
 
 namespace ReportPdf {
 
 QByteArray Render(const ReportContent &content);
-
-// The chart's picture: the samples as a line over their number, with the value
-// range written beside the axis.
-QImage ChartImage(const ReportContent::Chart &chart);
 
 } // namespace ReportPdf

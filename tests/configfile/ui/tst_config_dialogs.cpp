@@ -233,7 +233,8 @@ void TestConfigDialogs::importMeterSilentAtRecord5()
     QVERIFY(QTest::qWaitFor([&] {
         return f.dialogs.Texts().last().endsWith(QStringLiteral(" Can not get device configuration data!"));
     }, 5000));
-    QCOMPARE(f.Wire().last(), BlockRead);
+    // Its block read waits behind the marker the silent meter leaves unanswered.
+    QCOMPARE(f.Wire().last(), QStringLiteral("M3002:07010000"));
     QCOMPARE(f.dialogs.Count(Terminated), 1);
 }
 

@@ -4,7 +4,7 @@
 #include "Readability.h"
 #include "WhenShown.h"
 #include "WindowFixture.h"
-#include "app/ui/WidgetDialogs.h"
+#include "app/WidgetDialogs.h"
 #include "device/DeviceConfig.h"
 #include "flowlog/FlowLogTable.h"
 #include "flowlog/ui/frmAutoTune.h"

@@ -1,0 +1,170 @@
+#pragma once
+// The main window: it owns the serial component's link, the status bars
+// and the communication monitor, and composes the behaviour of each subsystem. Its
+// load (WindowLoad) restores the settings and hands over to the start-up connection; Exit and the
+// window's own close are the two ways out.
+
+#include "program/AppState.h"
+#include "program/PortProperties.h"
+#include "program/Shutdown.h"
+#include "program/StatusPanels.h"
+#include "flowlog/FlowLogTable.h"
+#include "device/ConfirmedValues.h"
+#include "link/MeterStack.h"
+#include "program/CommandStates.h"
+#include "monitor/ConnectClock.h"
+#include "monitor/ConnectionState.h"
+#include "monitor/DataLogRecorder.h"
+#include "monitor/LiveUpdate.h"
+#include "monitor/ReconnectWatcher.h"
+#include "monitor/TerminalSession.h"
+#include "monitor/WindowLoad.h"
+#include "program/ui/Shell.h"
+#include "report/ReportContent.h"
+
+#include <QHash>
+#include <QMainWindow>
+#include <QTimer>
+#include <functional>
+#include <memory>
+
+class CsvReadingLog;
+class FullScaleRescale;
+class MemoryWrite;
+class ScaleFactorAdjustment;
+namespace CalibrationInstall { struct Calibration; }
+namespace MonitorInstall { struct Comforts; }
+class DesktopManners;
+class PollWatch;
+class TerminalOptionsView;
+class TrendPane;
+class CommandLock;
+class CommandSet;
+class QAction;
+class SerialComponent;
+class SettingsStore;
+class TerminalPane;
+class frmTerminalUi;
+
+class frmTerminal : public QMainWindow, public Shell
+{
+    Q_OBJECT
+public:
+    // The window borrows the port, the operator's dialogs and the settings store;
+    // they must outlive it. Constructing it runs the window's load.
+    frmTerminal(SerialComponent &port, OperatorDialogs &dialogs, SettingsStore &store,
+                QWidget *parent = nullptr);
+    ~frmTerminal() override;
+
+    void mnuFileExit_Click();
+
+    // Where Exit writes "setup.dat" (the program's folder unless changed).
+    void SetUnitSlotPath(const QString &path) { shutdown_.SetUnitSlotPath(path); }
+
+    AppState &State() { return state_; }
+    StatusPanels &Panels() { return panels_; }
+    MeterStack &Meter() { return meter_; }
+    LinkTransport &Link() { return meter_.Link(); }
+    Conversation &Talk() { return meter_.Talk(); }
+    DeviceSync &Sync() { return meter_.Sync(); }
+    MemoryAccess &Memory() { return meter_.Memory(); }
+    LiveUpdate &Live() { return live_; }
+    ConfirmedValues &Confirmed() { return confirmed_; }
+    frmTerminalUi &Ui() { return *ui_; }
+    CommandSet &Commands() { return *commands_; }
+    TerminalPane &Terminal() { return *terminal_; }
+    TerminalSession &Session() { return session_; }
+    DataLogRecorder &Recorder() { return recorder_; }
+    PortProperties &Properties() { return properties_; }
+    WindowLoad &Startup() { return startup_; }
+    ConnectionState &Connection() { return connection_; }
+    ReconnectWatcher &Reconnect() { return reconnect_; }
+    MemoryWrite &MemWrite();
+    FullScaleRescale &Rescale();
+    ScaleFactorAdjustment &Calibration();
+    CsvReadingLog &CsvLog();
+    TrendPane &Trend();
+    TerminalOptionsView &TerminalOptions();
+    DesktopManners &Manners() { return *manners_; }
+    // Runs the routine of a menu entry or, by key, of a toolbar button, as a click
+    // on it does.
+    void RunMenu(Command command) override;
+    void RunMenu(const QString &name) { RunMenu(::Commands::ByName(name)); }
+    void RunButton(const QString &key);
+    // True once the window has closed for good (the program ends).
+    bool Ended() const override { return shutdown_.Ended(); }
+
+    // The shell the features install themselves into.
+    void On(Command command, std::function<void()> handler) override;
+    void OnRoutine(Command command, std::function<void()> routine) override;
+    QAction *Action(Command command) override;
+    QAction *Button(ToolButton button) override;
+    QWidget *Window() override;
+    QGroupBox *ServicePanel(ServiceFrame frame) override;
+    QWidget *PanelArea() override;
+    QWidget *ClientArea() override;
+    void AddAboveStatusBars(QWidget *bar) override;
+    void AddDock(QDockWidget *pane, Qt::DockWidgetArea area) override;
+    QPlainTextEdit *TerminalText() override;
+    QStatusBar *StatusBar() override;
+    void OnUpdateSwitched(QObject *context, std::function<void(bool active)> handler) override;
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void load();
+    void wireLink();
+    void wireLiveUpdate();
+    void wireCommands();
+    void wireLogsAndTerminal();
+    // The features that install themselves, and the window's hooks they tie into.
+    void installFeatures();
+    void lockForRescale(bool open);
+    void chainTabAfterServicePanels(QWidget *last);
+    void chainTabAfterMonitor(QWidget *first, QWidget *last);
+    // The quit question's list: what a quit would cut short.
+    QStringList running();
+    void keepFlowLogChart(const FlowLogTable &table, const QString &source); // after the download or the viewer closes
+    CommissioningReport::Sources reportSources();
+    // The monitor's comforts (CSV reading log, trend, terminal display options,
+    // connection bar) and the desktop manners.
+    void wireComfort();
+    void showFileCommands();
+    void showCommandStates(const CommandStates::States &states);
+    void setEnabled(Command command, bool enabled);
+    void showPortState(bool open);
+    void applyUpdateState(bool active);
+    void toggleMonitor();
+    void showAbout();
+
+    SettingsStore &store_;
+    SerialComponent &port_;
+    AppState state_;
+    StatusPanels panels_;
+    MeterStack meter_;
+    LiveUpdate live_;
+    ConnectClock clock_;
+    ConfirmedValues confirmed_; // lives as long as the program, rewritten at each opening
+    std::unique_ptr<frmTerminalUi> ui_;
+    std::unique_ptr<CommandSet> commands_;
+    std::unique_ptr<TerminalPane> terminal_;
+    QHash<Command, std::function<void()>> routines_;
+    DataLogRecorder recorder_;
+    TerminalSession session_;
+    PortProperties properties_;
+    // Service access, the memory write panel, the rescale and the scale factor adjustment.
+    std::unique_ptr<CalibrationInstall::Calibration> calibration_;
+    std::unique_ptr<CommandLock> rescaleLock_;
+    std::unique_ptr<FlowLogTable> flowLog_; // the samples of the last download or the file last viewed
+    // The report's chart of that flow log: the viewer empties the table when it opens,
+    // so the report keeps its own copy of the last one seen.
+    std::optional<ReportContent::Chart> flowLogChart_;
+    Shutdown shutdown_;
+    std::unique_ptr<MonitorInstall::Comforts> comforts_;
+    DesktopManners *manners_ = nullptr;   // the window's
+    ConnectionState connection_;
+    ReconnectWatcher reconnect_;
+    WindowLoad startup_;
+};

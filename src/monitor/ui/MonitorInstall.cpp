@@ -1,0 +1,109 @@
+#include "monitor/ui/MonitorInstall.h"
+
+#include "link/MeterStack.h"
+#include "monitor/ConnectionState.h"
+#include "monitor/LiveUpdate.h"
+#include "monitor/ReconnectWatcher.h"
+#include "monitor/TerminalSession.h"
+#include "monitor/ui/ConnectionBar.h"
+#include "monitor/ui/CsvLogIndicator.h"
+#include "monitor/ui/TrendPane.h"
+#include "program/AppState.h"
+#include "program/ui/Shell.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QPushButton>
+#include <QStatusBar>
+
+namespace MonitorInstall {
+
+namespace {
+
+void InstallCsvLog(Shell &shell, Comforts &c)
+{
+    QObject::connect(c.pollWatch.get(), &PollWatch::Polled, c.csvLog.get(), &CsvReadingLog::Write);
+    shell.On(Command::mnuCsvLogO, [&c] { c.csvLog->OpenCsvLog(); });
+    shell.On(Command::mnuCsvLogC, [&c] { c.csvLog->Close(); });
+    QObject::connect(c.csvLog.get(), &CsvReadingLog::StateChanged, c.csvLog.get(), [&shell, &c] {
+        shell.Action(Command::mnuCsvLogO)->setEnabled(!c.csvLog->Recording());
+        shell.Action(Command::mnuCsvLogC)->setEnabled(c.csvLog->Recording());
+    });
+    shell.StatusBar()->addPermanentWidget(new CsvLogIndicator(*c.csvLog, shell.StatusBar()));
+}
+
+void InstallTrend(Shell &shell, Comforts &c)
+{
+    // Below the reading, across the window: beside it the pane would narrow the
+    // status panels until their texts were cut.
+    c.trend = new TrendPane(shell.Window());
+    shell.AddDock(c.trend, Qt::BottomDockWidgetArea);
+    c.trend->hide();
+    QObject::connect(c.pollWatch.get(), &PollWatch::Polled, c.trend, &TrendPane::Add);
+    shell.On(Command::mnuTrend, [trend = c.trend] { trend->setVisible(!trend->isVisible()); });
+    // The pane is hidden once more while the window is taken down, after the command
+    // set has gone: the entry is reached directly, never through the set.
+    QAction *trendEntry = shell.Action(Command::mnuTrend);
+    QObject::connect(c.trend, &QDockWidget::visibilityChanged, trendEntry,
+                     [trendEntry, trend = c.trend] { trendEntry->setChecked(!trend->isHidden()); });
+}
+
+void InstallTerminalOptions(Shell &shell, MeterStack &meter, const Monitor &monitor, Comforts &c)
+{
+    c.terminalOptions = std::make_unique<TerminalOptionsView>(shell.TerminalText());
+    const auto option = [&shell, &c](Command command, bool TerminalDisplay::Options::*field) {
+        shell.On(command, [&shell, &c, command, field] {
+            TerminalDisplay::Options options = c.terminalOptions->Options();
+            options.*field = !(options.*field);
+            c.terminalOptions->SetOptions(options);
+            shell.Action(command)->setChecked(options.*field);
+        });
+    };
+    option(Command::mnuTermStamps, &TerminalDisplay::Options::timeStamps);
+    option(Command::mnuTermSent, &TerminalDisplay::Options::sentShown);
+    option(Command::mnuTermHex, &TerminalDisplay::Options::hex);
+    // The pane shows the line's traffic only while Update is off.
+    AppState &state = monitor.state;
+    TerminalOptionsView *view = c.terminalOptions.get();
+    QObject::connect(&meter.Link(), &LinkTransport::Received, view, [&state, view](const QString &chunk) {
+        if (!state.UpdateActive) view->Received(chunk);
+    });
+    QObject::connect(&meter.Link(), &LinkTransport::TransmittedTextChanged, view, [&state, view](const QString &command) {
+        if (!state.UpdateActive) view->SentCommand(command);
+    });
+    QObject::connect(&monitor.session, &TerminalSession::KeysSent, view, &TerminalOptionsView::Typed);
+    // The view takes received text at the pane's frame.
+    QObject::connect(&monitor.session, &TerminalSession::Show, view, [view] { view->Flush(); });
+}
+
+void InstallConnectionBar(Shell &shell, const Monitor &monitor, const TabChain &barTab)
+{
+    // A thin bar right above the status bars; Retry is the Synchronize command.
+    auto *bar = new ConnectionBar(monitor.connection, shell.ClientArea());
+    shell.AddAboveStatusBars(bar);
+    barTab(bar->cmdRetry, bar->chkReconnect);
+    ReconnectWatcher &reconnect = monitor.reconnect;
+    bar->SetReconnectChecked(reconnect.Enabled());
+    QObject::connect(bar, &ConnectionBar::ReconnectToggled, &reconnect, &ReconnectWatcher::SetEnabled);
+    QObject::connect(bar, &ConnectionBar::RetryClicked, bar, [&shell] { shell.RunMenu(Command::mnuDeviceSinhronize); });
+    QObject::connect(&reconnect, &ReconnectWatcher::NoteChanged, &monitor.connection, &ConnectionState::SetNote);
+    reconnect.SetDialogOpen([] { return QApplication::activeModalWidget() != nullptr; });
+}
+
+} // namespace
+
+std::unique_ptr<Comforts> Install(Shell &shell, MeterStack &meter, const Monitor &monitor, const TabChain &barTab)
+{
+    auto comforts = std::make_unique<Comforts>();
+    Comforts &c = *comforts;
+    c.pollWatch = std::make_unique<PollWatch>(meter.Link(), monitor.live);
+    c.csvLog = std::make_unique<CsvReadingLog>(meter.Dialogs());
+    InstallCsvLog(shell, c);
+    InstallTrend(shell, c);
+    InstallTerminalOptions(shell, meter, monitor, c);
+    InstallConnectionBar(shell, monitor, barTab);
+    return comforts;
+}
+
+} // namespace MonitorInstall

@@ -1,0 +1,49 @@
+#pragma once
+// The monitor's comforts in the main window: the CSV reading log with its status-bar
+// indicator, the trend pane, the terminal pane's display options, and the connection
+// bar with its reconnect switch. Live update, the recorder and the terminal session
+// are built by the window before; these tie into them.
+
+#include "monitor/CsvReadingLog.h"
+#include "monitor/PollWatch.h"
+#include "monitor/ui/TerminalOptionsView.h"
+
+#include <functional>
+#include <memory>
+
+class ConnectionState;
+class LiveUpdate;
+class MeterStack;
+class ReconnectWatcher;
+class Shell;
+class TerminalSession;
+class TrendPane;
+struct AppState;
+
+namespace MonitorInstall {
+
+// What the window keeps while it lives (the trend pane is a dock of the window).
+struct Comforts
+{
+    std::unique_ptr<PollWatch> pollWatch;
+    std::unique_ptr<CsvReadingLog> csvLog;
+    TrendPane *trend = nullptr;
+    std::unique_ptr<TerminalOptionsView> terminalOptions;
+};
+
+// The parts of the monitor the comforts follow.
+struct Monitor
+{
+    AppState &state;
+    LiveUpdate &live;
+    TerminalSession &session;
+    ConnectionState &connection;
+    ReconnectWatcher &reconnect;
+};
+
+// The window's Tab chain: the connection bar's controls come after the monitor's.
+using TabChain = std::function<void(QWidget *first, QWidget *last)>;
+
+std::unique_ptr<Comforts> Install(Shell &shell, MeterStack &meter, const Monitor &monitor, const TabChain &barTab);
+
+} // namespace MonitorInstall
