@@ -3,6 +3,7 @@
 #include "link/PortLock.h"
 
 #include <QMetaObject>
+#include <utility>
 
 namespace {
 
@@ -142,8 +143,12 @@ void QtSerialComponent::SetReceiveGathering(int milliseconds)
 
 void QtSerialComponent::received()
 {
-    if (lost_ || releasing_) return;
-    if (gatherMs_ == 0) {
+    if (lost_) return;
+    if (gatherMs_ == 0 || releasing_) {
+        // At once; or the rest of a batch just released, read in one go, after
+        // which gathering goes on.
+        releasing_ = false;
+        if (gatherMs_ > 0) port_device_.setReadBufferSize(1);
         emit OnComm(CommEvent::Receive);
     } else if (!batchOpen_) {
         // The first character of a batch is in, and the port's buffer of one is
@@ -156,14 +161,13 @@ void QtSerialComponent::received()
 void QtSerialComponent::releaseBatch()
 {
     batch_.stop();
-    batchOpen_ = false;
+    const bool wasOpen = std::exchange(batchOpen_, false);
     if (!port_device_.isOpen()) return;
+    // The port reads again, all the system has kept for it at its next turn; what
+    // it holds already is signalled now. The port is read only through its own
+    // notifier, so no read of it ever finds the line empty.
+    releasing_ = wasOpen && gatherMs_ > 0;
     port_device_.setReadBufferSize(0);
-    // What the system holds for the port now joins the batch: one read, one event.
-    releasing_ = true;
-    if (!port_device_.waitForReadyRead(0) && !lost_) port_device_.clearError(); // nothing more had come
-    releasing_ = false;
-    if (gatherMs_ > 0) port_device_.setReadBufferSize(1);
     if (!lost_ && port_device_.bytesAvailable() > 0) emit OnComm(CommEvent::Receive);
 }
 
@@ -236,6 +240,7 @@ void QtSerialComponent::close()
 {
     batch_.stop();
     batchOpen_ = false;
+    releasing_ = false;
     if (port_device_.isOpen()) port_device_.close();
     port_device_.clearError();
     devicePath_.clear();

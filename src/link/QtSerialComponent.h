@@ -39,7 +39,8 @@ public:
 
     // While gathering, the port stops reading after the first character of a batch
     // (a read buffer of one character); the system keeps what follows until the
-    // batch's time is up, and the batch is then read and signalled at once.
+    // batch's time is up. Then the first character is signalled, and the rest is
+    // read in one go at the port's next turn and signalled at once.
     void SetReceiveGathering(int milliseconds) override;
 
 private:
@@ -67,5 +68,5 @@ private:
     int gatherMs_ = 0;
     QTimer batch_;             // the gathering batch's time
     bool batchOpen_ = false;   // its first character is in
-    bool releasing_ = false;
+    bool releasing_ = false;   // a batch was released: its rest comes at once
 };

@@ -82,10 +82,11 @@ public:
     virtual QString DevicePath() const { return {}; }
 
     // How soon received characters are signalled. 0: at once, each chunk as it comes
-    // (a read awaits its reply); characters received before the call are signalled
-    // within it. Above 0: a component may gather what comes for up to that many
-    // milliseconds and signal it as one Receive, so a stream nobody waits for wakes
-    // the program a few dozen times a second rather than at every chunk.
+    // (a read awaits its reply); characters the component holds already are
+    // signalled within the call. Above 0: a component may gather what comes for up
+    // to that many milliseconds and signal it in one or two Receive events, so a
+    // stream nobody waits for wakes the program a few dozen times a second rather
+    // than at every chunk.
     virtual void SetReceiveGathering(int milliseconds) { Q_UNUSED(milliseconds) }
 
 signals:

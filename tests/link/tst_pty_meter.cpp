@@ -261,8 +261,9 @@ void TestPtyMeter::deviceLostIsReportedOnce()
 
 void TestPtyMeter::gatheredTextComesAsOneEvent()
 {
-    // While gathering, what comes waits for its batch's time and is then signalled
-    // as one Receive; switching to at-once hands over what waits within the call.
+    // While gathering, what comes waits for its batch's time; switching to at-once
+    // hands over what the port holds within the call, and the rest the system kept
+    // in one more event.
     PseudoTerminal line;
     QString error;
     QVERIFY2(line.Open(&error), qPrintable(error));
@@ -279,18 +280,21 @@ void TestPtyMeter::gatheredTextComesAsOneEvent()
     QCOMPARE(rec.events, QList<int>{});
     port.SetReceiveGathering(0);
     QCOMPARE(rec.events, QList<int>{CommEvent::Receive});
-    QCOMPARE(rec.received, QByteArray("abcdef"));
+    QCOMPARE(rec.received, QByteArray("a"));
+    QTRY_COMPARE(rec.received, QByteArray("abcdef"));
+    QCOMPARE(rec.events.size(), 2);
 
     // At once: each chunk as it comes.
     write("g");
     QTRY_COMPARE(rec.received, QByteArray("abcdefg"));
-    QCOMPARE(rec.events.size(), 2);
-
-    // A batch's time ends by itself.
-    port.SetReceiveGathering(30);
-    write("hi");
-    QTRY_COMPARE(rec.received, QByteArray("abcdefghi"));
     QCOMPARE(rec.events.size(), 3);
+
+    // A batch's time ends by itself, and what came during it follows in one event.
+    port.SetReceiveGathering(300);
+    write("hi");
+    write("jk");
+    QTRY_COMPARE(rec.received, QByteArray("abcdefghijk"));
+    QCOMPARE(rec.events.size(), 5);
 }
 
 void TestPtyMeter::simulatorExitsCleanly()
