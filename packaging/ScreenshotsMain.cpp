@@ -3,9 +3,10 @@
 // window during it, then opens each dialog in turn and saves it, then the service
 // panels with their password dialogs, and last the flow log download after a Read
 // and the chart viewer on what it read; then each page of a commissioning report of
-// the session as pdftoppm draws it; PNG files in DIR.
+// the session as pdftoppm draws it; PNG files in DIR. With --dark, on a dark
+// desktop palette, and every page of each tabbed dialog besides.
 // scripts/screenshots.sh runs it under Xvfb against the simulated meter.
-//   kavrin-screenshots DEVICE DIR
+//   kavrin-screenshots [--dark] DEVICE DIR
 
 #include "program/CommandLine.h"
 #include "program/SettingsStore.h"
@@ -42,6 +43,7 @@
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QRadioButton>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -136,6 +138,23 @@ private:
     QString entry_;
     QString file_;
 };
+
+// The pages after the first of each tabbed part of `dialog`, as "device-properties-2.png"
+// and on for "device-properties.png"; the first page is shown again afterwards.
+bool savePages(QWidget *dialog, const QDir &out, const QString &file)
+{
+    bool saved = true;
+    const QString stem = QFileInfo(file).completeBaseName();
+    for (QTabWidget *tabs : dialog->findChildren<QTabWidget *>()) {
+        for (int page = 1; page < tabs->count(); ++page) {
+            tabs->setCurrentIndex(page);
+            settle();
+            saved = save(dialog->grab(), out, stem + QStringLiteral("-%1.png").arg(page + 1)) && saved;
+        }
+        tabs->setCurrentIndex(0);
+    }
+    return saved;
+}
 
 int fail(const char *what)
 {
@@ -256,6 +275,8 @@ int main(int argc, char *argv[])
             watch.stop();
             settle();
             saved = save(dialog->grab(), out, QString::fromLatin1(shot.file)) && saved;
+            // On a dark desktop every page is pictured too, to see every control there.
+            if (dark) saved = savePages(dialog, out, QString::fromLatin1(shot.file)) && saved;
             dialog->close();
         });
         watch.start(100);

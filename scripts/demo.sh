@@ -7,9 +7,23 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${BUILD_DIR:-$root/build}"
 "$root/scripts/install-deps.sh"
-"$root/scripts/build.sh"
 
 demo="$(mktemp -d /tmp/kavrin-demo.XXXXXX)"
+# The build's own lines go to a log: the operator sees its progress in tens of per
+# cent on one line, and the end of the log should the build fail.
+log="$demo/build.log"
+printf 'Building (log: %s):' "$log"
+if ! "$root/scripts/build.sh" 2>&1 | tee "$log" | awk '
+    match($0, /^\[ *[0-9]+%\]/) {
+      step = int(substr($0, RSTART + 1, RLENGTH - 3) / 10) * 10
+      if (step > shown) { shown = step; printf " %d%%", step; fflush() }
+    }'; then
+  echo
+  tail -n 30 "$log"
+  rm -rf "$demo"
+  exit 1
+fi
+echo " done"
 export XDG_CONFIG_HOME="$demo/config"
 mkdir -p "$XDG_CONFIG_HOME"
 

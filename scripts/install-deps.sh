@@ -6,11 +6,13 @@ set -euo pipefail
 # qt6-qpa-plugins brings the window system plugins the terminal shows itself with;
 # dpkg-dev (dpkg-shlibdeps) gives the package its dependencies, desktop-file-utils
 # checks the desktop entry, file tells the icons' sizes, poppler-utils (pdftoppm,
-# pdftotext) lets the tests look into the commissioning report. kavrin-gateway
-# publishes through libmosquitto; its tests run a real broker (mosquitto), subscribe
-# with mosquitto-clients and make their TLS certificates with openssl.
+# pdftotext) lets the tests look into the commissioning report, lintian checks the
+# Debian package. kavrin-gateway publishes through libmosquitto; its tests run a real
+# broker (mosquitto), subscribe with mosquitto-clients and make their TLS
+# certificates with openssl.
 packages=(cmake g++ make qt6-base-dev qt6-serialport-dev qt6-charts-dev libgl-dev qt6-qpa-plugins
-          dpkg-dev desktop-file-utils file poppler-utils libmosquitto-dev mosquitto mosquitto-clients openssl "$@")
+          dpkg-dev desktop-file-utils file poppler-utils lintian libmosquitto-dev mosquitto mosquitto-clients
+          openssl "$@")
 missing=()
 for p in "${packages[@]}"; do
   [ "$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null)" = "install ok installed" ] || missing+=("$p")

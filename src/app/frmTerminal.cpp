@@ -11,6 +11,7 @@
 #include "flowlog/ui/FlowLogInstall.h"
 #include "link/SerialComponent.h"
 #include "monitor/IntervalLists.h"
+#include "monitor/WindowCaption.h"
 #include "monitor/ui/MonitorInstall.h"
 #include "monitor/ui/TerminalPane.h"
 #include "monitor/ui/TrendPane.h"
@@ -30,10 +31,6 @@
 #include <QPushButton>
 #include <QStatusBar>
 
-namespace {
-const QString DesignCaption = QStringLiteral("KAVRIN Terminal");
-} // namespace
-
 frmTerminal::frmTerminal(SerialComponent &port, OperatorDialogs &dialogs, SettingsStore &store, QWidget *parent)
     : QMainWindow(parent), store_(store), port_(port), meter_(port_, dialogs, state_),
       live_(state_, meter_.Link(), meter_.Talk(), meter_.Memory(), meter_.Sync(), meter_.Dialogs()), clock_(panels_),
@@ -48,7 +45,11 @@ frmTerminal::frmTerminal(SerialComponent &port, OperatorDialogs &dialogs, Settin
       connection_(meter_.Link(), port_), reconnect_(state_, port_, meter_.Link(), meter_.Talk(), meter_.Sync(), live_, store_),
       startup_(state_, store_, port_, meter_.Link(), meter_.Talk(), live_, recorder_, panels_, meter_.Dialogs())
 {
-    setWindowTitle(DesignCaption);
+    setWindowTitle(WindowCaption::Plain());
+    // File choosers start where that kind of file was last chosen; a save is named.
+    meter_.Dialogs().KeepFoldersIn(store_.Settings());
+    connect(&meter_.Dialogs(), &GuardedDialogs::FileSaved, &meter_.Link(),
+            [this](const QString &path) { meter_.Link().ShowStatus(QStringLiteral("Saved ") + path); });
     commands_ = std::make_unique<CommandSet>(this);
     ui_ = std::make_unique<frmTerminalUi>(this, &panels_);
     terminal_ = std::make_unique<TerminalPane>(ui_->txtTerm);
@@ -142,7 +143,7 @@ void frmTerminal::wireLiveUpdate()
         ui_->lblMDEU->setText(panel.unit);
         ui_->Label7->setText(panel.total);
         ui_->Label12->setText(panel.totalCaption);
-        ui_->ShowReadingLive(panel.live);
+        ui_->ShowReadingLive(panel.readingLive, panel.totalLive);
     });
     connect(&live_, &LiveUpdate::UpdateCheckChanged, commands_->Menu(Command::mnuAutoS), &QAction::setChecked);
     connect(&live_, &LiveUpdate::UpdateSwitched, this, &frmTerminal::applyUpdateState);
@@ -295,7 +296,7 @@ CommissioningReport::Sources frmTerminal::reportSources()
 {
     const LiveUpdate::ReadingPanel &panel = live_.Panel();
     const ReportContent::Reading reading = CommissioningReport::LastReading(
-        panel.reading, panel.unit, panel.total, panel.totalCaption, panel.readAt, state_.UpdateActive, !panel.live);
+        panel.reading, panel.unit, panel.total, panel.totalCaption, panel.readAt, state_.UpdateActive, panel.portLost);
     return {state_, port_, meter_.Link().InterfaceRS232(), meter_.Sync().ConfigKnown(), meter_.Memory().Journal().Entries(),
             reading, flowLogChart_, QDateTime::currentDateTime()};
 }

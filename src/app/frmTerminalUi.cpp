@@ -245,7 +245,7 @@ void frmTerminalUi::BuildReadingPanel()
     grid->addWidget(Label7, 2, 1);
     grid->addWidget(Label12, 2, 2);
 
-    lblMDStale = new QLabel(QStringLiteral("Not live: the port was lost. These are the last values read."), fraMD);
+    lblMDStale = new QLabel(QStringLiteral("Not live: the dimmed values are the last ones read."), fraMD);
     lblMDStale->setObjectName(QStringLiteral("lblMDStale"));
     lblMDStale->setStyleSheet(QStringLiteral("color: #a0402a; font-weight: bold;"));
     lblMDStale->hide();
@@ -366,12 +366,11 @@ void frmTerminalUi::BuildStatusBars(StatusPanels *panels)
     }
 }
 
-void frmTerminalUi::ShowReadingLive(bool live)
+void frmTerminalUi::ShowReadingLive(bool readingLive, bool totalLive)
 {
-    const QString style = QString::fromLatin1(live ? DisplayStyle : StaleDisplayStyle);
-    lblMDRe->setStyleSheet(style);
-    Label7->setStyleSheet(style);
-    lblMDStale->setVisible(!live);
+    lblMDRe->setStyleSheet(QString::fromLatin1(readingLive ? DisplayStyle : StaleDisplayStyle));
+    Label7->setStyleSheet(QString::fromLatin1(totalLive ? DisplayStyle : StaleDisplayStyle));
+    lblMDStale->setVisible(!(readingLive && totalLive));
 }
 
 void frmTerminalUi::ShowConnected(bool connected)

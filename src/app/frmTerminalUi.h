@@ -101,9 +101,9 @@ public:
     QLabel *Panel(StatusPanel key) const { return panels_.value(key); }
 
     void ShowConnected(bool connected);
-    // Live values look like the meter's display; the last values of a lost port are
-    // dimmed and say so.
-    void ShowReadingLive(bool live);
+    // Live values look like the meter's display; values the last poll did not read
+    // (a failed read, a lost port) are dimmed, and a line says so.
+    void ShowReadingLive(bool readingLive, bool totalLive);
     bool ConnectedShown() const;
 
     // Window size and position, fraMulti, fraSendR and its fields from the screen's

@@ -23,6 +23,14 @@ bool MemoryWrite::TakesCharacter(QChar character)
     return (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'F');
 }
 
+QString MemoryWrite::AsTyped(const QString &text)
+{
+    QString taken = text;
+    for (QChar &c : taken)
+        if (c >= u'a' && c <= u'f') c = QChar(c.unicode() - u'a' + u'A');
+    return taken;
+}
+
 int MemoryWrite::MaxLength(Box box)
 {
     switch (box) {
@@ -49,8 +57,7 @@ std::optional<MemoryWrite::Box> MemoryWrite::NextOnEnter(Box box, const QString 
     return std::nullopt;
 }
 
-std::optional<MemoryWrite::Refusal> MemoryWrite::Check(const QString &count, const QString &address,
-                                                       const QString &data)
+std::optional<MemoryWrite::Refusal> MemoryWrite::CheckPlace(const QString &count, const QString &address)
 {
     // A count of 00 would write nothing and read back zero bytes, which the meter
     // never answers: refused like any other wrong count.
@@ -64,6 +71,14 @@ std::optional<MemoryWrite::Refusal> MemoryWrite::Check(const QString &count, con
         return Refusal{Box::SAddress,
                        QStringLiteral("The destination address of the data to be sent\r is not correct! Try again!")};
     }
+    return std::nullopt;
+}
+
+std::optional<MemoryWrite::Refusal> MemoryWrite::Check(const QString &count, const QString &address,
+                                                       const QString &data)
+{
+    if (std::optional<Refusal> refusal = CheckPlace(count, address)) return refusal;
+    const int bytes = NumberText::HexValue(count);
     if (data.size() != 2 * bytes)
         return Refusal{Box::WData, QStringLiteral("The data field\r is not correct! Try again!")};
     return std::nullopt;
@@ -95,6 +110,23 @@ void MemoryWrite::Write(const QString &count, const QString &address, const QStr
     }
     // Waits for a poll under way; the texts are the ones the operator wrote with.
     conversation_.Run(Conversation::Origin::Operator, [this, count, address, data] { write(count, address, data); });
+}
+
+void MemoryWrite::Read(const QString &count, const QString &address)
+{
+    if (const std::optional<Refusal> refusal = CheckPlace(count, address)) {
+        dialogs_.Inform(refusal->message);
+        emit Focus(refusal->box);
+        return;
+    }
+    conversation_.Run(Conversation::Origin::Operator, [this, count, address] { read(count, address); });
+}
+
+void MemoryWrite::read(const QString &count, const QString &address)
+{
+    if (!granted_) return;
+    const QString data = memory_.ReadRamData(count, address);
+    if (!data.isEmpty()) emit ReadDone(data);
 }
 
 void MemoryWrite::write(const QString &count, const QString &address, const QString &data)

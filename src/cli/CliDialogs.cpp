@@ -2,10 +2,18 @@
 
 #include "link/Conversation.h"
 
+#include <QRegularExpression>
+
+#include <unistd.h>
 #include <utility>
 
 CliDialogs::CliDialogs(std::FILE *out, const QString &program, QObject *parent)
-    : QObject(parent), out_(out), prefix_(program + QStringLiteral(": "))
+    : CliDialogs(out, ::isatty(::fileno(out)) == 1, program, parent)
+{
+}
+
+CliDialogs::CliDialogs(std::FILE *out, bool terminal, const QString &program, QObject *parent)
+    : QObject(parent), out_(out), prefix_(program + QStringLiteral(": ")), terminal_(terminal)
 {
 }
 
@@ -20,7 +28,9 @@ void CliDialogs::Follow(Conversation &conversation)
 
 QString CliDialogs::OneLine(const QString &text)
 {
-    return text.simplified();
+    // A shell has no OK to click: the sentence ends before the advice.
+    static const QRegularExpression clickOk(QStringLiteral("\\s*Click OK\\.?"));
+    return QString(text).remove(clickOk).simplified();
 }
 
 OperatorDialogs::Answer CliDialogs::Ask(const Message &message)
@@ -53,15 +63,25 @@ void CliDialogs::flush()
     std::fflush(out_);
 }
 
-void CliDialogs::ShowProgress(const QString &text)
+void CliDialogs::ShowProgress(int done, int total, const QString &units)
 {
-    std::fputs((u'\r' + prefix_ + text).toLocal8Bit().constData(), out_);
+    const QString text = (prefix_ + QStringLiteral("%1 of %2 %3")).arg(done).arg(total).arg(units);
+    if (!terminal_) {
+        const int tenths = total > 0 ? done * 10 / total : 10;
+        if (tenths <= progressTenths_) return;
+        progressTenths_ = tenths;
+        std::fputs((text + u'\n').toLocal8Bit().constData(), out_);
+        std::fflush(out_);
+        return;
+    }
+    std::fputs((u'\r' + text).toLocal8Bit().constData(), out_);
     std::fflush(out_);
     progressShown_ = true;
 }
 
 void CliDialogs::EndProgress()
 {
+    progressTenths_ = 0;
     if (!std::exchange(progressShown_, false)) return;
     std::fputc('\n', out_);
     std::fflush(out_);

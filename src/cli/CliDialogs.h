@@ -22,6 +22,8 @@ public:
     // Each line starts with the program's name: "kavrin-cli: ...".
     explicit CliDialogs(std::FILE *out = stderr, const QString &program = QStringLiteral("kavrin-cli"),
                         QObject *parent = nullptr);
+    // `terminal`: whether `out` is a terminal, where progress is rewritten in place.
+    CliDialogs(std::FILE *out, bool terminal, const QString &program, QObject *parent = nullptr);
 
     // Gathers the messages of the conversation's routines from now on.
     void Follow(Conversation &conversation);
@@ -36,9 +38,11 @@ public:
     void Beep() override {}
     bool PrintWindow(QWidget *) override { return false; }
 
-    // A progress line on the same stream, rewritten in place; a message that comes
-    // meanwhile ends it first, so it starts on a line of its own.
-    void ShowProgress(const QString &text);
+    // Progress of `done` of `total` `units` on the same stream. On a terminal one line
+    // rewritten in place (a message that comes meanwhile ends it first, so it starts
+    // on a line of its own); elsewhere (a log, a pipe) a line of its own at each
+    // further tenth of the whole, with no carriage return.
+    void ShowProgress(int done, int total, const QString &units);
     // Ends the progress line, when one is shown.
     void EndProgress();
 
@@ -49,7 +53,8 @@ public:
     // Messages shown (or gathered) since the start.
     int Shown() const { return shown_; }
 
-    // A message's text as one line: its line breaks and runs of blanks become one blank.
+    // A message's text as one line: its line breaks and runs of blanks become one
+    // blank, and the window's button advice ("Click OK.") is left out.
     static QString OneLine(const QString &text);
 
 private:
@@ -63,5 +68,7 @@ private:
     QStringList gathered_;
     QStringList notes_;
     int shown_ = 0;
+    bool terminal_;
     bool progressShown_ = false;
+    int progressTenths_ = 0; // tenths of the whole told off a terminal
 };

@@ -24,7 +24,7 @@ const QList<Subcommand> &Subcommands()
          QStringLiteral("Synchronise and print the configuration: parameter name, value, unit and address."),
          {QStringLiteral("json")}},
         {CliOptions::Command::Read, QStringLiteral("read"), {},
-         QStringLiteral("Print one reading and the totalizer."), {}},
+         QStringLiteral("Print one reading and the totalizer."), {QStringLiteral("json")}},
         {CliOptions::Command::Watch, QStringLiteral("watch"), {},
          QStringLiteral("Print one CSV row per poll until interrupted or --count rows.\n"
                         "Columns: time, reading, flow unit, totalizer, totalizer unit, status, reason."),
@@ -34,9 +34,11 @@ const QList<Subcommand> &Subcommands()
         {CliOptions::Command::Import, QStringLiteral("import"), QStringLiteral("FILE.epr"),
          QStringLiteral("Check a configuration table file and write it into the meter.\n"
                         "One verified write per record; Ctrl+C stops at the next record boundary."),
-         {QStringLiteral("dry-run")}},
+         {QStringLiteral("dry-run"), QStringLiteral("json")}},
         {CliOptions::Command::Diff, QStringLiteral("diff"), QStringLiteral("FILE.epr"),
-         QStringLiteral("Print the records where the meter and the file differ (status 1 when some do)."), {}},
+         QStringLiteral("Print the records where the meter and the file differ (status 1 when some do).\n"
+                        "Record 25, never written by import, is named but not counted."),
+         {QStringLiteral("json")}},
         {CliOptions::Command::Download, QStringLiteral("download"), QStringLiteral("FILE.mlg"),
          QStringLiteral("Download the flow log into a flow memory log file."), {QStringLiteral("end")}},
     };
@@ -60,7 +62,7 @@ QList<QCommandLineOption> LineOptions()
 
 QCommandLineOption OwnOption(const QString &name)
 {
-    if (name == u"json") return {name, QStringLiteral("Print a JSON object keyed by parameter name.")};
+    if (name == u"json") return {name, QStringLiteral("Print JSON in place of text (numbers as numbers).")};
     if (name == u"interval-ms")
         return {name, QStringLiteral("Milliseconds from one poll to the next (default 1000)."), QStringLiteral("N")};
     if (name == u"count") return {name, QStringLiteral("End after K rows."), QStringLiteral("K")};
@@ -93,7 +95,7 @@ QString OverallHelp(const QString &program)
         text += QStringLiteral("  ") + (sub.name + u' ' + sub.arguments).leftJustified(20) + sub.description.section(u'\n', 0, 0) + u'\n';
     text += QStringLiteral("\n'%1 --version' prints the version; '%1 SUBCOMMAND --help' lists the options of each.\n"
                            "Exit status: 0 success, 1 the meter refused or did not answer, 2 usage error,\n"
-                           "3 file error.\n")
+                           "3 file error (or standard output that cannot be written).\n")
                 .arg(program);
     return text;
 }
@@ -140,8 +142,12 @@ CliChoice CliCommandLine::Parse(const QStringList &arguments)
         QCommandLineParser any;
         any.addOptions(LineOptions());
         any.addOption({{QStringLiteral("v"), QStringLiteral("version")}, {}});
+        // Each own option once, however many subcommands share it (--json).
+        QStringList names;
         for (const Subcommand &candidate : Subcommands())
-            for (const QString &name : candidate.options) any.addOption(OwnOption(name));
+            for (const QString &name : candidate.options)
+                if (!names.contains(name)) names << name;
+        for (const QString &name : std::as_const(names)) any.addOption(OwnOption(name));
         if (!any.parse(arguments)) return Refuse(program, any.errorText(), OverallHelp(program));
         if (arguments.contains(QStringLiteral("--help")) || arguments.contains(QStringLiteral("-h")))
             return {CliChoice::Action::Print, {}, OverallHelp(program)};
@@ -165,6 +171,12 @@ CliChoice CliCommandLine::Parse(const QStringList &arguments)
 
     if (!parser.parse(arguments)) return Refuse(program, parser.errorText(), subHint);
     if (parser.isSet(QStringLiteral("help"))) return {CliChoice::Action::Print, {}, help};
+    // The parser keeps the last of two values: a second --device would silently
+    // replace the first, so any option given twice is refused.
+    for (const QString &name : parser.optionNames()) {
+        if (parser.optionNames().count(name) > 1)
+            return Refuse(program, QStringLiteral("--%1 is given twice; give it once.").arg(name), subHint);
+    }
 
     CliChoice choice;
     choice.action = CliChoice::Action::Run;
@@ -214,6 +226,9 @@ CliChoice CliCommandLine::Parse(const QStringList &arguments)
 
     options.json = sub->options.contains(QStringLiteral("json")) && parser.isSet(QStringLiteral("json"));
     options.dryRun = sub->options.contains(QStringLiteral("dry-run")) && parser.isSet(QStringLiteral("dry-run"));
+    // An import that writes reports as it goes: only its dry run has a result to print.
+    if (options.command == CliOptions::Command::Import && options.json && !options.dryRun)
+        return Refuse(program, QStringLiteral("--json goes with --dry-run."), subHint);
     if (sub->options.contains(QStringLiteral("interval-ms")) && parser.isSet(QStringLiteral("interval-ms"))) {
         const std::optional<int> interval = WholeNumber(parser.value(QStringLiteral("interval-ms")), 0);
         if (!interval) return Refuse(program, QStringLiteral("--interval-ms takes a whole number."), subHint);

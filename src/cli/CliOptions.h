@@ -30,7 +30,7 @@ struct CliOptions
     std::optional<int> timeoutMs;
 
     // The subcommands' own.
-    bool json = false;           // info
+    bool json = false;           // info, read, diff, import --dry-run
     int intervalMs = 1000;       // watch
     std::optional<int> count;    // watch: rows before it ends
     QString file;                // export, import, diff, download

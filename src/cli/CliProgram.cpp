@@ -3,6 +3,7 @@
 #include "cli/CliDialogs.h"
 #include "cli/ConfigReport.h"
 #include "cli/MeterSession.h"
+#include "cli/WatchTicks.h"
 #include "common/EventWait.h"
 #include "common/FileSave.h"
 #include "configfile/ConfigExport.h"
@@ -18,6 +19,13 @@
 #include "monitor/PollRecord.h"
 
 #include <QDateTime>
+#include <QElapsedTimer>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <cerrno>
+#include <cstring>
+#include <optional>
 
 CliProgram::CliProgram(const CliOptions &options, std::FILE *out, std::FILE *err, QObject *parent)
     : QObject(parent), options_(options), out_(out), err_(err), dialogs_(std::make_unique<CliDialogs>(err)),
@@ -27,10 +35,15 @@ CliProgram::CliProgram(const CliOptions &options, std::FILE *out, std::FILE *err
 
 CliProgram::~CliProgram() = default;
 
-void CliProgram::print(const QString &text)
+bool CliProgram::print(const QString &text)
 {
-    std::fputs(text.toLocal8Bit().constData(), out_);
-    std::fflush(out_);
+    if (!outputError_.isEmpty()) return false;
+    if (std::fputs(text.toLocal8Bit().constData(), out_) < 0 || std::fflush(out_) != 0) {
+        outputError_ = QString::fromLocal8Bit(std::strerror(errno));
+        std::clearerr(out_);
+        return false;
+    }
+    return true;
 }
 
 void CliProgram::tell(const QString &text)
@@ -58,6 +71,10 @@ int CliProgram::Run()
 {
     if (!session_->Configure()) return CliStatus::MeterFailed;
     const int status = runCommand();
+    if (!outputError_.isEmpty()) {
+        tell(QStringLiteral("standard output: ") + outputError_);
+        return CliStatus::FileFailed;
+    }
     if (status != CliStatus::Success && session_->Link().CurrentState() == LinkTransport::State::Ended)
         tell(QStringLiteral("interrupted"));
     return status;
@@ -95,26 +112,37 @@ int CliProgram::read()
         session_->Sync().ReadTotalizer();
     });
     if (!ok) return CliStatus::MeterFailed;
+    const QString totalUnit =
+        Units::TotalizerCaption(state.Device.TotalMultiplierCode, state.EngUnitName).value_or(QString()).trimmed();
+    if (options_.json) {
+        const QJsonObject object{{QStringLiteral("reading"), ConfigReport::ValueJson(state.FlowReading, true)},
+                                 {QStringLiteral("unit"), state.UnitLabel.trimmed()},
+                                 {QStringLiteral("totalizer"), ConfigReport::ValueJson(state.Device.TotalText, true)},
+                                 {QStringLiteral("totalizerUnit"), totalUnit}};
+        print(QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Indented)));
+        return CliStatus::Success;
+    }
     print(QStringLiteral("reading   ") + state.FlowReading.trimmed() + u' ' + state.UnitLabel.trimmed() + u'\n');
-    print(QStringLiteral("totalizer ") + state.Device.TotalText.trimmed() + u' '
-          + Units::TotalizerCaption(state.Device.TotalMultiplierCode, state.EngUnitName).value_or(QString()).trimmed()
-          + u'\n');
+    print(QStringLiteral("totalizer ") + state.Device.TotalText.trimmed() + u' ' + totalUnit + u'\n');
     return CliStatus::Success;
 }
 
 int CliProgram::watch()
 {
-    // The rows of the window's CSV reading log, one per poll.
-    print(CsvReadingLog::Header() + u'\n');
+    // The rows of the window's CSV reading log, one per poll of the window's poll.
+    if (!print(CsvReadingLog::Header() + u'\n')) return CliStatus::FileFailed;
     bool allOk = true;
+    QElapsedTimer sinceFirst;
+    sinceFirst.start();
     for (int row = 0; !options_.count || row < *options_.count; ++row) {
-        if (row > 0 && EventWait::UntilOrTimeout(this, &CliProgram::Interrupted, [this] { return interrupted_; },
-                                                 options_.intervalMs))
+        if (row > 0
+            && EventWait::UntilOrTimeout(this, &CliProgram::Interrupted, [this] { return interrupted_; },
+                                         static_cast<int>(WatchTicks::WaitMs(sinceFirst.elapsed(), options_.intervalMs))))
             break;
         if (interrupted_) break;
         const PollRecord record = session_->Poll();
         allOk = allOk && record.status == PollRecord::Status::Ok;
-        print(CsvReadingLog::Row(record) + u'\n');
+        if (!print(CsvReadingLog::Row(record) + u'\n')) return CliStatus::FileFailed;
     }
     return allOk ? CliStatus::Success : CliStatus::MeterFailed;
 }
@@ -135,8 +163,8 @@ int CliProgram::exportTable()
 bool CliProgram::loadTable(ConfigImport &import)
 {
     if (!import.Load(options_.file)) return false;
-    if (const std::optional<QString> refusal = ConfigTable::UploadRefusal(import.Records())) {
-        session_->Dialogs().Inform(*refusal);
+    if (const std::optional<QString> refusal = import.Refusal()) {
+        session_->Dialogs().Inform(options_.file + QStringLiteral(": ") + *refusal);
         return false;
     }
     return true;
@@ -152,14 +180,13 @@ int CliProgram::importTable()
     const QList<ConfigTableRecord> &records = import.Records();
 
     if (options_.dryRun) {
-        for (int k = 0; k < ConfigTable::UploadCount; ++k) {
-            const ConfigTableRecord &record = records[k];
-            const QString name = QString(DeviceParameterMap::Info(ConfigTable::LayoutParam(k)).fieldName);
-            if (k == ConfigTable::AFCorrectionRecord && tenths) {
-                print(QStringLiteral("keep  %1 %2 %3  (the meter keeps its AF correction)\n").arg(record.address, record.count, name));
-                continue;
-            }
-            print(QStringLiteral("write %1 %2 %3 %4\n").arg(record.address, record.count, record.data, name));
+        // Each record marked where the meter holds other data now.
+        const QList<ConfigTableRecord> meter = ConfigTable::Build(session_->State());
+        const QList<ConfigReport::PlannedWrite> plan = ConfigReport::Plan(records, meter, tenths, ConfigTable::UploadCount);
+        if (options_.json) {
+            print(QString::fromUtf8(ConfigReport::Json(plan)));
+        } else {
+            for (const ConfigReport::PlannedWrite &write : plan) print(ConfigReport::PlanLine(write, meter) + u'\n');
         }
         return CliStatus::Success;
     }
@@ -204,12 +231,24 @@ int CliProgram::diff()
     if (!session_->Synchronize()) return CliStatus::MeterFailed;
     const QList<ConfigReport::Difference> differences =
         ConfigReport::Differences(ConfigTable::Build(session_->State()), file.Records());
-    for (const ConfigReport::Difference &difference : differences) print(ConfigReport::DifferenceLine(difference) + u'\n');
-    return differences.isEmpty() ? CliStatus::Success : CliStatus::MeterFailed;
+    // Only what import would write counts: record 25 is named, and left out.
+    bool toImport = false;
+    for (const ConfigReport::Difference &difference : differences) toImport = toImport || difference.imported;
+    if (options_.json) print(QString::fromUtf8(ConfigReport::Json(differences)));
+    else
+        for (const ConfigReport::Difference &difference : differences) print(ConfigReport::DifferenceLine(difference) + u'\n');
+    return toImport ? CliStatus::MeterFailed : CliStatus::Success;
 }
 
 int CliProgram::download()
 {
+    // The log takes minutes to read: a file that cannot be written is told before
+    // a block of it is read.
+    QString error;
+    if (!FileSave::CanWrite(options_.file, &error)) {
+        tell(options_.file + QStringLiteral(": ") + error);
+        return CliStatus::FileFailed;
+    }
     // The file's header carries the configuration, and the log ends at its pointer.
     if (!session_->Synchronize()) return CliStatus::MeterFailed;
     const DeviceConfig &device = session_->State().Device;
@@ -223,7 +262,7 @@ int CliProgram::download()
     FlowLogDownload job(device, table, session_->Link(), session_->Talk(), session_->Memory(), session_->Dialogs());
     job.Load();
     connect(&job, &FlowLogDownload::Progress, this, [this](int read, int asked) {
-        dialogs_->ShowProgress(QStringLiteral("%1 of %2 blocks").arg(read).arg(asked));
+        dialogs_->ShowProgress(read, asked, QStringLiteral("blocks"));
     });
     const auto cancel = connect(this, &CliProgram::Interrupted, &job, &FlowLogDownload::Cancel);
     job.Read(end);
@@ -238,7 +277,6 @@ int CliProgram::download()
     }
     // As the window lets the operator save the blocks read before a failure or a
     // Cancel, so does the program; its status still says the log is incomplete.
-    QString error;
     if (!FileSave::WriteWhole(options_.file,
                               MlgFile::Write(device.MaxFlow, device.ScaleFactor, device.FluidDensity, table.Rows,
                                              table.FlowSampleCount),

@@ -42,7 +42,11 @@ private:
     // The configuration table file, checked as the window's import checks it before
     // its first write. False (the reason told) when it cannot be read or written.
     bool loadTable(ConfigImport &import);
-    void print(const QString &text);
+    // Results to standard output. The first write it refuses (a full disk, a closed
+    // descriptor) is kept, nothing more is written, and the run ends with status 3
+    // and the system's words. A reader that stopped early ends the program by
+    // SIGPIPE, as any filter ends.
+    bool print(const QString &text);
     void tell(const QString &text);
 
     const CliOptions &options_;
@@ -51,4 +55,5 @@ private:
     std::unique_ptr<CliDialogs> dialogs_;
     std::unique_ptr<MeterSession> session_; // ends before the dialogs it reports to
     bool interrupted_ = false;
+    QString outputError_; // why standard output took no more; empty while it takes all
 };

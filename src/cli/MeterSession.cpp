@@ -1,5 +1,7 @@
 #include "cli/MeterSession.h"
 
+#include "monitor/PollWatch.h"
+
 #include "cli/CliDialogs.h"
 #include "common/Timing.h"
 #include "device/Units.h"
@@ -76,22 +78,17 @@ bool MeterSession::Synchronize()
 PollRecord MeterSession::Poll()
 {
     refusal_.clear();
-    const bool ok = (meter_.Sync().ConfigKnown() || Synchronize()) && Step([this] {
-        live_.GetDispFlowEU();
-        meter_.Sync().ReadEngUnit();
-        meter_.Sync().ReadTotalizer();
-    });
+    // The window's own poll, seen by the window's own watch: a record holds only what
+    // this poll read, and a failed read ends the poll.
+    std::optional<PollRecord> polled;
+    PollWatch watch(meter_.Link(), live_);
+    QObject::connect(&watch, &PollWatch::Polled, [&polled](const PollRecord &record) { polled = record; });
+    if (meter_.Sync().ConfigKnown() || Synchronize()) live_.Poll();
+    if (polled) return *polled;
+    // The configuration could not be read, or the link has ended: nothing was polled.
     PollRecord record;
     record.time = QDateTime::currentDateTime();
-    if (ok) {
-        record.reading = state_.FlowReading;
-        record.unit = state_.UnitLabel;
-        record.total = state_.Device.TotalText;
-        record.totalUnit =
-            Units::TotalizerCaption(state_.Device.TotalMultiplierCode, state_.EngUnitName).value_or(QString());
-    } else {
-        record.status = refusal_.isEmpty() ? PollRecord::Status::NoReply : PollRecord::Status::Refused;
-        record.reason = refusal_;
-    }
+    record.status = refusal_.isEmpty() ? PollRecord::Status::NoReply : PollRecord::Status::Refused;
+    record.reason = refusal_;
     return record;
 }

@@ -1,6 +1,5 @@
 #include "common/FileSave.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -13,8 +12,6 @@
 
 QString FileSave::ProposedFolder()
 {
-    const QString program = QCoreApplication::applicationDirPath();
-    if (!program.isEmpty() && QFileInfo(program).isWritable()) return program;
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     if (!documents.isEmpty() && QFileInfo(documents).isDir()) return documents;
     return QDir::homePath();
@@ -38,7 +35,10 @@ QString FileSave::ChoosePath(OperatorDialogs &dialogs, const OperatorDialogs::Fi
     }
 }
 
-bool FileSave::WriteWhole(const QString &path, const QByteArray &bytes, QString *error)
+namespace {
+
+// The save file opened on its temporary file beside `path`; false with the reason.
+bool OpenBeside(QSaveFile &file, const QString &path, QString *error)
 {
     // A pipe, a device or a socket is never saved over: the rename would put a plain
     // file in its place (run with the rights to, over /dev/null itself).
@@ -50,12 +50,33 @@ bool FileSave::WriteWhole(const QString &path, const QByteArray &bytes, QString 
     // Always through a temporary file beside the old one: where none can be made (a
     // folder closed to new files) the save fails and says so, rather than writing
     // over the old file in place.
-    QSaveFile file(path);
     // Unbuffered, so every write is seen to land: the commit does not report a write
     // that failed while it flushed a buffer, and would put a file cut short by a full
-    // disk in place of the old one. A short write is followed by one for the rest,
-    // which fails with the system's reason.
-    bool written = file.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+    // disk in place of the old one.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+        if (error) *error = file.errorString();
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool FileSave::CanWrite(const QString &path, QString *error)
+{
+    QSaveFile file(path);
+    if (!OpenBeside(file, path, error)) return false;
+    file.cancelWriting();
+    return true;
+}
+
+bool FileSave::WriteWhole(const QString &path, const QByteArray &bytes, QString *error)
+{
+    QSaveFile file(path);
+    if (!OpenBeside(file, path, error)) return false;
+    // A short write is followed by one for the rest, which fails with the system's
+    // reason.
+    bool written = true;
     for (qint64 done = 0; written && done < bytes.size();) {
         const qint64 step = file.write(bytes.constData() + done, bytes.size() - done);
         written = step > 0;
@@ -67,4 +88,19 @@ bool FileSave::WriteWhole(const QString &path, const QByteArray &bytes, QString 
         return false;
     }
     return true;
+}
+
+QString FileSave::Save(OperatorDialogs &dialogs, const OperatorDialogs::FileRequest &request,
+                       const std::function<QByteArray()> &bytes, const QString &savedMessage)
+{
+    const QString path = ChoosePath(dialogs, request);
+    if (path.isEmpty()) return {};
+    QString error;
+    if (!WriteWhole(path, bytes(), &error)) {
+        dialogs.ReportError(error);
+        return {};
+    }
+    dialogs.ShowSaved(path);
+    dialogs.Inform(savedMessage);
+    return path;
 }

@@ -40,16 +40,31 @@ void GuardedDialogs::showPostponed()
     shown([&] { return inner_.Ask(shownOnly); });
 }
 
-QString GuardedDialogs::ChooseFileToOpen(const FileRequest &request)
+template <typename Choose>
+QString GuardedDialogs::choose(const FileRequest &request, Choose choose)
 {
     if (ended_) return {};
-    return shown([&] { return inner_.ChooseFileToOpen(request); });
+    const FileRequest placed = folders_ ? folders_->Placed(request) : request;
+    const QString path = shown([&] { return choose(placed); });
+    if (folders_) folders_->Remember(request, path);
+    return path;
+}
+
+QString GuardedDialogs::ChooseFileToOpen(const FileRequest &request)
+{
+    return choose(request, [this](const FileRequest &placed) { return inner_.ChooseFileToOpen(placed); });
 }
 
 QString GuardedDialogs::ChooseFileToSave(const FileRequest &request)
 {
-    if (ended_) return {};
-    return shown([&] { return inner_.ChooseFileToSave(request); });
+    return choose(request, [this](const FileRequest &placed) { return inner_.ChooseFileToSave(placed); });
+}
+
+void GuardedDialogs::ShowSaved(const QString &path)
+{
+    if (ended_) return;
+    emit FileSaved(path);
+    inner_.ShowSaved(path);
 }
 
 void GuardedDialogs::Beep()

@@ -37,6 +37,9 @@ public:
     // The chosen path, or an empty text when the operator cancelled.
     virtual QString ChooseFileToOpen(const FileRequest &request) = 0;
     virtual QString ChooseFileToSave(const FileRequest &request) = 0;
+    // A file the operator chose has been saved whole: the window names it in its
+    // Status panel. Nothing to show elsewhere.
+    virtual void ShowSaved(const QString &path) { (void)path; }
     virtual void Beep() = 0;
     // Prints the window's image on the default printer; false when printing failed
     // (the operator has been told why).

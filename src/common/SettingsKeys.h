@@ -39,6 +39,9 @@ inline QString WindowGeometry() { return QStringLiteral("Geometry"); }
 inline QString Options() { return QStringLiteral("Options"); }
 inline QString Reconnect() { return QStringLiteral("Reconnect"); }
 
+// Section "Folders": per kind of file (its suffix, "epr", "mlg", ...), the folder
+// its chooser was last used in.
+inline QString Folders() { return QStringLiteral("Folders"); }
 // Section "Report": the commissioning report's job fields as last saved, offered
 // again for the next report.
 inline QString Report() { return QStringLiteral("Report"); }

@@ -29,16 +29,16 @@ bool ConfigCompare::OpenFile()
 bool ConfigCompare::Load(const QString &path)
 {
     if (Writing()) return false;
-    std::optional<QList<ConfigTableRecord>> records = ConfigImport::ReadFile(path, dialogs_);
-    if (!records) return false;
+    std::optional<ConfigTableFile::Contents> contents = ConfigImport::ReadFile(path, dialogs_);
+    if (!contents) return false;
     // A table the import would not write is not worth comparing against.
-    if (const std::optional<QString> refusal = ConfigTable::UploadRefusal(*records)) {
+    if (const std::optional<QString> refusal = ConfigTable::UploadRefusal(contents->records, contents->lastCutShort)) {
         dialogs_.Inform(*refusal);
         return false;
     }
     path_ = path;
     state_.LastOpenedPath = path;
-    file_ = std::move(*records);
+    file_ = std::move(contents->records);
     compare();
     return true;
 }

@@ -26,13 +26,7 @@ OperatorDialogs::FileRequest ConfigExport::SaveRequest()
 
 bool ConfigExport::Save()
 {
-    const QString path = FileSave::ChoosePath(dialogs_, SaveRequest());
-    if (path.isEmpty()) return false;
-    QString error;
-    if (!FileSave::WriteWhole(path, ConfigTableFile::Write(records_), &error)) {
-        dialogs_.ReportError(error);
-        return false;
-    }
-    dialogs_.Inform(QStringLiteral("Configuration Table has been Saved. Click OK."));
-    return true;
+    return !FileSave::Save(dialogs_, SaveRequest(), [this] { return ConfigTableFile::Write(records_); },
+                           QStringLiteral("Configuration Table has been Saved. Click OK."))
+                .isEmpty();
 }

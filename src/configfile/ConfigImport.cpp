@@ -33,17 +33,18 @@ void ConfigImport::OpenFile()
     if (!path.isEmpty()) Load(path);
 }
 
-std::optional<QList<ConfigTableRecord>> ConfigImport::ReadFile(const QString &path, OperatorDialogs &dialogs)
+std::optional<ConfigTableFile::Contents> ConfigImport::ReadFile(const QString &path, OperatorDialogs &dialogs)
 {
+    // The system's description names no file: the error says which one it was.
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        dialogs.ReportError(file.errorString());
+        dialogs.ReportError(path + QStringLiteral(": ") + file.errorString());
         return std::nullopt;
     }
     // Read with a bound: a device or a huge file chosen by mistake is not swallowed.
     const QByteArray bytes = file.read(MaxFileBytes + 1);
     if (file.error() != QFileDevice::NoError) {
-        dialogs.ReportError(file.errorString());
+        dialogs.ReportError(path + QStringLiteral(": ") + file.errorString());
         return std::nullopt;
     }
     if (bytes.size() > MaxFileBytes) {
@@ -56,17 +57,17 @@ std::optional<QList<ConfigTableRecord>> ConfigImport::ReadFile(const QString &pa
 bool ConfigImport::Load(const QString &path)
 {
     if (Uploading()) return false;
-    std::optional<QList<ConfigTableRecord>> records = ReadFile(path, dialogs_);
-    if (!records) return false;
+    std::optional<ConfigTableFile::Contents> contents = ReadFile(path, dialogs_);
+    if (!contents) return false;
 
     path_ = path;
     state_.LastOpenedPath = path;
-    records_ = std::move(*records);
+    file_ = std::move(*contents);
     caption_ += QStringLiteral(" ...") + path.right(CaptionPathCharacters);
     emit CaptionChanged(caption_);
     text_.clear();
     for (int k = 0; k < ConfigTable::RecordCount; ++k) {
-        const ConfigTableRecord record = k < records_.size() ? records_[k] : ConfigTableRecord{};
+        const ConfigTableRecord record = k < file_.records.size() ? file_.records[k] : ConfigTableRecord{};
         text_ = DisplayBoxText::Appended(text_, ConfigTable::DisplayLine(record, FieldGap));
     }
     emit TableChanged();
@@ -81,9 +82,9 @@ void ConfigImport::UpLoad()
                                        "click Open File first."));
         return;
     }
-    if (const std::optional<QString> refusal = ConfigTable::UploadRefusal(records_)) {
+    if (const std::optional<QString> refusal = Refusal()) {
         dialogs_.Inform(*refusal);
         return;
     }
-    upload_.Start(records_);
+    upload_.Start(file_.records);
 }

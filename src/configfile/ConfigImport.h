@@ -8,6 +8,7 @@
 // nothing.
 
 #include "configfile/ConfigTable.h"
+#include "configfile/ConfigTableFile.h"
 #include "configfile/ConfigUpload.h"
 #include "common/OperatorDialogs.h"
 
@@ -34,14 +35,17 @@ public:
     // The records of a table file, read with a bound; nothing (the system's
     // description or the size refusal shown) when it cannot be read. The compare
     // reads its files this way too.
-    static std::optional<QList<ConfigTableRecord>> ReadFile(const QString &path, OperatorDialogs &dialogs);
+    static std::optional<ConfigTableFile::Contents> ReadFile(const QString &path, OperatorDialogs &dialogs);
 
     const QString &Caption() const { return caption_; }
     // The table box is shown once a file has been read.
     bool TableShown() const { return !path_.isEmpty(); }
     // One line for each of records 0 to 25, the fields three blanks apart.
     const QString &TableText() const { return text_; }
-    const QList<ConfigTableRecord> &Records() const { return records_; }
+    const QList<ConfigTableRecord> &Records() const { return file_.records; }
+    // Why the table read cannot be written (ConfigTable::UploadRefusal); nothing when
+    // it is whole.
+    std::optional<QString> Refusal() const { return ConfigTable::UploadRefusal(file_.records, file_.lastCutShort); }
     const QString &Path() const { return path_; }
 
     // Open File: the chooser, then Load.
@@ -70,6 +74,6 @@ private:
     ConfigUpload upload_;
     QString caption_ = QStringLiteral("Import EEPROM");
     QString path_;
-    QList<ConfigTableRecord> records_;
+    ConfigTableFile::Contents file_;
     QString text_;
 };

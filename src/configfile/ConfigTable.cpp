@@ -111,6 +111,14 @@ QString Quoted(const QString &text)
     return u'"' + text + u'"';
 }
 
+// The value column holds a number the data decodes to, except for the user unit's
+// characters and the output flags (the flags the meter reports need not be the byte
+// stored at their address).
+bool ValueIsNumber(Param param)
+{
+    return param != Param::UserEUString && param != Param::OutputFlags;
+}
+
 // What is wrong with record k, or nothing.
 std::optional<QString> Fault(int k, const ConfigTableRecord &record)
 {
@@ -126,6 +134,16 @@ std::optional<QString> Fault(int k, const ConfigTableRecord &record)
     if (record.data.size() != info.HexLength())
         return QStringLiteral("the data ") + Quoted(record.data) + QStringLiteral(" has ") + QString::number(record.data.size())
             + QStringLiteral(" characters instead of ") + QString::number(info.HexLength());
+    // The value column is what the operator reads; the data is what is written. A
+    // table whose two disagree says one thing and does another.
+    if (ValueIsNumber(info.id)) {
+        const QString stands = ConfigTable::DataValue(k, record.data);
+        if (record.value != stands)
+            return QStringLiteral("the value ") + Quoted(record.value) + QStringLiteral(" is not ") + stands
+                + QStringLiteral(", the value of its data ") + record.data;
+    }
+    if (record.number.trimmed() != QString::number(k))
+        return QStringLiteral("the number field ") + Quoted(record.number) + QStringLiteral(" is not ") + QString::number(k);
     return std::nullopt;
 }
 
@@ -171,18 +189,22 @@ QString ConfigTable::DisplayLine(const ConfigTableRecord &record, const QString 
     return record.number + gap + record.address + gap + record.count + gap + record.data + gap + record.value + u'\r';
 }
 
-std::optional<QString> ConfigTable::UploadRefusal(const QList<ConfigTableRecord> &records)
+std::optional<QString> ConfigTable::UploadRefusal(const QList<ConfigTableRecord> &records, bool lastCutShort)
 {
-    for (int k = 0; k < UploadCount; ++k) {
+    const auto refusal = [](int k, const QString &fault) {
+        return Refused + QStringLiteral("Record ") + QString::number(k) + fault + u'.';
+    };
+    for (int k = 0; k < RecordCount; ++k) {
         if (k >= records.size())
-            return Refused + QStringLiteral("Record ") + QString::number(k) + QStringLiteral(" is missing: the file holds ")
-                + QString::number(records.size()) + QStringLiteral(" records.");
-        if (const std::optional<QString> fault = Fault(k, records[k]))
-            return Refused + QStringLiteral("Record ") + QString::number(k) + QStringLiteral(": ") + *fault + u'.';
+            return refusal(k, QStringLiteral(" is missing: the file holds ") + QString::number(records.size())
+                                  + QStringLiteral(" records"));
+        if (const std::optional<QString> fault = Fault(k, records[k])) return refusal(k, QStringLiteral(": ") + *fault);
+        // Its fields may look whole and still be the start of longer ones.
+        if (lastCutShort && k == records.size() - 1)
+            return refusal(k, QStringLiteral(" is cut short: the file ends inside it"));
     }
-    if (records.size() > MaxRecords)
-        return Refused + QStringLiteral("Record ") + QString::number(MaxRecords)
-            + QStringLiteral(" is one too many: a table holds at most ") + QString::number(MaxRecords)
-            + QStringLiteral(" records.");
+    if (records.size() > RecordCount)
+        return refusal(RecordCount, QStringLiteral(" is one too many: a table holds records 0 to ")
+                                        + QString::number(RecordCount - 1));
     return std::nullopt;
 }

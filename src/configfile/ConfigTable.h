@@ -28,7 +28,6 @@ namespace ConfigTable {
 
 inline constexpr int RecordCount = 26;  // records of the layout
 inline constexpr int UploadCount = 25;  // records 0 to 24 are written; the last is shown only
-inline constexpr int MaxRecords = 99;   // most records an import keeps
 // The record a meter in TenthsMode keeps: its AF correction.
 inline constexpr int AFCorrectionRecord = 24;
 
@@ -51,9 +50,13 @@ QString DataValue(int k, const QString &data);
 QString DisplayLine(const ConfigTableRecord &record, const QString &gap);
 
 // Why the table cannot be uploaded, naming the first record at fault; nothing when
-// records 0 to 24 are all fit to write: every address four hexadecimal characters
-// and the layout's, every count the layout's, every data field hexadecimal of
-// exactly twice the count; at least 25 records and at most 99.
-std::optional<QString> UploadRefusal(const QList<ConfigTableRecord> &records);
+// the table is whole: records 0 to 25, each once and in its place (record 25 too,
+// although it is never written: a table whose last record is damaged may be damaged
+// anywhere), and each well-formed: the address four hexadecimal characters and the
+// layout's, the count the layout's, the data hexadecimal of exactly twice the count,
+// the value the number the data stands for where the value column holds a number,
+// and the number field the record's. `lastCutShort`: the file ended inside its last
+// record.
+std::optional<QString> UploadRefusal(const QList<ConfigTableRecord> &records, bool lastCutShort = false);
 
 } // namespace ConfigTable

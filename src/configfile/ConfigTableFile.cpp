@@ -26,6 +26,8 @@ public:
     explicit FieldReader(QByteArrayView bytes) : bytes_(bytes) {}
 
     bool AtEnd() const { return at_ >= bytes_.size(); }
+    // A field began at the end of the bytes, or its closing quote never came.
+    bool CutShort() const { return cutShort_; }
 
     // Passes over blanks and line ends (the room between two records).
     void SkipSpace()
@@ -36,12 +38,14 @@ public:
     QString Next()
     {
         while (!AtEnd() && (bytes_[at_] == ' ' || bytes_[at_] == '\t')) ++at_;
+        if (AtEnd()) cutShort_ = true;
         QString field;
         if (!AtEnd() && bytes_[at_] == '"') {
             const qsizetype start = ++at_;
             while (!AtEnd() && bytes_[at_] != '"') ++at_;
             field = Latin1::ToText(bytes_.sliced(start, at_ - start).toByteArray());
-            if (!AtEnd()) ++at_; // the closing quote
+            if (AtEnd()) cutShort_ = true;
+            else ++at_; // the closing quote
             while (!AtEnd() && bytes_[at_] != ',' && !IsLineEnd(bytes_[at_])) ++at_;
         } else {
             const qsizetype start = at_;
@@ -59,6 +63,7 @@ public:
 private:
     QByteArrayView bytes_;
     qsizetype at_ = 0;
+    bool cutShort_ = false;
 };
 
 constexpr std::array<QString ConfigTableRecord::*, 5> Fields = {
@@ -79,16 +84,17 @@ QByteArray ConfigTableFile::Write(const QList<ConfigTableRecord> &records)
     return Latin1::ToBytes(text);
 }
 
-QList<ConfigTableRecord> ConfigTableFile::Read(QByteArrayView bytes)
+ConfigTableFile::Contents ConfigTableFile::Read(QByteArrayView bytes)
 {
-    QList<ConfigTableRecord> records;
+    Contents contents;
     FieldReader reader(bytes);
     for (;;) {
         reader.SkipSpace();
-        if (reader.AtEnd() || records.size() > ConfigTable::MaxRecords) break;
+        if (reader.AtEnd() || contents.records.size() > ConfigTable::RecordCount) break;
         ConfigTableRecord record;
         for (QString ConfigTableRecord::*field : Fields) record.*field = reader.Next();
-        records.append(record);
+        contents.records.append(record);
     }
-    return records;
+    contents.lastCutShort = reader.CutShort();
+    return contents;
 }

@@ -17,13 +17,22 @@ namespace ConfigTableFile {
 // left out.
 QByteArray Write(const QList<ConfigTableRecord> &records);
 
+struct Contents
+{
+    QList<ConfigTableRecord> records;
+    // The file ended inside its last record: a field, or the closing quote of one, is
+    // missing. A last line without its line end is whole when its value is.
+    bool lastCutShort = false;
+};
+
 // The records of a file, in file order, read leniently: each record is five fields
 // read in sequence; a field between double quotes is taken without its quotes (what
 // follows the closing quote up to the separator is dropped), an unquoted field ends at
-// the next comma or line end with leading blanks skipped. Blank lines between records
-// are passed over; a record cut short by the end of the file keeps what it has.
-// At most ConfigTable::MaxRecords + 1 records are read: one beyond the limit tells
-// that the file is too long. Nothing outside `bytes` is ever read.
-QList<ConfigTableRecord> Read(QByteArrayView bytes);
+// the next comma or line end with leading blanks skipped. Lines may end with CR LF,
+// LF or CR. Blank lines between records are passed over; a record cut short by the
+// end of the file keeps what it has, and says so. At most ConfigTable::RecordCount + 1
+// records are read: one beyond the table tells that the file is too long. Nothing
+// outside `bytes` is ever read.
+Contents Read(QByteArrayView bytes);
 
 } // namespace ConfigTableFile

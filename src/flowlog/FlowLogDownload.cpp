@@ -186,17 +186,11 @@ bool FlowLogDownload::Save()
     const OperatorDialogs::FileRequest request{
         QStringLiteral("Save Memory Log to the File"), QStringLiteral("Memory Log (*.MLG)|*.mlg|All Files (*.*)|*.*"),
         QDir(FileSave::ProposedFolder()).filePath(QStringLiteral("My_Flow1.mlg"))};
-    const QString path = FileSave::ChoosePath(dialogs_, request);
-    if (path.isEmpty()) return false;
     // The header carries the configuration copy as it is now: the values of the last
     // synchronisation.
-    const QByteArray bytes = MlgFile::Write(device_.MaxFlow, device_.ScaleFactor, device_.FluidDensity, table_.Rows,
-                                            table_.FlowSampleCount);
-    QString error;
-    if (!FileSave::WriteWhole(path, bytes, &error)) {
-        dialogs_.ReportError(error);
-        return false;
-    }
-    dialogs_.Inform(QStringLiteral("Flow Data have been Saved. Click OK."));
-    return true;
+    const auto bytes = [this] {
+        return MlgFile::Write(device_.MaxFlow, device_.ScaleFactor, device_.FluidDensity, table_.Rows,
+                              table_.FlowSampleCount);
+    };
+    return !FileSave::Save(dialogs_, request, bytes, QStringLiteral("Flow Data have been Saved. Click OK.")).isEmpty();
 }

@@ -169,10 +169,10 @@ QString DeviceSync::GetUserDefEUFactor()
     return QString::number(DecodeSingleRead(Param::UserKFactor, reply));
 }
 
-void DeviceSync::ReadTotalizer()
+void DeviceSync::ReadTotalizer(AfterFailedRead afterFailure)
 {
     const std::optional<QString> code = readOnce(P(Param::TotalMultiplierCode));
-    if (!code) return;
+    if (!code || (code->isEmpty() && afterFailure == AfterFailedRead::End)) return;
     if (!code->isEmpty())
         state_.Device.TotalMultiplierCode = static_cast<qint16>(DecodeSingleRead(Param::TotalMultiplierCode, *code));
 

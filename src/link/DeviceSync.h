@@ -32,7 +32,12 @@ public:
     void ReadEngUnit();
     // The fluid density as decimal text; empty when the read failed.
     QString GetDens();
-    void ReadTotalizer();
+    // What a reader of two values does when the first read fails: read the second
+    // all the same (the synchronisation, the Flow command), or end there (the poll:
+    // the second could only wait out the line).
+    enum class AfterFailedRead { ReadOn, End };
+    // The totalizer's multiplier code, then its digits.
+    void ReadTotalizer(AfterFailedRead afterFailure = AfterFailedRead::ReadOn);
     // The user K-factor as decimal text; empty when the read failed.
     QString GetUserDefEUFactor();
     void ReadUserEUAndLog();

@@ -45,3 +45,17 @@ QString MemoryAccess::WriteRamData(const QString &count, const QString &address,
     journal_.Confirm(entry);
     return data;
 }
+
+QString MemoryAccess::ReadRamData(const QString &count, const QString &address)
+{
+    ReplyWait wait(talk_);
+    if (!wait.PortReady()) return {};
+    // A port gone meanwhile has been reported already: no message of our own.
+    const std::optional<QString> read = wait.Read(ReadCommand(count, address));
+    if (!read) return {};
+    if (read->size() != 2 * NumberText::HexValue(count)) {
+        dialogs_.Inform(QStringLiteral("Communication ERROR. Can not read\r data in RAM"));
+        return {};
+    }
+    return *read;
+}

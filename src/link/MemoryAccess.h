@@ -28,6 +28,11 @@ public:
     // write through this one operation.
     QString WriteRamData(const QString &count, const QString &address, const QString &data);
 
+    // Reads `count` bytes at `address`: their data, two digits a byte, or an empty
+    // text when the meter gave no such reply (the operator has been told) or the port
+    // is gone.
+    QString ReadRamData(const QString &count, const QString &address);
+
     // Every write WriteRamData has put on the wire in this run, confirmed or not.
     WriteJournal &Journal() { return journal_; }
     const WriteJournal &Journal() const { return journal_; }

@@ -2,10 +2,25 @@
 
 #include "link/PortLock.h"
 
+#include <QFile>
 #include <QMetaObject>
 #include <utility>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace {
+
+// The path opens and is no terminal. A path that does not open (missing, refused,
+// busy) keeps the reason its own opening gave.
+bool IsNoTerminal(const QString &path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool terminal = ::isatty(fd) == 1;
+    ::close(fd);
+    return !terminal;
+}
 
 QSerialPort::Parity toParity(char letter)
 {
@@ -210,7 +225,11 @@ SerialResult QtSerialComponent::open()
         // A lock held elsewhere comes back as a permission error; the lock file
         // tells by whom.
         const QString lock = port_device_.error() == QSerialPort::PermissionError ? PortLock::Explain(devicePath_) : QString();
-        const QString reason = describe(lock.isEmpty() ? port_device_.errorString() : lock);
+        QString reason = describe(lock.isEmpty() ? port_device_.errorString() : lock);
+        // A file or a device such as /dev/null opens but takes no line settings; the
+        // system's words for that ("Inappropriate ioctl for device") say nothing to
+        // the operator.
+        if (lock.isEmpty() && IsNoTerminal(devicePath_)) reason = describe(QStringLiteral("the path is not a serial device"));
         port_device_.clearError();
         devicePath_.clear();
         return SerialResult::Failure(reason);

@@ -125,8 +125,7 @@ bool CsvReadingLog::writeLine(const QString &line)
         fail(QString::fromLocal8Bit(std::strerror(ENOENT)) + QStringLiteral(": ") + file_->Path());
         return false;
     }
-    const QByteArray bytes = (line + LineEnd).toUtf8();
-    if (file_->Write(bytes) != bytes.size()) {
+    if (!file_->WriteRecord((line + LineEnd).toUtf8())) {
         fail(file_->ErrorText());
         return false;
     }

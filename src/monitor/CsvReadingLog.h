@@ -10,7 +10,8 @@
 // Each row is one unbuffered write, so it is with the system when Write returns and a
 // killed program loses at most the row it was writing. A write that fails (a full
 // disk) or a file that is no longer where it was opened (its folder removed) is told
-// once and closes the log; the rows before it stay in the file.
+// once, in the system's words, and closes the log; a row the disk took only in part
+// is cut off again, so the rows before it stay in the file and nothing after them.
 
 #include "monitor/LogFile.h"
 #include "monitor/PollRecord.h"

@@ -5,8 +5,8 @@
 #include "common/OperatorDialogs.h"
 #include "common/Timing.h"
 #include "monitor/IntervalLists.h"
+#include "monitor/WindowCaption.h"
 
-#include <QFileInfo>
 
 DataLogRecorder::DataLogRecorder(AppState &state, OperatorDialogs &dialogs, QObject *parent)
     : QObject(parent), state_(state), dialogs_(dialogs)
@@ -25,7 +25,7 @@ void DataLogRecorder::OpenDataLogFile()
                                    QStringLiteral("Log Files (*.LOG)|*.log|All Files (*.*)|*.*"),
                                    QStringLiteral("My_ALog1.log"), LogFile::Durability::OnDisk);
     if (!file_) return;
-    emit CaptionChanged(QStringLiteral("I/O Terminal - ") + QFileInfo(file_->Path()).fileName());
+    emit CaptionChanged(WindowCaption::WithFile(file_->Path()));
     state_.MenuStateDataLogOpen = false;
     state_.MenuStateDataLogClose = true;
     lineDue_ = false;
@@ -41,7 +41,7 @@ void DataLogRecorder::CloseDataLogFile()
     file_.reset();
     state_.MenuStateDataLogOpen = true;
     state_.MenuStateDataLogClose = false;
-    if (wasOpen) emit CaptionChanged(QStringLiteral("BELTRA Control Terminal"));
+    if (wasOpen) emit CaptionChanged(WindowCaption::Plain());
     emit StateChanged();
 }
 

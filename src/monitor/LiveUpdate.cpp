@@ -34,23 +34,37 @@ LiveUpdate::LiveUpdate(AppState &state, LinkTransport &link, Conversation &conve
         if (state_.UpdateActive && !pollTimer_.isActive()) pollTimer_.start();
     });
     connect(&link_, &LinkTransport::PortLost, this, &LiveUpdate::stopForLostPort);
+    connect(&link_, &LinkTransport::ReadFinished, this, [this](quint64, const LinkTransport::Reply &reply) {
+        if (polling_ && reply.outcome != LinkTransport::Reply::Outcome::Data) pollReadFailed_ = true;
+    });
 }
 
 void LiveUpdate::setPanel(QString ReadingPanel::*field, const QString &text)
 {
     panel_.*field = text;
     if (field == &ReadingPanel::reading) panel_.readAt = QDateTime::currentDateTime();
-    panel_.live = true;
     emit PanelChanged();
 }
 
+void LiveUpdate::showRead(QString ReadingPanel::*field, bool ReadingPanel::*live, const QString &text)
+{
+    panel_.*live = true;
+    panel_.portLost = false;
+    setPanel(field, text);
+}
+
 QString LiveUpdate::GetDispFlowEU()
+{
+    return readDisplay(DeviceSync::AfterFailedRead::ReadOn);
+}
+
+QString LiveUpdate::readDisplay(DeviceSync::AfterFailedRead afterFailure)
 {
     ReplyWait wait(conversation_);
     if (!wait.PortReady()) return {};
     const ParameterInfo &point = DeviceParameterMap::Info(Param::DisplayPointCode);
     const std::optional<QString> code = wait.Read(memory_.ReadCommand(point.CountText(), point.AddressText()));
-    if (!code) return {};
+    if (!code || (code->isEmpty() && afterFailure == DeviceSync::AfterFailedRead::End)) return {};
     if (!code->isEmpty())
         state_.Device.DisplayPointCode = static_cast<qint16>(DecodeSingleRead(Param::DisplayPointCode, *code));
 
@@ -75,6 +89,11 @@ void LiveUpdate::PollTick()
     if (!state_.UpdateActive) return;
     // Skipped while another routine or a box holds the conversation; the timer
     // starts again once it is free.
+    Poll();
+}
+
+void LiveUpdate::Poll()
+{
     conversation_.Run(Conversation::Origin::Program, [this] { poll(); });
 }
 
@@ -89,25 +108,48 @@ QString LiveUpdate::knownUnitLabel() const
     return sync_.ConfigKnown() ? state_.UnitLabel : QString();
 }
 
+bool LiveUpdate::pollBroken() const
+{
+    return pollReadFailed_ || conversation_.RoutineGivenUp();
+}
+
 void LiveUpdate::poll()
 {
     emit PollStarted();
-    const auto ended = qScopeGuard([this] { emit PollEnded(); });
+    polling_ = true;
+    pollReadFailed_ = false;
+    // What this poll has read; the rest is shown as not live when it ends.
+    bool readingRead = false, unitRead = false, totalRead = false;
+    const auto ended = qScopeGuard([&] {
+        polling_ = false;
+        if (!(readingRead && unitRead && totalRead)) {
+            panel_.readingLive = panel_.readingLive && readingRead;
+            panel_.unitLive = panel_.unitLive && unitRead;
+            panel_.totalLive = panel_.totalLive && totalRead;
+            emit PanelChanged();
+        }
+        emit PollEnded();
+    });
     // Readings are shown in the meter's unit, so the poll starts from its
     // configuration. When the meter does not answer even that, the rest of the poll
     // would only fail the same way.
     if (!configurationRead()) return;
-    GetDispFlowEU();
-    // A port gone under the poll ends it: the rest would only fail the same way. A
-    // poll that Update was stopped under finishes (it was under way).
-    if (conversation_.RoutineGivenUp()) return;
-    setPanel(&ReadingPanel::reading, state_.FlowReading);
+    // Once a read has failed (or the port went) the poll ends there: each read
+    // after it could only wait out its own time-out and the line's settling, and a
+    // deaf meter would cost the whole poll's reads every interval. A poll that
+    // Update was stopped under finishes (it was under way).
+    readDisplay(DeviceSync::AfterFailedRead::End);
+    if (pollBroken()) return;
+    showRead(&ReadingPanel::reading, &ReadingPanel::readingLive, state_.FlowReading);
+    readingRead = true;
     sync_.ReadEngUnit();
-    if (conversation_.RoutineGivenUp()) return;
-    setPanel(&ReadingPanel::unit, knownUnitLabel());
-    sync_.ReadTotalizer();
-    if (conversation_.RoutineGivenUp()) return;
-    setPanel(&ReadingPanel::total, state_.Device.TotalText);
+    if (pollBroken()) return;
+    showRead(&ReadingPanel::unit, &ReadingPanel::unitLive, knownUnitLabel());
+    unitRead = true;
+    sync_.ReadTotalizer(DeviceSync::AfterFailedRead::End);
+    if (pollBroken()) return;
+    showRead(&ReadingPanel::total, &ReadingPanel::totalLive, state_.Device.TotalText);
+    totalRead = true;
     if (const auto caption = Units::TotalizerCaption(state_.Device.TotalMultiplierCode, state_.EngUnitName))
         setPanel(&ReadingPanel::totalCaption, *caption);
     emit PollFinished(state_.FlowReading, state_.UnitLabel);
@@ -146,7 +188,8 @@ void LiveUpdate::stopForLostPort()
     if (!state_.UpdateActive) return;
     setUpdate(false);
     emit UpdateSwitched(false);
-    panel_.live = false;
+    panel_.readingLive = panel_.unitLive = panel_.totalLive = false;
+    panel_.portLost = true;
     emit PanelChanged();
 }
 
@@ -155,10 +198,10 @@ void LiveUpdate::FlowCommand()
     if (!configurationRead()) return;
     const QString reading = GetDispFlowEU();
     if (conversation_.RoutineGivenUp()) return;
-    setPanel(&ReadingPanel::reading, reading);
+    showRead(&ReadingPanel::reading, &ReadingPanel::readingLive, reading);
     sync_.ReadEngUnit();
     if (conversation_.RoutineGivenUp()) return;
-    setPanel(&ReadingPanel::unit, state_.UnitLabel);
+    showRead(&ReadingPanel::unit, &ReadingPanel::unitLive, state_.UnitLabel);
     setPanel(&ReadingPanel::totalCaption, state_.EngUnitName);
 }
 

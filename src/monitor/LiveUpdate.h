@@ -9,6 +9,7 @@
 // from the moment the conversation is free again.
 
 #include "common/StatusPanel.h"
+#include "link/DeviceSync.h"
 
 #include <QDateTime>
 #include <QObject>
@@ -17,7 +18,6 @@
 
 struct AppState;
 class Conversation;
-class DeviceSync;
 class LinkTransport;
 class MemoryAccess;
 class OperatorDialogs;
@@ -34,6 +34,9 @@ public:
     QString GetDispFlowEU();
 
     void PollTick();            // the poll timer's tick
+    // One poll now, as a tick runs it while Update is on (kavrin-cli's watch polls
+    // this way without Update). Skipped while another routine holds the conversation.
+    void Poll();
     void StartStopUpdate();     // mnuAutoS and the "StartAS" button
     void FlowCommand();         // mnuCommandsFlow
     void StatusRefresh();       // Timer8
@@ -47,9 +50,16 @@ public:
         QString total;        // Label7
         QString totalCaption; // Label12
         QDateTime readAt;     // local time the reading shown was read; invalid before any
-        // False once Update stopped because the port was lost: the values shown are
-        // the last ones read, not the meter's present state.
-        bool live = true;
+        // Whether each value is the meter's present one: false for a value the last
+        // poll did not read (its read, or one before it, failed) and for all of them
+        // once Update stopped because the port was lost. A value not live is the last
+        // one read.
+        bool readingLive = true;
+        bool unitLive = true;
+        bool totalLive = true;
+        bool Live() const { return readingLive && unitLive && totalLive; }
+        // Update stopped because the port was lost, and nothing has been read since.
+        bool portLost = false;
     };
     const ReadingPanel &Panel() const { return panel_; }
 
@@ -88,7 +98,14 @@ private:
     // The unit the readings are in, empty while the configuration is not known.
     QString knownUnitLabel() const;
     void poll();
+    // The display's reading; with AfterFailedRead::End a failed read of the point
+    // code ends it before the digits are read.
+    QString readDisplay(DeviceSync::AfterFailedRead afterFailure);
+    // A read of the poll under way failed, or its port went: the poll ends there.
+    bool pollBroken() const;
     void setPanel(QString ReadingPanel::*field, const QString &text);
+    // A value the meter has just given: shown, and live.
+    void showRead(QString ReadingPanel::*field, bool ReadingPanel::*live, const QString &text);
     void setUpdate(bool active);
     void stopForLostPort();
     void showUpdateRate();
@@ -102,4 +119,6 @@ private:
     QTimer Timer8; // one-shot status refresh
     QTimer pollTimer_;
     ReadingPanel panel_;
+    bool polling_ = false;
+    bool pollReadFailed_ = false;
 };

@@ -43,13 +43,19 @@ qint64 LogFile::Write(const QByteArray &bytes)
 {
     if (!file_.isOpen()) return -1;
     error_.clear();
-    file_.unsetError();
     if (bytes.isEmpty()) return 0;
-    const qint64 written = file_.write(bytes);
-    if (written < bytes.size()) {
-        error_ = file_.errorString();
-        if (error_.isEmpty()) error_ = SystemText(EIO);
-        return qMax<qint64>(0, written);
+    // Straight to the system (the file is unbuffered): a write that reaches the file
+    // short says nothing of why, so the rest is written again until the system
+    // either takes it or names the reason (a full disk on the second try).
+    qint64 written = 0;
+    while (written < bytes.size()) {
+        const ssize_t n = ::write(file_.handle(), bytes.constData() + written, size_t(bytes.size() - written));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            error_ = SystemText(n < 0 ? errno : EIO);
+            return written;
+        }
+        written += n;
     }
     if (durability_ == Durability::OnDisk && ::fdatasync(file_.handle()) != 0 && errno != EINVAL) {
         // The bytes are with the system but not known to be on the disk: the write
@@ -59,6 +65,19 @@ qint64 LogFile::Write(const QByteArray &bytes)
         return 0;
     }
     return written;
+}
+
+bool LogFile::WriteRecord(const QByteArray &bytes)
+{
+    if (!file_.isOpen()) return false;
+    struct stat before;
+    const bool plain = ::fstat(file_.handle(), &before) == 0 && S_ISREG(before.st_mode);
+    const qint64 written = Write(bytes);
+    if (written == bytes.size()) return true;
+    // A device or a pipe cannot be cut back; what it took is gone already.
+    if (written > 0 && plain && ::ftruncate(file_.handle(), before.st_size) != 0)
+        error_ += QStringLiteral("; its last record stays cut short: ") + SystemText(errno);
+    return false;
 }
 
 std::unique_ptr<LogFile> LogFile::ChooseAndOpen(OperatorDialogs &dialogs, const QString &title,

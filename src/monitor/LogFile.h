@@ -35,6 +35,10 @@ public:
     // Writes the bytes at the end of the file. Returns how many reached the file:
     // all of them, or fewer with ErrorText() saying why (-1 when the file is not open).
     qint64 Write(const QByteArray &bytes);
+    // Writes one record (a row, a line) whole or not at all: a write that reaches the
+    // file short, as on a full disk, is cut back to where the file ended before it,
+    // so the file holds whole records only. False with ErrorText() saying why.
+    bool WriteRecord(const QByteArray &bytes);
     // The system's description of the last failure.
     QString ErrorText() const { return error_; }
 

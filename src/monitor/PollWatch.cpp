@@ -48,11 +48,12 @@ void PollWatch::ended()
     const LiveUpdate::ReadingPanel &panel = live_.Panel();
     PollRecord record;
     record.time = QDateTime::currentDateTime();
-    record.unit = panel.unit;
-    record.totalUnit = panel.totalCaption;
-    if (complete_) {
-        record.reading = panel.reading;
+    // The panel still shows the values before for what the poll did not read.
+    if (panel.readingLive) record.reading = panel.reading;
+    if (panel.unitLive) record.unit = panel.unit;
+    if (panel.totalLive) {
         record.total = panel.total;
+        record.totalUnit = panel.totalCaption;
     }
     if (!refusal_.isEmpty()) {
         record.status = PollRecord::Status::Refused;

@@ -3,8 +3,10 @@
 // end on the link (reply, time-out, a rejected line with the reason the link showed,
 // the port gone) and takes the reading panel as the poll left it.
 //
-// A poll that ended before it had read everything (the port went, the configuration
-// could not be read) showed no reading: its record has none, and says "no reply".
+// A record holds only what its poll read: a value the poll did not read (its read or
+// one before it failed, the port went, the configuration could not be read) is
+// empty, never the one before, and a poll that did not read everything says
+// "no reply" (or "refused" with the reason).
 
 #include "link/LinkTransport.h"
 #include "monitor/PollRecord.h"

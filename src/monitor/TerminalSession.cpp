@@ -8,8 +8,8 @@
 #include "link/Conversation.h"
 #include "link/LinkTransport.h"
 #include "link/TransmitDrain.h"
+#include "monitor/WindowCaption.h"
 
-#include <QFileInfo>
 
 namespace {
 // Deliveries in a row that had to wait for their frame's end: text keeps coming,
@@ -142,7 +142,7 @@ void TerminalSession::OpenLogFile()
     Deliver();
     log_ = std::move(log);
     logQueue_.clear();
-    emit CaptionChanged(QStringLiteral("BELTRA Control Terminal - ") + QFileInfo(log_->Path()).fileName());
+    emit CaptionChanged(WindowCaption::WithFile(log_->Path()));
     state_.MenuStateOpenLog = false;
     state_.MenuStateCloseLog = true;
     emit LogStateChanged();
@@ -157,6 +157,6 @@ void TerminalSession::CloseLogFile()
     logQueue_.clear();
     state_.MenuStateOpenLog = true;
     state_.MenuStateCloseLog = false;
-    if (wasOpen) emit CaptionChanged(QStringLiteral("BELTRA Control Terminal"));
+    if (wasOpen) emit CaptionChanged(WindowCaption::Plain());
     emit LogStateChanged();
 }

@@ -128,6 +128,37 @@ void DeviceProperties::refuse(const QString &rangeText)
     dialogs_.Inform(EntryRules::RangeMessage(rangeText));
 }
 
+void DeviceProperties::refuse(Param id, const QString &rangeText)
+{
+    setMark(id, true);
+    emit ResultShown(what(id) + QStringLiteral(" not written: the value is outside its range."));
+    refuse(rangeText);
+}
+
+void DeviceProperties::setMark(Param id, bool marked)
+{
+    if (marked_[static_cast<int>(id)] == marked) return;
+    marked_[static_cast<int>(id)] = marked;
+    emit MarkShown(id, marked);
+}
+
+std::optional<Param> DeviceProperties::FirstMarked() const
+{
+    for (Param id : TextFields())
+        if (Marked(id)) return id;
+    return std::nullopt;
+}
+
+void DeviceProperties::confirmedWrite(const QString &field)
+{
+    emit ResultShown(field + QStringLiteral(" written; the meter confirmed it."));
+}
+
+void DeviceProperties::failedWrite(const QString &field)
+{
+    emit ResultShown(field + QStringLiteral(" not written: the meter did not confirm it."));
+}
+
 QString DeviceProperties::what(Param id) const
 {
     const DialogField &field = Field(id);
@@ -163,6 +194,7 @@ void DeviceProperties::Edit(Param id, const QString &text)
         return;
     }
     text_[static_cast<int>(id)] = text;
+    setMark(id, false);
 }
 
 void DeviceProperties::Enter(Param id)
@@ -185,27 +217,33 @@ void DeviceProperties::commitNumber(Param id)
     // A box the operator has not changed holds what the meter holds: nothing to
     // commit, nothing to check (its value may stand outside what may be typed).
     if (text == confirmed_.Text(id)) return;
-    if (!EntryRules::WellFormed(text, field)) return refuse(field.rangeText);
+    if (!EntryRules::WellFormed(text, field)) return refuse(id, field.rangeText);
     const double value = EntryRules::TextValue(text, field.entry);
     double otherBox = 0;
     if (field.range->lessThan) {
         const Param other = *field.range->lessThan;
         otherBox = EntryRules::TextValue(Text(other), DeviceParameterMap::Dialog(other, tenths)->entry);
     }
-    if (!field.range->Accepts(value, otherBox)) return refuse(field.rangeText);
+    if (!field.range->Accepts(value, otherBox)) return refuse(id, field.rangeText);
     if (value == EntryRules::TextValue(confirmed_.Text(id), field.entry)) return; // the meter holds it
 
     const qint64 stored = field.entry == EntryKind::DecimalNumber ? EntryRules::TenthsOf(text)
                                                                    : static_cast<qint64>(value);
-    if (stored >= (qint64(1) << (8 * info.bytes))) return refuse(field.rangeText);
+    if (stored >= (qint64(1) << (8 * info.bytes))) return refuse(id, field.rangeText);
     const QString data = DeviceEncoding::EncodeInteger(stored, info.bytes);
 
-    if (!write(id, data, what(id))) return restore(id);
+    if (!write(id, data, what(id))) {
+        failedWrite(what(id));
+        return restore(id);
+    }
     if (const std::optional<Param> copy = DeviceParameterMap::CopyWrittenAfter(id)) {
         // The measurement interval counts only with its copy; the data log
         // interval's copy is written without looking at the result.
         const bool copied = write(*copy, data, what(id));
-        if (!copied && id != Param::LogInterval) return restore(id);
+        if (!copied && id != Param::LogInterval) {
+            failedWrite(what(id));
+            return restore(id);
+        }
     }
     // A decimal entry is stored in tenths: the box shows what the meter now holds
     // (12.34 becomes 12.3), not more digits than it kept.
@@ -213,6 +251,7 @@ void DeviceProperties::commitNumber(Param id)
     confirmed_.SetText(id, shown);
     if (shown != text) showText(id, shown);
     DeviceParameterMap::SetValue(meter_.Device, id, static_cast<qint32>(stored));
+    confirmedWrite(what(id));
 }
 
 void DeviceProperties::commitPointer(bool fromOk)
@@ -223,18 +262,22 @@ void DeviceProperties::commitPointer(bool fromOk)
     if (text.size() != field.maxLength) {
         // Enter in a box still being typed only beeps; OK says why the edit is not
         // written before the dialog closes.
-        if (fromOk) refuse(field.rangeText);
+        if (fromOk) refuse(id, field.rangeText);
         else dialogs_.Beep();
         return;
     }
-    if (!EntryRules::WellFormed(text, field)) return refuse(field.rangeText);
+    if (!EntryRules::WellFormed(text, field)) return refuse(id, field.rangeText);
     const double value = EntryRules::TextValue(text, field.entry);
-    if (!field.range->Accepts(value)) return refuse(field.rangeText);
+    if (!field.range->Accepts(value)) return refuse(id, field.rangeText);
     if (value == EntryRules::TextValue(confirmed_.Text(id), field.entry)) return;
 
-    if (!write(id, text, what(id))) return restore(id);
+    if (!write(id, text, what(id))) {
+        failedWrite(what(id));
+        return restore(id);
+    }
     confirmed_.SetText(id, text);
     DeviceParameterMap::SetValue(meter_.Device, id, static_cast<qint32>(value));
+    confirmedWrite(what(id));
 }
 
 void DeviceProperties::commitUserUnit()
@@ -249,9 +292,13 @@ void DeviceProperties::commitUserUnit()
         return;
     }
     const QString data = DeviceEncoding::EncodeCharacters(text, DeviceParameterMap::Info(id).bytes);
-    if (!write(id, data, what(id))) return restore(id);
+    if (!write(id, data, what(id))) {
+        failedWrite(what(id));
+        return restore(id);
+    }
     confirmed_.SetText(id, text);
     meter_.Device.UserEUString = text;
+    confirmedWrite(what(id));
 }
 
 void DeviceProperties::SelectIndex(Param id, int index)
@@ -274,10 +321,13 @@ void DeviceProperties::SelectIndex(Param id, int index)
         refuse(field.rangeText);
         return showConfirmed();
     }
-    if (!write(id, DeviceEncoding::EncodeInteger(index, DeviceParameterMap::Info(id).bytes), what(id)))
+    if (!write(id, DeviceEncoding::EncodeInteger(index, DeviceParameterMap::Info(id).bytes), what(id))) {
+        failedWrite(what(id));
         return showConfirmed();
+    }
     confirmed_.SetIndex(id, index);
     DeviceParameterMap::SetValue(meter_.Device, id, index);
+    confirmedWrite(what(id));
 }
 
 void DeviceProperties::SelectOption(OutputFlag flag, bool set)
@@ -296,12 +346,14 @@ void DeviceProperties::SelectOption(OutputFlag flag, bool set)
     const QString data = EntryRules::FlagsWithBit(meter_.Device.OutputFlags, static_cast<int>(flag), set);
     const bool confirmed = write(Param::OutputFlags, data, groupName) && write(Param::OutputFlagsCopy, data, groupName);
     if (!confirmed) {
+        failedWrite(groupName);
         option_[slot(flag)] = confirmed_.Option(flag);
         emit OptionShown(flag, confirmed_.Option(flag));
         return;
     }
     confirmed_.SetOption(flag, set);
     meter_.Device.OutputFlags = static_cast<qint16>(NumberText::HexValue(data));
+    confirmedWrite(groupName);
 }
 
 bool DeviceProperties::pending(Param id) const
@@ -327,7 +379,8 @@ bool DeviceProperties::Ok()
             commitNumber(id);
         }
     }
-    return true;
+    // A refused value is never dropped by closing: the dialog stays with it marked.
+    return !FirstMarked();
 }
 
 void DeviceProperties::ResetTotalizer()

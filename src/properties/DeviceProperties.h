@@ -4,7 +4,10 @@
 // commit takes the field's address, byte count, range and range text from the
 // DeviceParameterMap, writes through the verified write, and counts only when the
 // meter confirms it: then the configuration copy and ConfirmedValues take the new
-// value; otherwise the dialog shows the confirmed value again.
+// value; otherwise the dialog shows the confirmed value again. Each outcome is told
+// in a line of its own (which parameter, and whether the meter confirmed it); a value
+// refused by its range stays in its box, marked, until the box is changed, and OK
+// does not close over it.
 //
 // The view mirrors the form: it passes the operator's edits in (Edit, Enter,
 // SelectIndex, SelectOption, Ok, ResetTotalizer) and shows what the signals say.
@@ -20,6 +23,7 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 
 class ConfirmedValues;
 class MemoryAccess;
@@ -69,13 +73,18 @@ public:
     void Enter(Param id);                     // Enter in the box
     void SelectIndex(Param id, int index);    // a list entry chosen
     void SelectOption(OutputFlag flag, bool set); // an option chosen
-    // Commits every pending box in order; true when the dialog is to close (false
-    // only while a write is under way).
+    // Commits every pending box in order; true when the dialog is to close: false
+    // while a write is under way, or when a box holds a refused value (it stays
+    // marked, and the dialog open for it to be mended or the dialog cancelled).
     bool Ok();
     void ResetTotalizer();
 
     // A write to the meter is under way.
     bool Busy() const { return busy_; }
+    // The box holds a value that was refused; it stays marked until it is changed.
+    bool Marked(Param id) const { return marked_[static_cast<int>(id)]; }
+    // The first marked box in page order, if any.
+    std::optional<Param> FirstMarked() const;
 
 signals:
     // The program changed what a control shows (the views update their widgets).
@@ -88,6 +97,10 @@ signals:
     void Writing(const QString &field);
     // An operator action that talks to the meter has begun / ended.
     void BusyChanged(bool busy);
+    // A box's refused value is marked, or the mark ends.
+    void MarkShown(Param id, bool marked);
+    // The outcome of the last commit: "Time Out written; the meter confirmed it."
+    void ResultShown(const QString &line);
 
 private:
     class BusyScope;
@@ -98,6 +111,10 @@ private:
     void showText(Param id, const QString &text);
     void restore(Param id);
     void refuse(const QString &rangeText);
+    void refuse(Param id, const QString &rangeText);
+    void setMark(Param id, bool marked);
+    void confirmedWrite(const QString &field);
+    void failedWrite(const QString &field);
     bool pending(Param id) const;
     // The box's field in the mode given, as long as the box is.
     DialogField boxField(Param id, bool tenths) const;
@@ -116,6 +133,7 @@ private:
     std::array<int, ParamCount> boxLength_{};
     std::array<int, ParamCount> index_{};
     std::array<bool, 2> option_{};
+    std::array<bool, ParamCount> marked_{};
     QString total_;
     QString totalCaption_ = QStringLiteral("%FS");
     bool tenthsAtOpening_ = false;

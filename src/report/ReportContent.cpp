@@ -313,13 +313,7 @@ OperatorDialogs::FileRequest CommissioningReport::SaveRequest(const QDate &date)
 
 bool CommissioningReport::Save(const ReportContent &content, const Renderer &render, OperatorDialogs &dialogs)
 {
-    const QString path = FileSave::ChoosePath(dialogs, SaveRequest(content.created.date()));
-    if (path.isEmpty()) return false;
-    QString error;
-    if (!FileSave::WriteWhole(path, render(content), &error)) {
-        dialogs.ReportError(error);
-        return false;
-    }
-    dialogs.Inform(QStringLiteral("Commissioning Report has been Saved. Click OK."));
-    return true;
+    return !FileSave::Save(dialogs, SaveRequest(content.created.date()), [&] { return render(content); },
+                           QStringLiteral("Commissioning Report has been Saved. Click OK."))
+                .isEmpty();
 }

@@ -169,7 +169,7 @@ void TestKeyboardReach::windowPanels_data()
     QTest::addColumn<QStringList>("order"); // a stretch of the walk, in this order
 
     QTest::newRow("memory write") << Setup::MemoryWritePanel << false << "txtNumByte"
-                                  << QStringList{"txtNumByte", "txtSAddress", "txtWData", "cmdMWrite", "cmdMWCancel"};
+                                  << QStringList{"txtNumByte", "txtSAddress", "txtWData", "txtRData", "cmdMRead", "cmdMWrite", "cmdMWCancel"};
     // Down the window: the panel, the monitor's two fields below it, the bar below them.
     QTest::newRow("memory write, monitor") << Setup::MemoryWritePanel << true << "txtNumByte"
                                            << QStringList{"cmdMWCancel", "lblTr", "txtRs", "chkReconnect", "txtNumByte"};

@@ -70,6 +70,33 @@ private slots:
         QVERIFY(w.Ui().lblMDRe->text() != reading);
     }
 
+    // A poll whose totalizer read gets no answer: the reading it read looks live, the
+    // totalizer before it stays, dimmed, and a line says the dimmed values are old.
+    void aValueThePollDidNotReadIsShownNotLive()
+    {
+        WindowFixture f;
+        frmTerminal &w = f.Start();
+        w.RunMenu(QStringLiteral("mnuAutoS"));
+        w.Live().PollTimer().stop();
+        w.Live().PollTick();
+        const QString liveStyle = w.Ui().lblMDRe->styleSheet();
+        QCOMPARE(w.Ui().Label7->styleSheet(), liveStyle);
+        QVERIFY(w.Ui().lblMDStale->isHidden());
+        const QString total = w.Ui().Label7->text();
+        f.port.Meter().faults().silentAfter = f.port.Meter().CommandCount() + 3;
+        w.Live().PollTick();
+        QCOMPARE(w.Ui().lblMDRe->styleSheet(), liveStyle);
+        QVERIFY(w.Ui().Label7->styleSheet() != liveStyle);
+        QCOMPARE(w.Ui().Label7->text(), total);
+        QVERIFY(!w.Ui().lblMDStale->isHidden());
+        // The meter answers again: the next poll reads it all, and all is live.
+        f.port.Meter().faults().silentAfter = -1;
+        QTest::qWait(3 * Timing::LineSettleMs);
+        w.Live().PollTick();
+        QCOMPARE(w.Ui().Label7->styleSheet(), liveStyle);
+        QVERIFY(w.Ui().lblMDStale->isHidden());
+    }
+
     void aMultiplierOutsideItsTableKeepsTheCaption()
     {
         WindowFixture f;

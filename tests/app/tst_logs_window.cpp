@@ -48,7 +48,7 @@ private slots:
 
         f.dialogs.openPaths << f.dir.filePath(QStringLiteral("run.log"));
         w.RunButton(QStringLiteral("ALogO"));
-        QCOMPARE(w.windowTitle(), QStringLiteral("I/O Terminal - run.log"));
+        QCOMPARE(w.windowTitle(), QStringLiteral("KAVRIN Terminal - run.log"));
         expect(f, "mnuFileALogO", "ALogO", false);
         expect(f, "mnuFileALogC", "ALogC", true);
         expect(f, "mnuDRecStart", "RStart", true);
@@ -64,7 +64,7 @@ private slots:
         // Closing while recording leaves both recorder commands off.
         w.RunButton(QStringLiteral("RStart"));
         w.RunMenu(QStringLiteral("mnuFileALogC"));
-        QCOMPARE(w.windowTitle(), QStringLiteral("BELTRA Control Terminal"));
+        QCOMPARE(w.windowTitle(), QStringLiteral("KAVRIN Terminal"));
         QVERIFY(!w.Recorder().RecorderOn());
         expect(f, "mnuFileALogO", "ALogO", true);
         expect(f, "mnuFileALogC", "ALogC", false);
@@ -113,7 +113,7 @@ private slots:
         const QString path = f.dir.filePath(QStringLiteral("line.tlg"));
         f.dialogs.openPaths << path;
         w.RunButton(QStringLiteral("OpenLogFile"));
-        QCOMPARE(w.windowTitle(), QStringLiteral("BELTRA Control Terminal - line.tlg"));
+        QCOMPARE(w.windowTitle(), QStringLiteral("KAVRIN Terminal - line.tlg"));
         expect(f, "mnuOpenLog", "OpenLogFile", false);
         expect(f, "mnuCloseLog", "CloseLogFile", true);
         const QString before = w.Terminal().Text();
@@ -126,7 +126,7 @@ private slots:
         f.port.InjectText("\nend\r\n");
         QTRY_VERIFY(w.Terminal().Text().endsWith(QStringLiteral("end\r\n")));
         w.RunMenu(QStringLiteral("mnuCloseLog"));
-        QCOMPARE(w.windowTitle(), QStringLiteral("BELTRA Control Terminal"));
+        QCOMPARE(w.windowTitle(), QStringLiteral("KAVRIN Terminal"));
         QCOMPARE(Latin1::ToText(Contents(path)), w.Terminal().Text().mid(before.size()));
         QVERIFY(Contents(path).contains("\xfe\xff"));
         expect(f, "mnuOpenLog", "OpenLogFile", true);

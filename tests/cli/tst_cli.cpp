@@ -18,6 +18,7 @@
 #include "sim/MeterModel.h"
 
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
@@ -102,6 +103,7 @@ private slots:
     void importDryRunWritesNothing();
     void importThenDiffFindsNothing();
     void diffNamesWhatChangedInTheMeter();
+    void readJsonHasNumbers();
     void interruptedImportSaysWhatIsInTheMeter();
     void unconfirmedWriteMayBeInTheMeter();
     void downloadIsTheWindowsFile_data();
@@ -117,10 +119,21 @@ private slots:
     void watchPrintsCountRows();
     void watchGoesOnThroughASilentMeter();
     void unwritableFileIsStatusThree();
+    void outputThatCannotBeWrittenIsStatusThree_data();
+    void outputThatCannotBeWrittenIsStatusThree();
+    void aReaderThatStopsEarlyEndsTheProgramQuietly();
+    void aPathThatIsNoSerialDeviceSaysSo();
+    void downloadToAnUnwritablePathReadsNothing();
+    void diffNamesRecord25AndDoesNotCountIt();
 
 private:
-    Result run(const QStringList &arguments);
-    QProcess *start(const QStringList &arguments);
+    // Standard output goes to `output` when one is given.
+    Result run(const QStringList &arguments, const QString &output = {});
+    QProcess *start(const QStringList &arguments, const QString &output = {});
+    QProcessEnvironment environment() const;
+    // `script` run by sh with kavrin-cli as $0, `arguments` after it and the
+    // simulator's device in $DEVICE.
+    QProcess *startShell(const QString &script, const QStringList &arguments);
     bool startMeter(const QStringList &options = {});
     QString path(const QString &name) const { return dir_->filePath(name); }
     // The file with one record's data replaced.
@@ -148,13 +161,28 @@ bool TestCli::startMeter(const QStringList &options)
     return sim_->Start(path(QStringLiteral("meter")), QStringList{QStringLiteral("--baud"), QStringLiteral("115200")} + options);
 }
 
-QProcess *TestCli::start(const QStringList &arguments)
+QProcessEnvironment TestCli::environment() const
 {
-    auto *process = new QProcess(this);
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     // The operator's own bindings are not the test's.
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), path(QStringLiteral("config")));
-    process->setProcessEnvironment(env);
+    env.insert(QStringLiteral("DEVICE"), sim_->LinkPath());
+    return env;
+}
+
+QProcess *TestCli::startShell(const QString &script, const QStringList &arguments)
+{
+    auto *shell = new QProcess;
+    shell->setProcessEnvironment(environment());
+    shell->start(QStringLiteral("sh"), QStringList{QStringLiteral("-c"), script, QStringLiteral(KAVRIN_CLI)} + arguments);
+    return shell;
+}
+
+QProcess *TestCli::start(const QStringList &arguments, const QString &output)
+{
+    auto *process = new QProcess(this);
+    if (!output.isEmpty()) process->setStandardOutputFile(output);
+    process->setProcessEnvironment(environment());
     QStringList all = arguments;
     if (!sim_->LinkPath().isEmpty())
         all << QStringLiteral("--device") << sim_->LinkPath() << QStringLiteral("--timeout-ms") << QStringLiteral("1500");
@@ -162,9 +190,9 @@ QProcess *TestCli::start(const QStringList &arguments)
     return process;
 }
 
-Result TestCli::run(const QStringList &arguments)
+Result TestCli::run(const QStringList &arguments, const QString &output)
 {
-    QProcess *process = start(arguments);
+    QProcess *process = start(arguments, output);
     Result result;
     if (!process->waitForFinished(120000) || process->exitStatus() != QProcess::NormalExit) {
         process->kill();
@@ -181,8 +209,10 @@ Result TestCli::run(const QStringList &arguments)
 
 QByteArray TestCli::withData(const QByteArray &table, Param param, const QString &data)
 {
-    QList<ConfigTableRecord> records = ConfigTableFile::Read(table);
+    QList<ConfigTableRecord> records = ConfigTableFile::Read(table).records;
+    // The value column says what the data stands for, as in any table taken whole.
     records[RecordOf(param)].data = data;
+    records[RecordOf(param)].value = ConfigTable::DataValue(RecordOf(param), data);
     return ConfigTableFile::Write(records);
 }
 
@@ -207,9 +237,13 @@ void TestCli::infoJsonIsTheSimulatedMemory()
         QCOMPARE(entry.value(QStringLiteral("data")).toString(),
                  QString::fromLatin1(fresh.Bytes(info.address, info.bytes).toHex().toUpper()));
         // The pointer and the output flags are shown as hexadecimal, as the table shows them.
-        if (info.IsInteger() && info.id != Param::DataLogPointer && info.id != Param::OutputFlags)
-            QCOMPARE(entry.value(QStringLiteral("value")).toString(),
-                     QString::number(fresh.Value(info.address, info.bytes)));
+        // The other integers are JSON numbers, not texts of digits.
+        if (info.IsInteger() && info.id != Param::DataLogPointer && info.id != Param::OutputFlags) {
+            QVERIFY2(entry.value(QStringLiteral("value")).isDouble(), qPrintable(name));
+            QCOMPARE(entry.value(QStringLiteral("value")).toDouble(), double(fresh.Value(info.address, info.bytes)));
+        } else {
+            QVERIFY2(entry.value(QStringLiteral("value")).isString(), qPrintable(name));
+        }
     }
     QCOMPARE(object.value(QStringLiteral("MaxFlow")).toObject().value(QStringLiteral("unit")).toString(),
              QStringLiteral("Liters/sec"));
@@ -245,12 +279,61 @@ void TestCli::importDryRunWritesNothing()
     QCOMPARE(dry.status, 0);
     QVERIFY2(dry.out.contains(QStringLiteral("write 01E9 01 2D TimeOut")), qPrintable(dry.out));
     QCOMPARE(dry.out.count(u'\n'), ConfigTable::UploadCount);
+    // The one record the meter holds otherwise is marked, with what it holds.
+    const QString timeOutValue = QStringLiteral("%1").arg(MeterModel().Value(0x01E9, 1), 2, 16, QLatin1Char('0')).toUpper();
+    QCOMPARE(dry.out.count(QStringLiteral("(the meter holds ")), 1);
+    QVERIFY2(dry.out.contains(QStringLiteral("write 01E9 01 2D TimeOut  (the meter holds ") + timeOutValue + u')'),
+             qPrintable(dry.out));
+
+    const Result dryJson = run({QStringLiteral("import"), table, QStringLiteral("--dry-run"), QStringLiteral("--json")});
+    QCOMPARE(dryJson.status, 0);
+    const QJsonArray plan = QJsonDocument::fromJson(dryJson.out.toUtf8()).array();
+    QCOMPARE(plan.size(), ConfigTable::UploadCount);
+    QStringList differing;
+    for (const QJsonValue &write : plan)
+        if (write.toObject().value(QStringLiteral("differs")).toBool())
+            differing << write.toObject().value(QStringLiteral("name")).toString();
+    QCOMPARE(differing, QStringList{QStringLiteral("TimeOut")});
+    QCOMPARE(plan.first().toObject().value(QStringLiteral("record")).toInt(), 0);
+    QCOMPARE(plan.first().toObject().value(QStringLiteral("action")).toString(), QStringLiteral("write"));
+    // --json without --dry-run: an import reports as it goes, nothing to print whole.
+    QCOMPARE(run({QStringLiteral("import"), table, QStringLiteral("--json")}).status, 2);
 
     // The meter still holds its own value: the file differs in that record only.
     const Result diff = run({QStringLiteral("diff"), table});
     QCOMPARE(diff.status, 1);
     QCOMPARE(diff.out.count(u'\n'), 1);
     QVERIFY2(diff.out.startsWith(QStringLiteral("TimeOut: meter ")), qPrintable(diff.out));
+
+    const Result diffJson = run({QStringLiteral("diff"), table, QStringLiteral("--json")});
+    QCOMPARE(diffJson.status, 1);
+    const QJsonObject differences = QJsonDocument::fromJson(diffJson.out.toUtf8()).object();
+    QCOMPARE(differences.keys(), QStringList{QStringLiteral("TimeOut")});
+    const QJsonObject timeOut = differences.value(QStringLiteral("TimeOut")).toObject();
+    QVERIFY(timeOut.value(QStringLiteral("fileValue")).isDouble()); // the file's own value column
+    QCOMPARE(timeOut.value(QStringLiteral("fileData")).toString(), QStringLiteral("2D"));
+    QVERIFY(timeOut.value(QStringLiteral("meterValue")).isDouble());
+    QCOMPARE(timeOut.value(QStringLiteral("meterValue")).toDouble(), double(MeterModel().Value(0x01E9, 1)));
+}
+
+void TestCli::readJsonHasNumbers()
+{
+    QVERIFY2(startMeter({QStringLiteral("--flow"), QStringLiteral("2.5")}), qPrintable(sim_->ErrorText()));
+    const Result text = run({QStringLiteral("read")});
+    QCOMPARE(text.status, 0);
+    const Result result = run({QStringLiteral("read"), QStringLiteral("--json")});
+    QCOMPARE(result.status, 0);
+    QJsonParseError error;
+    const QJsonObject object = QJsonDocument::fromJson(result.out.toUtf8(), &error).object();
+    QCOMPARE(error.error, QJsonParseError::NoError);
+    QVERIFY(object.value(QStringLiteral("reading")).isDouble());
+    QVERIFY(object.value(QStringLiteral("totalizer")).isDouble());
+    // The same figures and units as the text form.
+    const QStringList reading = text.out.section(u'\n', 0, 0).split(u' ', Qt::SkipEmptyParts);
+    QCOMPARE(object.value(QStringLiteral("reading")).toDouble(), reading.value(1).toDouble());
+    QCOMPARE(object.value(QStringLiteral("unit")).toString(), reading.value(2));
+    const QStringList total = text.out.section(u'\n', 1, 1).split(u' ', Qt::SkipEmptyParts);
+    QCOMPARE(object.value(QStringLiteral("totalizerUnit")).toString(), total.value(2));
 }
 
 void TestCli::importThenDiffFindsNothing()
@@ -419,6 +502,10 @@ void TestCli::usageErrorsAreStatusTwo_data()
     QTest::newRow("file missing") << QStringList{QStringLiteral("export")};
     QTest::newRow("one file too many") << QStringList{QStringLiteral("diff"), QStringLiteral("a.epr"), QStringLiteral("b.epr")};
     QTest::newRow("com out of range") << QStringList{QStringLiteral("read"), QStringLiteral("--com"), QStringLiteral("17")};
+    QTest::newRow("device twice") << QStringList{QStringLiteral("read"), QStringLiteral("--device"), QStringLiteral("/dev/ttyS0"),
+                                                 QStringLiteral("--device"), QStringLiteral("/dev/ttyS1")};
+    QTest::newRow("count twice") << QStringList{QStringLiteral("watch"), QStringLiteral("--count"), QStringLiteral("1"),
+                                                QStringLiteral("--count"), QStringLiteral("2")};
     QTest::newRow("device and com") << QStringList{QStringLiteral("read"), QStringLiteral("--device"), QStringLiteral("/dev/null"),
                                                    QStringLiteral("--com"), QStringLiteral("2")};
     QTest::newRow("settings") << QStringList{QStringLiteral("read"), QStringLiteral("--settings"), QStringLiteral("9600,x,8,1")};
@@ -496,15 +583,106 @@ void TestCli::watchGoesOnThroughASilentMeter()
 void TestCli::unwritableFileIsStatusThree()
 {
     QVERIFY2(startMeter(), qPrintable(sim_->ErrorText()));
+    // Every file error names the file.
     const Result missing = run({QStringLiteral("diff"), path(QStringLiteral("none.epr"))});
     QCOMPARE(missing.status, 3);
     QCOMPARE(missing.ErrLines().size(), 1);
+    QVERIFY2(missing.err.contains(path(QStringLiteral("none.epr")) + QStringLiteral(": ")), qPrintable(missing.err));
     const Result unwritable = run({QStringLiteral("export"), path(QStringLiteral("no/such/folder.epr"))});
     QCOMPARE(unwritable.status, 3);
+    QVERIFY2(unwritable.err.contains(path(QStringLiteral("no/such/folder.epr")) + QStringLiteral(": ")), qPrintable(unwritable.err));
     QVERIFY(WriteFile(path(QStringLiteral("short.epr")), "\"0  \",\"0100\",\"01\",\"05\",\"5\"\r\n"));
     const Result refused = run({QStringLiteral("import"), path(QStringLiteral("short.epr"))});
     QCOMPARE(refused.status, 3);
     QVERIFY2(refused.err.contains(QStringLiteral("Record 1 is missing")), qPrintable(refused.err));
+    QVERIFY2(refused.err.contains(path(QStringLiteral("short.epr")) + QStringLiteral(": ")), qPrintable(refused.err));
+}
+
+void TestCli::outputThatCannotBeWrittenIsStatusThree_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::newRow("watch") << QStringList{QStringLiteral("watch"), QStringLiteral("--interval-ms"), QStringLiteral("10")};
+    QTest::newRow("info") << QStringList{QStringLiteral("info")};
+    QTest::newRow("read") << QStringList{QStringLiteral("read")};
+    QTest::newRow("import --dry-run") << QStringList{QStringLiteral("import"), QStringLiteral("table.epr"), QStringLiteral("--dry-run")};
+}
+
+void TestCli::outputThatCannotBeWrittenIsStatusThree()
+{
+    QFETCH(QStringList, arguments);
+    if (!QFile::exists(QStringLiteral("/dev/full"))) QSKIP("no /dev/full here");
+    QVERIFY2(startMeter(), qPrintable(sim_->ErrorText()));
+    if (arguments.contains(QStringLiteral("table.epr"))) {
+        QCOMPARE(run({QStringLiteral("export"), path(QStringLiteral("table.epr"))}).status, 0);
+        arguments.replace(1, path(QStringLiteral("table.epr")));
+    }
+    // A full disk: said once, in the system's words, and watch ends at once.
+    const Result full = run(arguments, QStringLiteral("/dev/full"));
+    QCOMPARE(full.status, 3);
+    QVERIFY2(full.ErrLines().contains(QStringLiteral("kavrin-cli: standard output: No space left on device")),
+             qPrintable(full.err));
+    QCOMPARE(full.err.count(QStringLiteral("standard output")), 1);
+
+    // Standard output closed: the same.
+    std::unique_ptr<QProcess> shell(startShell(QStringLiteral("exec \"$0\" \"$@\" --device \"$DEVICE\" >&-"), arguments));
+    QVERIFY(shell->waitForFinished(60000));
+    QCOMPARE(shell->exitCode(), 3);
+    QVERIFY2(shell->readAllStandardError().contains("kavrin-cli: standard output: "), "no message");
+}
+
+void TestCli::aReaderThatStopsEarlyEndsTheProgramQuietly()
+{
+    // `watch | head -n 3`: when the reader has what it wanted, the program ends as
+    // any filter does, without a message.
+    QVERIFY2(startMeter(), qPrintable(sim_->ErrorText()));
+    std::unique_ptr<QProcess> shell(
+        startShell(QStringLiteral("\"$0\" watch --interval-ms 10 --device \"$DEVICE\" | head -n 3"), {}));
+    QVERIFY(shell->waitForFinished(60000));
+    QCOMPARE(shell->readAllStandardOutput().count('\n'), 3);
+    QCOMPARE(shell->readAllStandardError(), QByteArray());
+}
+
+void TestCli::aPathThatIsNoSerialDeviceSaysSo()
+{
+    const Result result = run({QStringLiteral("info"), QStringLiteral("--device"), QStringLiteral("/dev/null")});
+    QCOMPARE(result.status, 1);
+    QVERIFY2(result.err.contains(QStringLiteral("/dev/null): the path is not a serial device")), qPrintable(result.err));
+    QVERIFY2(!result.err.contains(QStringLiteral("ioctl")), qPrintable(result.err));
+    QVERIFY(WriteFile(path(QStringLiteral("plain")), "x"));
+    const Result plain = run({QStringLiteral("info"), QStringLiteral("--device"), path(QStringLiteral("plain"))});
+    QVERIFY2(plain.err.contains(QStringLiteral("the path is not a serial device")), qPrintable(plain.err));
+    // A path that is not there keeps the system's words.
+    const Result missing = run({QStringLiteral("info"), QStringLiteral("--device"), path(QStringLiteral("none"))});
+    QVERIFY2(!missing.err.contains(QStringLiteral("not a serial device")), qPrintable(missing.err));
+}
+
+void TestCli::downloadToAnUnwritablePathReadsNothing()
+{
+    // The meter does not answer: had the download read anything first, it would have
+    // failed on the meter (status 1).
+    QVERIFY2(startMeter({QStringLiteral("--silent-after"), QStringLiteral("0")}), qPrintable(sim_->ErrorText()));
+    const QString target = path(QStringLiteral("no/such/folder/log.mlg"));
+    const Result result = run({QStringLiteral("download"), target});
+    QCOMPARE(result.status, 3);
+    QCOMPARE(result.ErrLines().size(), 1);
+    QVERIFY2(result.err.startsWith(QStringLiteral("kavrin-cli: ") + target + QStringLiteral(": ")), qPrintable(result.err));
+    QVERIFY(!QFile::exists(target));
+}
+
+void TestCli::diffNamesRecord25AndDoesNotCountIt()
+{
+    QVERIFY2(startMeter(), qPrintable(sim_->ErrorText()));
+    const QString table = path(QStringLiteral("table.epr"));
+    QCOMPARE(run({QStringLiteral("export"), table}).status, 0);
+    QVERIFY(WriteFile(table, withData(ReadFile(table), Param::BFCorrection, QStringLiteral("0065"))));
+    const Result only25 = run({QStringLiteral("diff"), table});
+    QCOMPARE(only25.status, 0);
+    QCOMPARE(only25.out, QStringLiteral("BFCorrection: meter 100 (0064), file 101 (0065) (never written by import)\n"));
+    // With a record import writes, the status says so again.
+    QVERIFY(WriteFile(table, withData(ReadFile(table), Param::TimeOut, QStringLiteral("2D"))));
+    const Result both = run({QStringLiteral("diff"), table});
+    QCOMPARE(both.status, 1);
+    QCOMPARE(both.out.count(u'\n'), 2);
 }
 
 QTEST_GUILESS_MAIN(TestCli)

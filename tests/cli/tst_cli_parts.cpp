@@ -3,6 +3,7 @@
 
 #include "cli/CliDialogs.h"
 #include "cli/ConfigReport.h"
+#include "cli/WatchTicks.h"
 #include "sim/FakeSerialComponent.h"
 #include "common/GuardedDialogs.h"
 #include "link/Conversation.h"
@@ -32,6 +33,11 @@ private slots:
         QCOMPARE(differences.size(), 1 + 6);
         QCOMPARE(ConfigReport::DifferenceLine(differences.first()), QStringLiteral("MaxFlow: meter 10 (0A), file 11 (0B)"));
         QCOMPARE(differences.last().fileData, QString());
+        // Record 25 is shown, never written by import: the line says so.
+        QVERIFY(differences[5].imported);
+        QVERIFY(!differences.last().imported);
+        QVERIFY(ConfigReport::DifferenceLine(differences.last()).endsWith(QStringLiteral(" (never written by import)")));
+        QVERIFY(!ConfigReport::DifferenceLine(differences[5]).contains(QStringLiteral("never")));
     }
 
     void maximumFlowInTenths()
@@ -97,18 +103,81 @@ private slots:
         QTemporaryFile out;
         QVERIFY(out.open());
         std::FILE *stream = fdopen(dup(out.handle()), "w");
-        CliDialogs dialogs(stream);
-        dialogs.ShowProgress(QStringLiteral("1 of 3 blocks"));
-        dialogs.ShowProgress(QStringLiteral("2 of 3 blocks"));
+        CliDialogs dialogs(stream, true, QStringLiteral("kavrin-cli")); // as on a terminal
+        dialogs.ShowProgress(1, 3, QStringLiteral("blocks"));
+        dialogs.ShowProgress(2, 3, QStringLiteral("blocks"));
         dialogs.Inform(QStringLiteral("Device lost"));
         dialogs.EndProgress(); // the message has ended the line already
-        dialogs.ShowProgress(QStringLiteral("3 of 3 blocks"));
+        dialogs.ShowProgress(3, 3, QStringLiteral("blocks"));
         dialogs.EndProgress();
         std::fclose(stream);
         QVERIFY(out.seek(0));
         QCOMPARE(QString::fromLocal8Bit(out.readAll()),
                  QStringLiteral("\rkavrin-cli: 1 of 3 blocks\rkavrin-cli: 2 of 3 blocks\nkavrin-cli: Device lost\n"
                                 "\rkavrin-cli: 3 of 3 blocks\n"));
+    }
+
+    // Into a log or a pipe: a line of its own at each further tenth, no carriage
+    // return; a second job starts its count afresh.
+    void progressOffATerminalIsOneLinePerTenth()
+    {
+        QTemporaryFile out;
+        QVERIFY(out.open());
+        std::FILE *stream = fdopen(dup(out.handle()), "w");
+        CliDialogs dialogs(stream); // a file: no terminal
+        for (int block = 1; block <= 64; ++block) dialogs.ShowProgress(block, 64, QStringLiteral("blocks"));
+        dialogs.EndProgress();
+        dialogs.ShowProgress(1, 2, QStringLiteral("blocks"));
+        dialogs.ShowProgress(2, 2, QStringLiteral("blocks"));
+        dialogs.EndProgress();
+        std::fclose(stream);
+        QVERIFY(out.seek(0));
+        const QString text = QString::fromLocal8Bit(out.readAll());
+        QVERIFY(!text.contains(u'\r'));
+        const QStringList lines = text.split(u'\n', Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), 10 + 2);
+        QCOMPARE(lines.first(), QStringLiteral("kavrin-cli: 7 of 64 blocks"));
+        QCOMPARE(lines.at(9), QStringLiteral("kavrin-cli: 64 of 64 blocks"));
+        QCOMPARE(lines.at(10), QStringLiteral("kavrin-cli: 1 of 2 blocks"));
+    }
+
+    // watch waits for the next absolute tick: a quick poll waits out the rest of its
+    // interval, a late one skips the ticks it missed and never runs twice at once.
+    void watchKeepsToAbsoluteTicks_data()
+    {
+        QTest::addColumn<qint64>("elapsed");
+        QTest::addColumn<qint64>("interval");
+        QTest::addColumn<qint64>("wait");
+        QTest::newRow("first row took 58 ms") << qint64(58) << qint64(500) << qint64(442);
+        QTest::newRow("fifth row, on time") << qint64(2000 + 60) << qint64(500) << qint64(440);
+        QTest::newRow("exactly on a tick") << qint64(1500) << qint64(500) << qint64(500);
+        QTest::newRow("a late poll skips one tick") << qint64(1100) << qint64(500) << qint64(400);
+        QTest::newRow("a poll as long as three intervals") << qint64(1600) << qint64(500) << qint64(400);
+        QTest::newRow("no interval") << qint64(1234) << qint64(0) << qint64(0);
+    }
+    void watchKeepsToAbsoluteTicks()
+    {
+        QFETCH(qint64, elapsed);
+        QFETCH(qint64, interval);
+        QFETCH(qint64, wait);
+        QCOMPARE(WatchTicks::WaitMs(elapsed, interval), wait);
+        if (interval > 0) QCOMPARE((elapsed + wait) % interval, qint64(0)); // lands on a tick
+    }
+
+    // The window's button advice is no sentence for a shell.
+    void messagesLeaveOutTheWindowsButtons_data()
+    {
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("saved") << "Flow Data have been Saved. Click OK." << "Flow Data have been Saved.";
+        QTest::newRow("two lines") << "Flow array is ampty! Please first Reed data. Click OK." << "Flow array is ampty! Please first Reed data.";
+        QTest::newRow("none") << "Verify data is failed!\r data recieved: 0A" << "Verify data is failed! data recieved: 0A";
+    }
+    void messagesLeaveOutTheWindowsButtons()
+    {
+        QFETCH(QString, message);
+        QFETCH(QString, line);
+        QCOMPARE(CliDialogs::OneLine(message), line);
     }
 };
 

@@ -67,6 +67,7 @@ private slots:
     void newNameIsTakenWithoutAQuestion();
     void failedWriteLeavesTheOldFileWhole();
     void aSpecialFileIsNeverSavedOver();
+    void whetherAPathCanBeWrittenIsToldBeforehand();
     void interruptedSaveLeavesTheOldFileWhole_data();
     void interruptedSaveLeavesTheOldFileWhole();
 };
@@ -142,6 +143,27 @@ void TestFileSave::aSpecialFileIsNeverSavedOver()
     struct stat info;
     QCOMPARE(::stat(QFile::encodeName(pipe).constData(), &info), 0);
     QVERIFY(S_ISFIFO(info.st_mode));
+}
+
+void TestFileSave::whetherAPathCanBeWrittenIsToldBeforehand()
+{
+    // The check makes what the save would make and leaves nothing of it behind.
+    QTemporaryDir dir;
+    QString error;
+    const QString fresh = dir.filePath(QStringLiteral("new.mlg"));
+    QVERIFY2(FileSave::CanWrite(fresh, &error), qPrintable(error));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
+    QVERIFY(!FileSave::CanWrite(dir.filePath(QStringLiteral("no/such/folder.mlg")), &error));
+    QVERIFY(!error.isEmpty());
+    error.clear();
+    QVERIFY(!FileSave::CanWrite(QStringLiteral("/dev/null"), &error));
+    QVERIFY2(error.contains(QStringLiteral("not a plain file")), qPrintable(error));
+    // An existing file is kept as it is.
+    QVERIFY(FileSave::WriteWhole(fresh, QByteArray("old\r\n"), &error));
+    QVERIFY(FileSave::CanWrite(fresh, &error));
+    QFile file(fresh);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), QByteArray("old\r\n"));
 }
 
 void TestFileSave::interruptedSaveLeavesTheOldFileWhole_data()

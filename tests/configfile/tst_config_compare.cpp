@@ -150,7 +150,7 @@ void TestConfigCompare::writesOnlyTheDifferences()
     f.WriteDifferences();
 
     // The transcript: one verified write per differing record, in the table's order.
-    const QList<ConfigTableRecord> records = ConfigTableFile::Read(table);
+    const QList<ConfigTableRecord> records = ConfigTableFile::Read(table).records;
     QStringList expected;
     for (int k : written) expected.append(WriteCommand(records[k]));
     const QStringList commands = f.target.Commands();
@@ -178,7 +178,7 @@ void TestConfigCompare::refusedFileComparesNothing()
     // The import's checks: a table the import would not write is refused before any
     // comparison, and a later good file is compared as usual.
     CompareFixture f;
-    QList<ConfigTableRecord> records = ConfigTableFile::Read(f.target.Exported());
+    QList<ConfigTableRecord> records = ConfigTableFile::Read(f.target.Exported()).records;
     records[4].data = QStringLiteral("00G5");
     QVERIFY(!f.Open(ConfigTableFile::Write(records)));
     QVERIFY(f.compare.Rows().isEmpty());

@@ -59,7 +59,7 @@ QByteArray Table(const MeterSetUp &setUp = {})
 // A table file with one field of record k changed.
 QByteArray TableWith(int k, QString ConfigTableRecord::*field, const QString &text)
 {
-    QList<ConfigTableRecord> records = ConfigTableFile::Read(Table());
+    QList<ConfigTableRecord> records = ConfigTableFile::Read(Table()).records;
     records[k].*field = text;
     return ConfigTableFile::Write(records);
 }
@@ -167,7 +167,7 @@ void TestConfigImport::laterOpenReplacesTheWholeTable()
     // not taken from the earlier file.
     ImportFixture f;
     QVERIFY(f.Open(Table()));
-    QList<ConfigTableRecord> records = ConfigTableFile::Read(Table());
+    QList<ConfigTableRecord> records = ConfigTableFile::Read(Table()).records;
     records.resize(24);
     QVERIFY(f.Open(ConfigTableFile::Write(records), QStringLiteral("short.epr")));
     QCOMPARE(f.import.Records().size(), 24);
@@ -216,7 +216,7 @@ void TestConfigImport::roundTrip()
     QCOMPARE(f.target.WriteCount(), written);
     // Each record once, in the layout's order, as the file has it.
     const QStringList writes = f.target.Commands().filter(QStringLiteral("M3000:"));
-    const QList<ConfigTableRecord> records = ConfigTableFile::Read(source.Exported());
+    const QList<ConfigTableRecord> records = ConfigTableFile::Read(source.Exported()).records;
     for (int k = 0; k < written; ++k)
         QCOMPARE(writes[k], QStringLiteral("M3000:") + records[k].count + records[k].address + QStringLiteral("00") + records[k].data);
     QCOMPARE(f.target.f.dialogs.Texts(), QStringList{Saved});
@@ -228,8 +228,9 @@ void TestConfigImport::refusals_data()
     QTest::addColumn<QByteArray>("file");
     QTest::addColumn<QString>("names");
 
-    QList<ConfigTableRecord> records = ConfigTableFile::Read(Table());
+    QList<ConfigTableRecord> records = ConfigTableFile::Read(Table()).records;
     records.resize(24);
+    const QByteArray records24 = ConfigTableFile::Write(records);
     SyncedMeter failed;
     failed.SilentAfter(0);
     failed.f.sync.SynchronizeDevice();
@@ -240,12 +241,23 @@ void TestConfigImport::refusals_data()
     QTest::newRow("wrong address for its record") << true << TableWith(10, &ConfigTableRecord::address, "013A")
                                                   << "Record 10: the address 013A is not 0138";
     QTest::newRow("wrong count") << true << TableWith(16, &ConfigTableRecord::count, "05") << "Record 16: the count";
-    QTest::newRow("24 records") << true << ConfigTableFile::Write(records) << "Record 24 is missing";
+    QTest::newRow("24 records") << true << records24 << "Record 24 is missing";
     QTest::newRow("exported after a failed synchronisation") << true << failed.Exported()
                                                              << "Record 0: the data is empty";
     QTest::newRow("pointer below 0x100") << true << Table([](MeterModel &m) { m.SetValue(0x01FE, 2, 0xFF); })
                                          << "Record 18: the data \"0FF\"";
     QTest::newRow("not a table") << true << QByteArray("hello, world\r\n") << "Record 0: the address";
+    // Checked whole: record 25 too, the value column, the last line's end.
+    const QByteArray table = Table();
+    QTest::newRow("record 25 garbage") << true << TableWith(25, &ConfigTableRecord::address, "ZZZZ")
+                                       << "Record 25: the address \"ZZZZ\"";
+    QTest::newRow("25 records") << true << ConfigTableFile::Write(ConfigTableFile::Read(table).records.mid(0, 25))
+                                << "Record 25 is missing";
+    QTest::newRow("value column disagrees") << true << TableWith(1, &ConfigTableRecord::value, "3000")
+                                            << "Record 1: the value \"3000\" is not 20";
+    QTest::newRow("last line cut before its closing quote") << true << table.chopped(3) << "Record 25 is cut short";
+    QTest::newRow("last line cut inside its data") << true << table.left(table.lastIndexOf("0064") + 1)
+                                                   << "Record 25: the data \"0\"";
     QTest::newRow("Up Load before Open") << false << QByteArray() << "No Configuration Table File has been opened";
 }
 

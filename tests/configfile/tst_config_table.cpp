@@ -28,7 +28,7 @@ QByteArray GoodFile()
 
 QList<ConfigTableRecord> GoodRecords()
 {
-    return ConfigTableFile::Read(GoodFile());
+    return ConfigTableFile::Read(GoodFile()).records;
 }
 
 // A byte the fuzz loop never puts into a file: found in a field, it was read from
@@ -62,6 +62,8 @@ private slots:
     void readerFuzz();
     void uploadRefusal_data();
     void uploadRefusal();
+    void fileCheckedWhole_data();
+    void fileCheckedWhole();
 };
 
 void TestConfigTable::exportedRecords_data()
@@ -123,6 +125,11 @@ void TestConfigTable::exportedRecords()
     QCOMPARE(records.size(), ConfigTable::RecordCount);
     QCOMPARE(records[record].data, data);
     QCOMPARE(records[record].value, value);
+    // What a meter exports whole is a table the import takes whole; a field the
+    // table cannot give in full (a failed read, a pointer below 0x100) is refused.
+    const bool whole = !blockFails && data.size() == DeviceParameterMap::Info(ConfigTable::LayoutParam(record)).HexLength();
+    const std::optional<QString> refusal = ConfigTable::UploadRefusal(records);
+    QVERIFY2(whole != refusal.has_value(), qPrintable(refusal.value_or(QString())));
 }
 
 void TestConfigTable::numberFieldsAndLayout()
@@ -175,14 +182,14 @@ void TestConfigTable::fieldsTheFormatCannotCarry()
     const QByteArray file = meter.Exported();
     QVERIFY(file.contains(Line("15 ", "01E5", "03", "220A00", "")));
     QCOMPARE(file.count("\r\n"), ConfigTable::RecordCount);
-    QCOMPARE(ConfigTableFile::Read(file).size(), ConfigTable::RecordCount);
+    QCOMPARE(ConfigTableFile::Read(file).records.size(), ConfigTable::RecordCount);
 }
 
 void TestConfigTable::readerRoundTrip()
 {
     SyncedMeter meter;
     const QList<ConfigTableRecord> records = ConfigTable::Build(meter.f.state);
-    QCOMPARE(ConfigTableFile::Read(ConfigTableFile::Write(records)), records);
+    QCOMPARE(ConfigTableFile::Read(ConfigTableFile::Write(records)).records, records);
     QVERIFY(!ConfigTable::UploadRefusal(records));
 }
 
@@ -217,19 +224,19 @@ void TestConfigTable::lenientReader()
 {
     QFETCH(QByteArray, file);
     QFETCH(QStringList, fields);
-    QCOMPARE(AllFields(ConfigTableFile::Read(file)), fields);
+    QCOMPARE(AllFields(ConfigTableFile::Read(file).records), fields);
 }
 
 void TestConfigTable::readerStopsBeyondTheLimit()
 {
     // A good table followed by many more lines: the reader keeps one record beyond
-    // the limit, and the check refuses the table for it.
+    // the table, and the check refuses the table for it.
     QByteArray file = GoodFile();
     for (int k = 0; k < 150; ++k) file += Line("25 ", "0130", "02", "0064", "100");
-    const QList<ConfigTableRecord> records = ConfigTableFile::Read(file);
-    QCOMPARE(records.size(), ConfigTable::MaxRecords + 1);
+    const QList<ConfigTableRecord> records = ConfigTableFile::Read(file).records;
+    QCOMPARE(records.size(), ConfigTable::RecordCount + 1);
     const std::optional<QString> refusal = ConfigTable::UploadRefusal(records);
-    QVERIFY(refusal && refusal->contains(QStringLiteral("Record 99 is one too many")));
+    QVERIFY(refusal && refusal->contains(QStringLiteral("Record 26 is one too many")));
 }
 
 void TestConfigTable::readerFuzz()
@@ -274,8 +281,8 @@ void TestConfigTable::readerFuzz()
         // The input is a view into a larger buffer: what lies beyond it must never
         // show up in a field.
         QByteArray buffer = file + QByteArray(64, Poison);
-        const QList<ConfigTableRecord> records = ConfigTableFile::Read(QByteArrayView(buffer.constData(), file.size()));
-        QVERIFY(records.size() <= ConfigTable::MaxRecords + 1);
+        const QList<ConfigTableRecord> records = ConfigTableFile::Read(QByteArrayView(buffer.constData(), file.size())).records;
+        QVERIFY(records.size() <= ConfigTable::RecordCount + 1);
         for (const QString &field : AllFields(records)) QVERIFY(!field.contains(QChar(0xFE)));
         (void)ConfigTable::UploadRefusal(records);
     }
@@ -294,7 +301,8 @@ void TestConfigTable::uploadRefusal_data()
     };
     QTest::newRow("no records") << QList<ConfigTableRecord>() << "Record 0 is missing";
     QTest::newRow("24 records") << good.mid(0, 24) << "Record 24 is missing";
-    QTest::newRow("25 records are enough") << good.mid(0, 25) << "";
+    QTest::newRow("25 records: record 25 missing") << good.mid(0, 25) << "Record 25 is missing: the file holds 25 records";
+    QTest::newRow("26 records") << good << "";
     QTest::newRow("address not hexadecimal") << with(3, &ConfigTableRecord::address, "01G4")
                                              << "Record 3: the address \"01G4\" is not four hexadecimal characters";
     QTest::newRow("address short") << with(0, &ConfigTableRecord::address, "100") << "Record 0: the address \"100\"";
@@ -311,12 +319,29 @@ void TestConfigTable::uploadRefusal_data()
                                     << "Record 18: the data \"0FF\" has 3 characters instead of 4";
     QTest::newRow("data too long") << with(0, &ConfigTableRecord::data, "0F0F")
                                    << "Record 0: the data \"0F0F\" has 4 characters instead of 2";
-    QTest::newRow("record 25 is not written, not checked") << with(25, &ConfigTableRecord::data, "zz") << "";
-    QList<ConfigTableRecord> tooMany = good;
-    while (tooMany.size() <= ConfigTable::MaxRecords) tooMany.append(good.last());
-    QTest::newRow("100 records") << tooMany << "Record 99 is one too many";
-    tooMany.removeLast();
-    QTest::newRow("99 records") << tooMany << "";
+    // Record 25 is never written, but a table damaged there is not trusted elsewhere.
+    QTest::newRow("record 25 not hexadecimal") << with(25, &ConfigTableRecord::data, "zz") << "Record 25: the data";
+    QList<ConfigTableRecord> garbage25 = good;
+    garbage25[25] = {"25 ", "ZZZZ", "99", "QQ", "x"};
+    QTest::newRow("record 25 garbage") << garbage25 << "Record 25: the address \"ZZZZ\"";
+    // The value is what the operator reads; the data what would be written.
+    QTest::newRow("value disagrees with the data") << with(1, &ConfigTableRecord::value, "3000")
+                                                  << "Record 1: the value \"3000\" is not 20, the value of its data 00000014";
+    QTest::newRow("data disagrees with the value") << with(12, &ConfigTableRecord::data, "02")
+                                                  << "Record 12: the value \"1\" is not 2";
+    QTest::newRow("value empty") << with(25, &ConfigTableRecord::value, "") << "Record 25: the value \"\" is not 100";
+    QTest::newRow("pointer value disagrees") << with(18, &ConfigTableRecord::value, "0300") << "Record 18: the value";
+    QTest::newRow("user unit text is not a number: not compared")
+        << with(15, &ConfigTableRecord::value, "XY") << "";
+    QTest::newRow("output flags may differ from the byte stored")
+        << with(19, &ConfigTableRecord::value, "03") << "";
+    QTest::newRow("number field of another record") << with(4, &ConfigTableRecord::number, "5  ")
+                                                   << "Record 4: the number field \"5  \" is not 4";
+    QTest::newRow("number field without its blanks") << with(4, &ConfigTableRecord::number, "4") << "";
+    QList<ConfigTableRecord> twice = good;
+    twice[6] = good[5];
+    QTest::newRow("a record twice") << twice << "Record 6: the address 0118 is not 0103";
+    QTest::newRow("27 records") << good + good.mid(25) << "Record 26 is one too many: a table holds records 0 to 25";
 }
 
 void TestConfigTable::uploadRefusal()
@@ -331,6 +356,59 @@ void TestConfigTable::uploadRefusal()
     QVERIFY(refusal);
     QVERIFY2(refusal->contains(names), qPrintable(*refusal));
     QVERIFY(refusal->startsWith(QStringLiteral("EEPROM Table cannot be uploaded!\r")));
+}
+
+void TestConfigTable::fileCheckedWhole_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QString>("names"); // what the refusal says, in part; empty when the file is taken
+
+    const QByteArray good = GoodFile();
+    const QByteArray last = Line("25 ", "0130", "02", "0064", "100");
+    QVERIFY(good.endsWith(last));
+    const QByteArray before = good.chopped(last.size());
+    QTest::newRow("as exported") << good << "";
+    QTest::newRow("last line whole without its line end") << good.chopped(2) << "";
+    QTest::newRow("last line without its line feed") << good.chopped(1) << "";
+    // A file cut short anywhere in its last line: the record is refused, whatever
+    // its fields look like.
+    for (qsizetype cut = 1; cut < last.size() - 2; ++cut) {
+        QTest::addRow("last line cut after %d characters", int(cut))
+            << before + last.left(cut) << "Record 25";
+    }
+    QTest::newRow("cut inside the data") << before + QByteArray("\"25 \",\"0130\",\"02\",\"0") << "Record 25: the data \"0\"";
+    QTest::newRow("cut before the closing quote") << before + QByteArray("\"25 \",\"0130\",\"02\",\"0064\",\"100")
+                                                 << "Record 25 is cut short";
+    QTest::newRow("cut after a separator") << before + QByteArray("\"25 \",\"0130\",\"02\",\"0064\",")
+                                          << "Record 25: the value \"\"";
+    QTest::newRow("cut in record 12") << good.left(good.indexOf("\"12 \"") + 9) << "Record 12: the address \"01\"";
+    QByteArray lf = good, cr = good;
+    lf.replace("\r\n", "\n");
+    cr.replace("\r\n", "\r");
+    QTest::newRow("LF line ends") << lf << "";
+    QTest::newRow("CR line ends") << cr << "";
+    QByteArray unquoted = good;
+    unquoted.replace("\"", "");
+    QTest::newRow("unquoted fields") << unquoted << "";
+    QTest::newRow("unquoted last value cut") << unquoted.chopped(3) << "Record 25: the value \"10\" is not 100";
+    QTest::newRow("unquoted, LF, no last line end") << QByteArray(unquoted).replace("\r\n", "\n").chopped(1) << "";
+    QTest::newRow("record 25 garbage") << before + Line("25 ", "ZZZZ", "99", "QQ", "x") << "Record 25: the address";
+    QTest::newRow("a line too many") << good + last << "Record 26 is one too many";
+}
+
+void TestConfigTable::fileCheckedWhole()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QString, names);
+    const ConfigTableFile::Contents contents = ConfigTableFile::Read(file);
+    const std::optional<QString> refusal = ConfigTable::UploadRefusal(contents.records, contents.lastCutShort);
+    if (names.isEmpty()) {
+        QVERIFY2(!refusal, qPrintable(refusal.value_or(QString())));
+        QCOMPARE(contents.records, GoodRecords());
+        return;
+    }
+    QVERIFY(refusal);
+    QVERIFY2(refusal->contains(names), qPrintable(*refusal));
 }
 
 QTEST_GUILESS_MAIN(TestConfigTable)

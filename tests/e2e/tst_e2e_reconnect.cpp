@@ -101,7 +101,7 @@ void TestE2eReconnect::sameMeterResumesUpdate()
     const int pollsBack = r.polls;
     QTRY_VERIFY_WITH_TIMEOUT(r.polls >= pollsBack + 2, WaitMs);
     QTRY_COMPARE_WITH_TIMEOUT(r.window->Connection().Current().kind, ConnectionState::Kind::Answering, WaitMs);
-    QVERIFY(r.window->Live().Panel().live);
+    QVERIFY(r.window->Live().Panel().Live());
     // The recorder goes on with Update: the next poll after its interval writes a line.
     QVERIFY(r.window->Recorder().RecorderOn());
     QVERIFY(r.window->Recorder().IntervalTimer().isActive());

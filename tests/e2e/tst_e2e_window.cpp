@@ -127,7 +127,7 @@ void TestE2eWindow::simulatorKilledMidRun()
     QVERIFY(!w.window->Live().PollTimer().isActive());
     QCOMPARE(w.Panel(StatusPanel::Update), QStringLiteral("Update: Disabled"));
     QVERIFY(!w.window->Commands().Menu(QStringLiteral("mnuAutoS"))->isChecked());
-    QVERIFY(!w.window->Live().Panel().live);
+    QVERIFY(!w.window->Live().Panel().Live());
     QVERIFY(w.window->Ui().lblMDStale->isVisible());
     QTRY_COMPARE_WITH_TIMEOUT(w.window->Link().CurrentState(), LinkTransport::State::Closed, PollsWaitMs);
     QTest::qWait(3 * Timing::ReplyTimeoutMs);

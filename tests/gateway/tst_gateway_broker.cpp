@@ -259,8 +259,8 @@ void TestGatewayBroker::meterUnpluggedAndBack()
                  .value(QStringLiteral("MaxFlow"))
                  .toObject()
                  .value(QStringLiteral("value"))
-                 .toString(),
-             QStringLiteral("50"));
+                 .toDouble(),
+             50.0);
     QVERIFY(gateway_->Errors().contains(QStringLiteral("MaxFlow")));
 }
 
@@ -305,9 +305,11 @@ void TestGatewayBroker::fullQueueLetsTheOldestGoAndSaysSo()
              qPrintable(gateway_->Errors()));
     const qint64 after = HighestSeq(subscriber_->Readings(Prefix)) + 10;
     QVERIFY(QTest::qWaitFor([&] { return HighestSeq(subscriber_->Readings(Prefix)) > after; }, ArriveWaitMs));
-    // Told once; what went is exactly what is missing, the oldest of the time away.
+    // Told once (a copy of that one message only, as QoS 1 allows); what went is
+    // exactly what is missing, the oldest of the time away.
     const QList<Message> dropped = subscriber_->On(Prefix + QStringLiteral("/dropped"));
-    QCOMPARE(dropped.size(), 1);
+    QVERIFY(!dropped.isEmpty());
+    for (const Message &copy : dropped) QCOMPARE(copy.payload, dropped.first().payload);
     const QJsonObject drop = QJsonDocument::fromJson(dropped.first().payload).object();
     const qint64 first = drop.value(QStringLiteral("first_seq")).toInteger();
     const qint64 last = drop.value(QStringLiteral("last_seq")).toInteger();

@@ -9,9 +9,15 @@
 
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTimeZone>
 #include <QtTest>
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <sys/resource.h>
 
 Q_DECLARE_METATYPE(PollRecord)
 
@@ -187,9 +193,10 @@ private slots:
             const LiveUpdate::ReadingPanel &panel = shown[i];
             QCOMPARE(row.size(), 7);
             QCOMPARE(QDateTime::fromString(row[0], Qt::ISODateWithMs), f.records[i].time);
-            QCOMPARE(row[1], CsvReadingLog::Number(panel.reading));
-            QCOMPARE(row[2], panel.unit.simplified());
-            QCOMPARE(row[4], panel.totalCaption.simplified());
+            // What the poll did not read is empty, whatever the panel still shows.
+            QCOMPARE(row[1], panel.readingLive ? CsvReadingLog::Number(panel.reading) : QString());
+            QCOMPARE(row[2], panel.unitLive ? panel.unit.simplified() : QString());
+            QCOMPARE(row[4], panel.totalLive ? panel.totalCaption.simplified() : QString());
             QCOMPARE(row[5], CsvReadingLog::StatusWord(f.records[i].status));
             QCOMPARE(row[6], f.records[i].reason);
         }
@@ -211,6 +218,77 @@ private slots:
         QCOMPARE(f.records.back().reading, QString());
         QCOMPARE(f.records.back().total, QString());
         QCOMPARE(CsvReadingLog::Fields(f.records.back()).value(1), QString());
+    }
+
+    // The meter answers the poll's first reads and then no more: the row holds what
+    // this poll read and leaves empty what it did not, never the previous poll's.
+    void aRowHoldsOnlyWhatItsPollRead_data()
+    {
+        QTest::addColumn<int>("answered"); // reads of the poll the meter answers
+        QTest::addColumn<bool>("reading");
+        QTest::addColumn<bool>("unit");
+        QTest::newRow("nothing answered") << 0 << false << false;
+        QTest::newRow("the reading, not its unit") << 2 << true << false;
+        QTest::newRow("all but the totalizer") << 3 << true << true;
+        QTest::newRow("all but the totalizer's digits") << 4 << true << true;
+    }
+    void aRowHoldsOnlyWhatItsPollRead()
+    {
+        QFETCH(int, answered);
+        QFETCH(bool, reading);
+        QFETCH(bool, unit);
+        PollLogFixture f;
+        const QString path = f.dir.filePath(QStringLiteral("readings.csv"));
+        QVERIFY(f.log.Open(path));
+        f.OnePoll();
+        const QStringList whole = CsvReadingLog::Fields(f.records.back());
+        for (int field : {1, 2, 3, 4}) QVERIFY(!whole[field].isEmpty());
+        f.port.Meter().faults().silentAfter = f.port.Meter().CommandCount() + answered;
+        f.OnePoll();
+        const QList<QStringList> rows = ParseCsv(QString::fromUtf8(Contents(path)));
+        QCOMPARE(rows.size(), 3);
+        const QStringList &row = rows[2];
+        QCOMPARE(row[1], reading ? whole[1] : QString());
+        QCOMPARE(row[2], unit ? whole[2] : QString());
+        QCOMPARE(row[3], QString());
+        QCOMPARE(row[4], QString());
+        QCOMPARE(row[5], QStringLiteral("no reply"));
+    }
+
+    // A disk that takes a row only in part (here a file size limit, which cuts a
+    // write short as a full disk does): the row is cut off again, the file ends with
+    // the last whole row, and the message gives the system's own words.
+    void aRowTheDiskTookInPartIsCutOff()
+    {
+        ScriptedDialogs dialogs;
+        CsvReadingLog log(dialogs);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("readings.csv"));
+        QVERIFY(log.Open(path));
+        log.Write(Record(QStringLiteral("1"), QStringLiteral("L/s"), Status::Ok));
+        const QByteArray whole = Contents(path);
+        const QString row = CsvReadingLog::Row(Record(QStringLiteral("2"), QStringLiteral("L/s"), Status::Ok));
+
+        {
+            struct rlimit saved;
+            QCOMPARE(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+            const auto restore = qScopeGuard([&] {
+                ::setrlimit(RLIMIT_FSIZE, &saved);
+                std::signal(SIGXFSZ, SIG_DFL);
+            });
+            std::signal(SIGXFSZ, SIG_IGN); // the write fails with EFBIG instead
+            struct rlimit limit = saved;
+            limit.rlim_cur = rlim_t(whole.size() + row.size() / 2);
+            QCOMPARE(::setrlimit(RLIMIT_FSIZE, &limit), 0);
+            log.Write(Record(QStringLiteral("2"), QStringLiteral("L/s"), Status::Ok));
+            log.Write(Record(QStringLiteral("3"), QStringLiteral("L/s"), Status::Ok));
+        }
+
+        QVERIFY(!log.Recording());
+        QCOMPARE(Contents(path), whole);
+        QCOMPARE(dialogs.messages.size(), 1);
+        QCOMPARE(dialogs.messages[0].text, QStringLiteral("The CSV reading log ") + path
+                                               + QStringLiteral(" is closed: ") + QString::fromLocal8Bit(std::strerror(EFBIG)));
     }
 
     // A full disk (the header cannot be written) and a folder removed under an open
@@ -244,6 +322,8 @@ private slots:
         QCOMPARE(dialogs.messages.size(), 1);
         QCOMPARE(dialogs.messages[0].icon, OperatorDialogs::Icon::Exclamation);
         QVERIFY(dialogs.messages[0].text.startsWith(QStringLiteral("The CSV reading log ")));
+        if (fullDisk) QVERIFY2(dialogs.messages[0].text.endsWith(QStringLiteral(" is closed: No space left on device")),
+                               qPrintable(dialogs.messages[0].text));
         QVERIFY(!changes.isEmpty());
     }
 

@@ -55,7 +55,7 @@ private slots:
         RecorderFixture f;
         QSignalSpy captions(&f.recorder, &DataLogRecorder::CaptionChanged);
         QVERIFY(f.Open(f.Path("flow.log")));
-        QCOMPARE(captions.takeFirst().at(0).toString(), QStringLiteral("I/O Terminal - flow.log"));
+        QCOMPARE(captions.takeFirst().at(0).toString(), QStringLiteral("KAVRIN Terminal - flow.log"));
         QCOMPARE(f.dialogs.fileRequests.first().title, QStringLiteral("Open Auto Log File"));
         QCOMPARE(f.state.MenuStateDataLogOpen, false);
         QCOMPARE(f.state.MenuStateDataLogClose, true);
@@ -160,7 +160,7 @@ private slots:
         QVERIFY(!f.recorder.RecorderOn());
         QVERIFY(!f.recorder.IntervalTimer().isActive());
         QCOMPARE(states.size(), 1);
-        QCOMPARE(captions.first().at(0).toString(), QStringLiteral("BELTRA Control Terminal"));
+        QCOMPARE(captions.first().at(0).toString(), QStringLiteral("KAVRIN Terminal"));
         QCOMPARE(f.state.MenuStateDataLogOpen, true);
         QCOMPARE(f.state.MenuStateDataLogClose, false);
         // Nothing can switch it on again, and no poll writes.

@@ -9,7 +9,6 @@
 #include <QtTest>
 
 namespace {
-const QString FlowMessage = QStringLiteral("Communication ERROR. Can not get\r device F.S. Flow!");
 
 struct PollFixture : LinkFixture
 {
@@ -44,6 +43,10 @@ private slots:
     void noPollRunsWhileAMessageWaitsForTheOperator()
     {
         PollFixture f;
+        // A silent meter costs one read per poll, and its time-outs are told at every
+        // tenth: quick ones make the messages come soon.
+        Timing::ReplyTimeoutMs = 30;
+        Timing::LineSettleMs = 30;
         f.StartStop();
         QTRY_VERIFY(f.port.Writes().size() > 0);
         f.port.Meter().faults().silentAfter = 0;
@@ -52,7 +55,7 @@ private slots:
         QObject::connect(&f.link, &LinkTransport::TransmittedTextChanged, [&] {
             if (f.dialogs.open > 0) sentWhileOpen = true;
         });
-        QTRY_VERIFY_WITH_TIMEOUT(f.dialogs.Count(FlowMessage) >= 2, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(f.dialogs.messages.size() >= 2, 10000);
         QVERIFY(!sentWhileOpen);
         QCOMPARE(f.dialogs.mostOpen, 1);
         f.dialogs.holdMs = 0;
@@ -83,13 +86,15 @@ private slots:
         PollFixture f;
         f.StartStop();
         QTRY_VERIFY(!f.live.Panel().total.isEmpty());
-        QVERIFY(f.live.Panel().live);
+        QVERIFY(f.live.Panel().Live());
         f.port.LoseDeviceMidReply(2);
         QTRY_VERIFY(!f.state.UpdateActive);
         QCOMPARE(f.panels.Text(StatusPanel::Update), QStringLiteral("Update: Disabled"));
         QVERIFY(!f.check);
         QCOMPARE(f.switched.last(), false);
-        QVERIFY(!f.live.Panel().live);
+        QVERIFY(!f.live.Panel().readingLive);
+        QVERIFY(!f.live.Panel().unitLive);
+        QVERIFY(!f.live.Panel().totalLive);
         QVERIFY(!f.live.PollTimer().isActive());
         const qsizetype written = f.port.Writes().size();
         QTest::qWait(5 * f.live.PollTimer().interval());
@@ -192,6 +197,81 @@ private slots:
         QCOMPARE(sent.mid(0, 5), onePoll);
         QCOMPARE(sent.mid(5, 5), onePoll);
         QVERIFY(!timerRanDuringAPoll);
+    }
+
+    // The meter answers the poll's first reads, then nothing: the poll ends at the
+    // read that failed, sends none after it, and shows what it did not read as not
+    // live (the values before stay on the panel); the next poll reads them again.
+    void aFailedReadEndsThePoll_data()
+    {
+        QTest::addColumn<int>("answered"); // reads of the poll the meter answers
+        QTest::addColumn<bool>("readingLive");
+        QTest::addColumn<bool>("unitLive");
+        QTest::newRow("point code unanswered") << 0 << false << false;
+        QTest::newRow("display digits unanswered") << 1 << false << false;
+        QTest::newRow("unit unanswered") << 2 << true << false;
+        QTest::newRow("total multiplier unanswered") << 3 << true << true;
+        QTest::newRow("total digits unanswered") << 4 << true << true;
+    }
+    void aFailedReadEndsThePoll()
+    {
+        QFETCH(int, answered);
+        QFETCH(bool, readingLive);
+        QFETCH(bool, unitLive);
+        PollFixture f;
+        const auto onePoll = [&f] {
+            f.state.UpdateActive = true;
+            f.live.PollTick();
+            f.state.UpdateActive = false;
+        };
+        onePoll();
+        QVERIFY(f.live.Panel().Live());
+        const LiveUpdate::ReadingPanel before = f.live.Panel();
+        QStringList sent;
+        QObject::connect(&f.link, &LinkTransport::TransmittedTextChanged, [&](const QString &command) { sent << command; });
+        f.port.Meter().faults().silentAfter = f.port.Meter().CommandCount() + answered;
+        onePoll();
+        const QStringList reads = {"M3002:01014F00", "M3002:0A012A00", "M3002:0101E400", "M3002:02010900",
+                                   "M3002:08017400"};
+        QCOMPARE(sent, reads.mid(0, answered + 1));
+        QCOMPARE(f.finished.size(), 1); // only the whole first poll
+        const LiveUpdate::ReadingPanel &panel = f.live.Panel();
+        QCOMPARE(panel.readingLive, readingLive);
+        QCOMPARE(panel.unitLive, unitLive);
+        QVERIFY(!panel.totalLive);
+        QCOMPARE(panel.total, before.total);
+        if (!readingLive) QCOMPARE(panel.reading, before.reading);
+
+        f.port.Meter().faults().silentAfter = -1;
+        QTest::qWait(2 * Timing::LineSettleMs);
+        onePoll();
+        QVERIFY(f.live.Panel().Live());
+        QCOMPARE(f.finished.size(), 2);
+    }
+
+    // A meter gone deaf during Update: one read per poll, each poll one interval after
+    // the last one's time-out and settling, not five reads' worth.
+    void aDeafMeterCostsOneReadPerPoll()
+    {
+        PollFixture f;
+        f.StartStop();
+        QTRY_VERIFY(!f.finished.isEmpty());
+        f.StartStop();
+        QTRY_VERIFY(!f.state.UpdateActive);
+        f.port.Meter().faults().silentAfter = 0;
+        QList<QStringList> polls; // the commands each poll sent
+        QObject::connect(&f.live, &LiveUpdate::PollStarted, [&] { polls.append(QStringList()); });
+        QObject::connect(&f.link, &LinkTransport::TransmittedTextChanged, [&](const QString &command) {
+            if (!polls.isEmpty()) polls.last() << command;
+        });
+        f.StartStop();
+        QTRY_VERIFY_WITH_TIMEOUT(polls.size() >= 5, 10000);
+        f.StartStop();
+        QTRY_VERIFY(!f.state.UpdateActive);
+        for (const QStringList &sent : std::as_const(polls))
+            QVERIFY2(sent.size() <= 1, qPrintable(sent.join(u' ')));
+        QCOMPARE(polls.first(), QStringList{QStringLiteral("M3002:01014F00")});
+        QVERIFY(!f.live.Panel().readingLive && !f.live.Panel().totalLive);
     }
 };
 

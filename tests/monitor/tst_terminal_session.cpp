@@ -135,7 +135,7 @@ private slots:
         f.dialogs.answers = {Answer::No, Answer::Retry, Answer::Cancel};
         QSignalSpy captions(&f.session, &TerminalSession::CaptionChanged);
         QVERIFY(f.OpenLog(QStringLiteral("/dev/full")));
-        QCOMPARE(captions.takeFirst().at(0).toString(), QStringLiteral("BELTRA Control Terminal - full"));
+        QCOMPARE(captions.takeFirst().at(0).toString(), QStringLiteral("KAVRIN Terminal - full"));
         f.Arrive("lost\r\n");
         QTRY_VERIFY(!f.session.LogOpen());
 
@@ -147,7 +147,7 @@ private slots:
             QCOMPARE(failure.icon, OperatorDialogs::Icon::Critical);
         }
         QCOMPARE(f.shown, QStringLiteral("lost\r\n"));
-        QCOMPARE(captions.last().at(0).toString(), QStringLiteral("BELTRA Control Terminal"));
+        QCOMPARE(captions.last().at(0).toString(), QStringLiteral("KAVRIN Terminal"));
         QCOMPARE(f.state.MenuStateOpenLog, true);
     }
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# cpack -G DEB from the build folder: one package of this version holding the three
+# cpack -G DEB from the build folder: one package of this version holding the
 # programs, the desktop entry and the icons, with dependencies read from the
-# programs (the distribution's Qt 6 libraries) and the note about the serial group.
+# programs (the distribution's Qt 6 libraries) and the note about the serial group,
+# that lintian finds clean.
 #   debian_package.sh BUILD VERSION
 set -uo pipefail
 . "$(dirname "$0")/common.sh"
@@ -9,6 +10,7 @@ build=$1 version=$2
 need cpack
 need dpkg-deb
 need dpkg-shlibdeps
+need lintian
 out=$(mktemp -d); trap 'rm -rf "$out"' EXIT
 
 (cd "$build" && cpack -G DEB -B "$out") >"$out/cpack.log" 2>&1 || { cat "$out/cpack.log"; fail "cpack -G DEB"; }
@@ -69,4 +71,12 @@ control="$out/control"
 dpkg-deb -e "$deb" "$control" || fail "dpkg-deb -e"
 [ -x "$control/postinst" ] || fail "the package makes no gateway user (no postinst)"
 grep -q 'sysusers.d/kavrin-gateway.conf' "$control/postinst" || fail "postinst does not make the gateway's user"
+# lintian finds no error and no warning, and none of the build hardening it looks
+# for is missing (fortified functions, relocations bound at start, PIE).
+report=$(lintian --info --tag-display-limit 0 "$deb" 2>&1)
+problems=$(grep -E '^(E|W): |hardening-' <<<"$report")
+[ -z "$problems" ] || fail "lintian: $problems"
+changelog="$unpacked/usr/share/doc/kavrin-terminal/changelog.Debian.gz"
+[ "$(zcat "$changelog" | head -n1)" = "kavrin-terminal ($version-1) unstable; urgency=medium" ] \
+  || fail "the changelog does not start with this version: $(zcat "$changelog" | head -n1)"
 echo "package holds: $(basename "$deb")"

@@ -19,7 +19,8 @@ expected=(usr/bin/kavrin-terminal usr/bin/kavrin-meter-sim usr/bin/kavrin-compor
           usr/bin/kavrin-gateway usr/lib/systemd/system/kavrin-gateway@.service usr/lib/sysusers.d/kavrin-gateway.conf
           usr/share/doc/kavrin-terminal/gateway-example.conf
           usr/share/applications/kavrin-terminal.desktop usr/share/doc/kavrin-terminal/README.md
-          usr/share/doc/kavrin-terminal/copyright)
+          usr/share/doc/kavrin-terminal/copyright usr/share/doc/kavrin-terminal/changelog.Debian.gz
+          usr/share/lintian/overrides/kavrin-terminal)
 for program in kavrin-terminal kavrin-cli kavrin-comport kavrin-meter-sim kavrin-gateway; do expected+=("usr/share/man/man1/$program.1.gz"); done
 for size in "${sizes[@]}"; do expected+=("usr/share/icons/hicolor/${size}x${size}/apps/kavrin-terminal.png"); done
 for picture in "$source"/docs/*.png; do expected+=("usr/share/doc/kavrin-terminal/docs/$(basename "$picture")"); done

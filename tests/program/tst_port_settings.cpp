@@ -198,7 +198,7 @@ private slots:
         QTest::addColumn<QString>("device");
         QTest::addColumn<QString>("message");
         QTest::newRow("missing") << "/dev/kavrin-no-such-device" << "Com2 (/dev/kavrin-no-such-device): No such file or directory";
-        QTest::newRow("not a terminal") << "/dev/null" << "Com2 (/dev/null): Inappropriate ioctl for device";
+        QTest::newRow("not a terminal") << "/dev/null" << "Com2 (/dev/null): the path is not a serial device";
         QTest::newRow("a plain file") << "FILE" << "Not a serial device: FILE";
         QTest::newRow("not a path") << "ttyUSB0" << "Not a serial device: ttyUSB0";
     }

@@ -44,6 +44,7 @@ private slots:
     void listsWriteTheirIndex();
     void outputFlagOptions();
     void okCommitsInOrderAndCloses();
+    void commitOutcomeLine();
     void meterSilentDuringOk();
     void actionsDuringAWriteAreIgnored();
     void totalizerResetRefusals_data();
@@ -504,12 +505,14 @@ void TestDeviceProperties::outputFlagOptions()
 void TestDeviceProperties::okCommitsInOrderAndCloses()
 {
     PropertiesFixture p;
+    QSignalSpy results(&p.editor, &DeviceProperties::ResultShown);
     p.editor.Edit(Param::BFCorrection, QStringLiteral("150"));
     p.editor.Edit(Param::ResponseTime, QStringLiteral("11")); // out of range
     p.editor.Edit(Param::HighFreqCutoff, QStringLiteral("2500"));
     p.editor.Edit(Param::DataLogPointer, QStringLiteral("400")); // padded to 0400: no change
     p.editor.Edit(Param::TimeOut, QStringLiteral("05"));         // the same value
-    QVERIFY(p.editor.Ok());
+    // The refused value keeps the dialog open, marked; the others are written.
+    QVERIFY(!p.editor.Ok());
     QCOMPARE(p.f.dialogs.Texts(), QStringList{Range(" permissible range [0-10]")});
     QCOMPARE(p.Commands(), WriteAndVerify(QStringLiteral("02"), QStringLiteral("0134"), QStringLiteral("09C4"))
                                + WriteAndVerify(QStringLiteral("02"), QStringLiteral("0130"), QStringLiteral("0096")));
@@ -517,14 +520,48 @@ void TestDeviceProperties::okCommitsInOrderAndCloses()
     QCOMPARE(p.Config().BFCorrection, 150);
     QCOMPARE(p.editor.Text(Param::DataLogPointer), QStringLiteral("0400"));
     QCOMPARE(p.editor.Text(Param::ResponseTime), QStringLiteral("11"));
+    QVERIFY(p.editor.Marked(Param::ResponseTime));
+    QCOMPARE(p.editor.FirstMarked(), std::optional<Param>(Param::ResponseTime));
+    QVERIFY(!p.editor.Marked(Param::HighFreqCutoff));
+    QStringList lines;
+    for (const QList<QVariant> &result : std::as_const(results)) lines << result.first().toString();
+    QCOMPARE(lines.size(), 3);
+    QCOMPARE(lines.filter(QStringLiteral(" written; the meter confirmed it.")).size(), 2);
+    QCOMPARE(lines.filter(QStringLiteral(" not written: the value is outside its range.")).size(), 1);
 
-    // A pointer that is still too short after padding says so before closing.
+    // The mark holds until the box is changed; then OK writes it and closes.
+    p.Clear();
+    p.editor.Enter(Param::ResponseTime);
+    QVERIFY(p.editor.Marked(Param::ResponseTime));
+    p.editor.Edit(Param::ResponseTime, QStringLiteral("7"));
+    QVERIFY(!p.editor.Marked(Param::ResponseTime));
+    QVERIFY(p.editor.Ok());
+    QCOMPARE(p.Config().ResponseTime, 7);
+
+    // A pointer that is still too short after padding says so and stays.
     p.Clear();
     p.editor.Edit(Param::DataLogPointer, QStringLiteral("20"));
-    QVERIFY(p.editor.Ok());
+    QVERIFY(!p.editor.Ok());
     QCOMPARE(p.editor.Text(Param::DataLogPointer), QStringLiteral("020"));
-    QCOMPARE(p.f.dialogs.Texts(), QStringList({Range(" permissible range [0-10]"), Range(" permissible range [200h-7FFFh]")}));
+    QCOMPARE(p.f.dialogs.Texts(), QStringList({Range(" permissible range [200h-7FFFh]")}));
+    QVERIFY(p.editor.Marked(Param::DataLogPointer));
     QVERIFY(p.Commands().isEmpty());
+}
+
+// Each commit's outcome names its parameter: written and confirmed, or not
+// confirmed by the meter (the box shows the confirmed value again, unmarked).
+void TestDeviceProperties::commitOutcomeLine()
+{
+    PropertiesFixture p;
+    QSignalSpy results(&p.editor, &DeviceProperties::ResultShown);
+    p.Enter(Param::TimeOut, QStringLiteral("30"));
+    QCOMPARE(results.size(), 1);
+    QCOMPARE(results.last().first().toString(), QStringLiteral("Time Out written; the meter confirmed it."));
+    p.SilentAfter(0);
+    p.Enter(Param::TimeOut, QStringLiteral("40"));
+    QCOMPARE(results.last().first().toString(), QStringLiteral("Time Out not written: the meter did not confirm it."));
+    QCOMPARE(p.editor.Text(Param::TimeOut), QStringLiteral("30"));
+    QVERIFY(!p.editor.Marked(Param::TimeOut));
 }
 
 // The meter stops answering after the first commit of OK: each remaining commit

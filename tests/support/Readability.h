@@ -1,11 +1,17 @@
 #pragma once
 // Whether the window's texts can be read on a desktop of any colours: a dark
-// desktop's palette, and the labels whose text does not stand out from what is
-// drawn behind it in the window's own picture.
+// desktop's palette, the labels whose text does not stand out from what is drawn
+// behind it in the window's own picture, and the options and check boxes whose
+// checked state cannot be told from the unchecked one.
 
 #include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
 #include <QImage>
 #include <QLabel>
+#include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QPalette>
 #include <QStringList>
 #include <QWidget>
@@ -55,4 +61,46 @@ inline QStringList UnreadableLabels(QWidget *top, int minimum = 80)
         if (LightnessSpread(picture, area) < minimum) unreadable << label->text();
     }
     return unreadable;
+}
+
+// The visible options and check boxes of `top` whose indicator looks (nearly) the
+// same checked and unchecked: the lightness of no pixel of it changes by `minimum`.
+// Each is switched both ways with its signals held back, then given its state again.
+inline QStringList StatelessControls(QWidget *top, int minimum = 60)
+{
+    const auto indicator = [](QAbstractButton *button) {
+        QStyleOptionButton option;
+        option.initFrom(button);
+        const bool radio = qobject_cast<QRadioButton *>(button) != nullptr;
+        const QRect area = button->style()->subElementRect(
+            radio ? QStyle::SE_RadioButtonIndicator : QStyle::SE_CheckBoxIndicator, &option, button);
+        return button->grab(area).toImage();
+    };
+    QStringList stateless;
+    for (QAbstractButton *button : top->findChildren<QAbstractButton *>()) {
+        if (!button->isVisibleTo(top) || !button->isCheckable()) continue;
+        if (!qobject_cast<QRadioButton *>(button) && !qobject_cast<QCheckBox *>(button)) continue;
+        QButtonGroup *group = button->group();
+        const QSignalBlocker quiet(button);
+        const QSignalBlocker quietGroup(group);
+        const bool wasChecked = button->isChecked();
+        const bool wasAutoExclusive = button->autoExclusive();
+        const bool groupExclusive = group && group->exclusive();
+        if (group) group->setExclusive(false);
+        button->setAutoExclusive(false);
+        button->setChecked(true);
+        const QImage on = indicator(button);
+        button->setChecked(false);
+        const QImage off = indicator(button);
+        button->setChecked(wasChecked);
+        button->setAutoExclusive(wasAutoExclusive);
+        if (group) group->setExclusive(groupExclusive);
+
+        int change = 0;
+        for (int y = 0; y < qMin(on.height(), off.height()); ++y)
+            for (int x = 0; x < qMin(on.width(), off.width()); ++x)
+                change = qMax(change, qAbs(qGray(on.pixel(x, y)) - qGray(off.pixel(x, y))));
+        if (change < minimum) stateless << button->objectName() + QStringLiteral(" (%1)").arg(change);
+    }
+    return stateless;
 }

@@ -11,7 +11,12 @@ class FilterValidator : public QValidator
 {
 public:
     explicit FilterValidator(FilteredBox *box) : QValidator(box), box_(box) {}
-    State validate(QString &input, int &) const override { return box_->Takes(input) ? Acceptable : Invalid; }
+    State validate(QString &input, int &) const override
+    {
+        // The line edit takes the folded text in place of what was given.
+        input = box_->Folded(input);
+        return box_->Takes(input) ? Acceptable : Invalid;
+    }
 
 private:
     FilteredBox *box_;
@@ -41,7 +46,7 @@ void FilteredBox::keyPressEvent(QKeyEvent *event)
         return;
     }
     // A character key; editing keys and shortcuts carry no printable text.
-    const QString text = event->text();
+    const QString text = Folded(event->text());
     const bool typed = !text.isEmpty() && text.at(0).isPrint()
                        && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
     if (typed && !std::all_of(text.begin(), text.end(), filter_)) {

@@ -19,6 +19,7 @@ MemWritePanel::MemWritePanel(QGroupBox *frame, MemoryWrite &core, OperatorDialog
     auto makeBox = [&](const char *name, Box box) {
         auto *edit = new FilteredBox(QLatin1String(name), &MemoryWrite::TakesCharacter, beep, frame);
         if (MemoryWrite::MaxLength(box) > 0) edit->setMaxLength(MemoryWrite::MaxLength(box));
+        edit->SetFold(&MemoryWrite::AsTyped);
         edit->setFont(digits);
         connect(edit, &FilteredBox::Entered, this, [this, box] { enter(box); });
         return edit;
@@ -31,6 +32,15 @@ MemWritePanel::MemWritePanel(QGroupBox *frame, MemoryWrite &core, OperatorDialog
     txtSAddress->setFixedWidth(metrics.horizontalAdvance(QStringLiteral("000000")) + 16);
     txtWData->setMinimumWidth(metrics.horizontalAdvance(QString(32, u'0')) + 16);
 
+    // What Read found: read-only, reached by Tab and selectable for copying.
+    txtRData = new QLineEdit(frame);
+    txtRData->setObjectName(QStringLiteral("txtRData"));
+    txtRData->setReadOnly(true);
+    txtRData->setFont(digits);
+    txtRData->setMinimumWidth(txtWData->minimumWidth());
+
+    cmdMRead = new QPushButton(QStringLiteral("Read"), frame);
+    cmdMRead->setObjectName(QStringLiteral("cmdMRead"));
     cmdMWrite = new QPushButton(QStringLiteral("Write"), frame);
     cmdMWrite->setObjectName(QStringLiteral("cmdMWrite"));
     cmdMWCancel = new QPushButton(QStringLiteral("Cancel"), frame);
@@ -45,21 +55,27 @@ MemWritePanel::MemWritePanel(QGroupBox *frame, MemoryWrite &core, OperatorDialog
     grid->addWidget(txtSAddress, 1, 1, Qt::AlignLeft);
     grid->addWidget(new QLabel(QStringLiteral("Data:"), frame), 2, 0);
     grid->addWidget(txtWData, 2, 1);
+    grid->addWidget(new QLabel(QStringLiteral("Read:"), frame), 3, 0);
+    grid->addWidget(txtRData, 3, 1);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
+    buttons->addWidget(cmdMRead);
     buttons->addWidget(cmdMWrite);
     buttons->addWidget(cmdMWCancel);
-    grid->addLayout(buttons, 3, 0, 1, 2);
+    grid->addLayout(buttons, 4, 0, 1, 2);
     grid->setColumnStretch(1, 1);
 
     connect(cmdMWrite, &QPushButton::clicked, this,
             [this] { core_.Write(txtNumByte->text(), txtSAddress->text(), txtWData->text()); });
+    connect(cmdMRead, &QPushButton::clicked, this, [this] { core_.Read(txtNumByte->text(), txtSAddress->text()); });
+    connect(&core_, &MemoryWrite::ReadDone, txtRData, &QLineEdit::setText);
     connect(cmdMWCancel, &QPushButton::clicked, &core_, &MemoryWrite::Cancel);
     connect(&core_, &MemoryWrite::Focus, this, [this](Box box) { widgetOf(box)->setFocus(); });
     connect(&core_, &MemoryWrite::Cleared, this, [this] {
         txtNumByte->clear();
         txtSAddress->clear();
         txtWData->clear();
+        txtRData->clear();
     });
     connect(&core_, &MemoryWrite::Shown, frame, &QWidget::setVisible);
 }

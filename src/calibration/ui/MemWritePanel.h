@@ -1,6 +1,7 @@
 #pragma once
 // The memory write panel FraMemWrite of the main window: three boxes for the byte
-// count, start address and data, Write and Cancel, bound to the MemoryWrite core.
+// count, start address and data, Read, Write and Cancel, and the line that shows
+// what Read found, bound to the MemoryWrite core.
 // It fills the frame the main window keeps for it.
 
 #include "calibration/MemoryWrite.h"
@@ -10,6 +11,7 @@
 class FilteredBox;
 class OperatorDialogs;
 class QGroupBox;
+class QLineEdit;
 class QPushButton;
 class QWidget;
 
@@ -23,6 +25,8 @@ public:
     FilteredBox *txtNumByte;
     FilteredBox *txtSAddress;
     FilteredBox *txtWData;
+    QLineEdit *txtRData;
+    QPushButton *cmdMRead;
     QPushButton *cmdMWrite;
     QPushButton *cmdMWCancel;
 

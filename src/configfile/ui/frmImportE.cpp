@@ -73,7 +73,7 @@ void frmImportE::showUploading(bool uploading)
     ProgBar1->setVisible(uploading);
     cmdOpen->setEnabled(!uploading);
     cmdUpload->setEnabled(!uploading);
-    cmdCancel->setEnabled(!uploading);
+    // Cancel stays enabled: during the upload it stops it between two records.
 }
 
 void frmImportE::done(int result)

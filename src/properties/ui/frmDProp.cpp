@@ -38,7 +38,14 @@ const char *const CardStyle =
     // The caption stands above the card: it carries the card's face with it.
     " QGroupBox#%1::title { subcontrol-origin: margin; left: 10px; padding: 0 4px;"
     " color: #2f3742; background: #f3f5f8; border-radius: 3px; }"
-    " QGroupBox#%1 QLabel, QGroupBox#%1 QRadioButton { font-weight: normal; color: #2f3742; }";
+    " QGroupBox#%1 QLabel, QGroupBox#%1 QRadioButton { font-weight: normal; color: #2f3742; }"
+    // The options draw their own light marks: with the desktop's dark base behind the
+    // card's dark text colour, a chosen option looked like the others.
+    " QGroupBox#%1 QRadioButton::indicator { width: 12px; height: 12px; border: 1px solid #7a8591;"
+    " border-radius: 7px; background: #ffffff; }"
+    " QGroupBox#%1 QRadioButton::indicator:checked { background: qradialgradient(cx: 0.5, cy: 0.5, radius: 0.5,"
+    " fx: 0.5, fy: 0.5, stop: 0 #2f3742, stop: 0.45 #2f3742, stop: 0.55 #ffffff, stop: 1 #ffffff); }"
+    " QGroupBox#%1 QRadioButton::indicator:focus { border-color: #2a82da; }";
 // Its texts take their colour with the panel's light face, on a dark desktop too.
 const char *const PanelStyle =
     "QFrame#%1 { background: #f3f5f8; border: 1px solid #c3cbd4; border-radius: 6px; }"
@@ -198,6 +205,10 @@ frmDProp::frmDProp(MeterCopy &meter, ConfirmedValues &confirmed, MemoryAccess &m
     lblBusy->setObjectName(QStringLiteral("lblBusy"));
     lblBusy->setStyleSheet(QStringLiteral("font-style: italic;"));
     lblBusy->setForegroundRole(QPalette::PlaceholderText); // dim on any desktop
+    lblResult = new QLabel;
+    lblResult->setObjectName(QStringLiteral("lblResult"));
+    // The line keeps its height while empty: the fixed-size dialog does not jump.
+    lblResult->setMinimumHeight(fontMetrics().height());
     cmdOK = new QPushButton(QStringLiteral("OK"));
     cmdOK->setObjectName(QStringLiteral("cmdOK"));
     cmdCancel = new QPushButton(QStringLiteral("Cancel"));
@@ -213,6 +224,7 @@ frmDProp::frmDProp(MeterCopy &meter, ConfirmedValues &confirmed, MemoryAccess &m
     layout->setContentsMargins(12, 12, 12, 12);
     layout->setSpacing(10);
     layout->addWidget(tabSettings);
+    layout->addWidget(lblResult);
     layout->addLayout(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
@@ -239,8 +251,11 @@ frmDProp::frmDProp(MeterCopy &meter, ConfirmedValues &confirmed, MemoryAccess &m
         lblBusy->setText(field.isEmpty() ? QString() : QStringLiteral("Waiting for the meter: ") + field + QStringLiteral("..."));
     });
     connect(&editor_, &DeviceProperties::BusyChanged, this, &frmDProp::showBusy);
+    connect(&editor_, &DeviceProperties::MarkShown, this, &frmDProp::showMark);
+    connect(&editor_, &DeviceProperties::ResultShown, lblResult, &QLabel::setText);
     connect(cmdOK, &QPushButton::clicked, this, [this] {
         if (editor_.Ok()) accept();
+        else showFirstMarked();
     });
     connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(cmdTSetZero, &QPushButton::clicked, this, [this] { editor_.ResetTotalizer(); });
@@ -403,6 +418,37 @@ void frmDProp::showBusy(bool busy)
         unsetCursor();
         lblBusy->clear();
     }
+}
+
+void frmDProp::showMark(Param id, bool marked)
+{
+    QLineEdit *box = Box(id);
+    if (!box) return;
+    // The box's own base tinted towards red, so the mark reads on a light and a dark
+    // desktop alike; the property lets styles and tests see it.
+    box->setProperty("refused", marked);
+    if (marked) {
+        QPalette palette = box->palette();
+        const QColor base = palette.color(QPalette::Base);
+        const QColor red(220, 40, 40);
+        const QColor tinted = QColor::fromRgbF(base.redF() * 0.6 + red.redF() * 0.4, base.greenF() * 0.6 + red.greenF() * 0.4,
+                                               base.blueF() * 0.6 + red.blueF() * 0.4);
+        palette.setColor(QPalette::Base, tinted);
+        box->setPalette(palette);
+    } else {
+        box->setPalette(QPalette()); // the inherited colours again
+    }
+}
+
+void frmDProp::showFirstMarked()
+{
+    const std::optional<Param> id = editor_.FirstMarked();
+    if (!id) return;
+    QLineEdit *box = Box(*id);
+    for (int page = 0; page < tabSettings->count(); ++page)
+        if (tabSettings->widget(page)->isAncestorOf(box)) tabSettings->setCurrentIndex(page);
+    box->setFocus();
+    box->selectAll();
 }
 
 void frmDProp::done(int result)

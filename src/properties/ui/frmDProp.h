@@ -51,6 +51,7 @@ public:
     QPushButton *cmdOK;
     QPushButton *cmdCancel;
     QLabel *lblBusy; // what the dialog waits for while a write is under way
+    QLabel *lblResult; // the outcome of the last commit, in a line of its own
 
 public slots:
     // Closing waits until no write is under way.
@@ -67,6 +68,8 @@ private:
     void buildMiscellaneous(QWidget *page);
     QGroupBox *buildOptionGroup(const OutputFlagOption &group);
     void showBusy(bool busy);
+    void showMark(Param id, bool marked);
+    void showFirstMarked();
 
     DeviceProperties editor_;
     InputBlocker *blocker_;

@@ -106,8 +106,8 @@ class TestCalibrationPanels : public QObject
 private slots:
     void init() { ShortenIntervals(); }
 
-    // Upper-case hexadecimal digits only; anything else beeps and stays out, pasted
-    // text included; Enter moves on only from a complete box.
+    // Hexadecimal digits only, lower case taken as upper case; anything else beeps
+    // and stays out, pasted text included; Enter moves on only from a complete box.
     void memoryWriteKeys()
     {
         WindowFixture f;
@@ -117,12 +117,13 @@ private slots:
         auto *data = Find(w, "txtWData");
         QCOMPARE(w.focusWidget(), count);
         QTest::keyClick(count, Qt::Key_A); // lower case a
-        QCOMPARE(count->text(), QString());
-        QCOMPARE(f.dialogs.beeps, 1);
+        QCOMPARE(count->text(), QStringLiteral("A"));
+        QCOMPARE(f.dialogs.beeps, 0);
+        QTest::keyClick(count, Qt::Key_Backspace);
         QTest::keyClicks(count, QStringLiteral(":g"));
-        QCOMPARE(f.dialogs.beeps, 3);
+        QCOMPARE(f.dialogs.beeps, 2);
         QTest::keyClick(count, Qt::Key_Return);
-        QCOMPARE(f.dialogs.beeps, 4); // empty: stays
+        QCOMPARE(f.dialogs.beeps, 3); // empty: stays
         QCOMPARE(w.focusWidget(), count);
         QTest::keyClicks(count, QStringLiteral("0A"));
         QCOMPARE(count->text(), QStringLiteral("0A"));
@@ -131,9 +132,9 @@ private slots:
         QTest::keyClick(count, Qt::Key_Return);
         QCOMPARE(w.focusWidget(), address);
         QTest::keyClick(address, Qt::Key_Backspace);
-        Paste(address, QStringLiteral("7ffe"));
+        Paste(address, QStringLiteral("7fg0"));
         QCOMPARE(address->text(), QString());
-        Paste(address, QStringLiteral("7FFE"));
+        Paste(address, QStringLiteral("7ffe"));
         QCOMPARE(address->text(), QStringLiteral("7FFE"));
         QTest::keyClick(address, Qt::Key_Return);
         QCOMPARE(w.focusWidget(), data);
@@ -142,10 +143,56 @@ private slots:
         QTest::keyClick(data, Qt::Key_Return);
         QCOMPARE(f.dialogs.beeps, beeps + 1);
         QCOMPARE(w.focusWidget(), data);
-        QTest::keyClicks(data, QStringLiteral("E"));
+        QTest::keyClicks(data, QStringLiteral("e"));
+        QCOMPARE(data->text(), QStringLiteral("BE"));
         QTest::keyClick(data, Qt::Key_Return);
         QCOMPARE(w.focusWidget(), Find<QPushButton>(w, "cmdMWrite"));
         QVERIFY(f.Commands().isEmpty());
+    }
+
+    // Typed in lower case, sent as the meter expects; Read shows the bytes at the
+    // address before and after the write, and checks the place as Write does.
+    void memoryReadAroundAWrite()
+    {
+        WindowFixture f;
+        frmTerminal &w = WithMemoryWrite(f);
+        auto *count = Find(w, "txtNumByte");
+        auto *address = Find(w, "txtSAddress");
+        auto *data = Find(w, "txtWData");
+        auto *shown = Find(w, "txtRData");
+        auto *read = Find<QPushButton>(w, "cmdMRead");
+        f.port.Meter().SetValue(0x0300, 2, 0x1234);
+
+        QTest::keyClicks(count, QStringLiteral("02"));
+        QTest::keyClicks(address, QStringLiteral("7fff"));
+        QTest::mouseClick(read, Qt::LeftButton);
+        QCOMPARE(f.dialogs.Texts(),
+                 QStringList{"The destination address of the data to be sent\r is not correct! Try again!"});
+        QCOMPARE(w.focusWidget(), address);
+        QVERIFY(f.Commands().isEmpty());
+
+        address->clear();
+        QTest::keyClicks(address, QStringLiteral("0300"));
+        QTest::mouseClick(read, Qt::LeftButton);
+        QCOMPARE(shown->text(), QStringLiteral("1234"));
+        QCOMPARE(f.Commands(), QList<QByteArray>{"M3002:02030000"});
+
+        QTest::keyClicks(data, QStringLiteral("abcd"));
+        QTest::mouseClick(Find<QPushButton>(w, "cmdMWrite"), Qt::LeftButton);
+        QCOMPARE(f.Commands().value(1), QByteArray("M3000:02030000ABCD"));
+        QCOMPARE(f.port.Meter().Value(0x0300, 2), 0xABCDu);
+        QVERIFY(shown->text().isEmpty());
+
+        QTest::keyClicks(count, QStringLiteral("02"));
+        QTest::keyClicks(address, QStringLiteral("0300"));
+        QTest::mouseClick(read, Qt::LeftButton);
+        QCOMPARE(shown->text(), QStringLiteral("ABCD"));
+
+        // A silent meter: the read says so and shows nothing.
+        shown->clear();
+        f.port.Meter().faults().silentAfter = f.port.Meter().CommandCount();
+        QTest::mouseClick(read, Qt::LeftButton);
+        QVERIFY(shown->text().isEmpty());
     }
 
     void memoryWriteButtons()

@@ -6,6 +6,7 @@
 #include "ConfigFixture.h"
 #include "WhenShown.h"
 #include "WindowFixture.h"
+#include "common/FileSave.h"
 #include "configfile/ui/TableBox.h"
 #include "configfile/ui/frmCompare.h"
 #include "configfile/ui/frmExportE.h"
@@ -94,10 +95,12 @@ private slots:
 
     void exportSynchronisesShowsAndSaves();
     void exportSaveFailureKeepsTheDialog();
+    void choosersStartWhereTheKindWasLastChosen();
     void answeringNoDoesNothing();
     void importWritesAndSynchronisesAfterwards();
     void importMeterSilentAtRecord5();
     void importDeviceLost();
+    void importDialogClosedDuringUpload_data();
     void importDialogClosedDuringUpload();
     void windowClosedDuringUpload();
     void importAskedDuringARoutineOpensAfterIt();
@@ -171,6 +174,40 @@ void TestConfigDialogs::exportSaveFailureKeepsTheDialog()
     QVERIFY(!QFile::exists(f.tableFile + QStringLiteral("/inside.epr")));
 }
 
+// The export saved into a folder of the operator's: the Status panel names the file,
+// and the next chooser for a table (export or import) starts there, while another
+// kind of file still starts in the documents folder.
+void TestConfigDialogs::choosersStartWhereTheKindWasLastChosen()
+{
+    ConfigWindow f;
+    QVERIFY(QDir(f.dir.path()).mkpath(QStringLiteral("site 4")));
+    const QString path = f.dir.filePath(QStringLiteral("site 4/saved.epr"));
+    f.dialogs.answers = {OperatorDialogs::Answer::Yes};
+    f.dialogs.savePaths = {path};
+    QString statusAfterSave;
+    WhenModalShown<frmExportE>([&](frmExportE &dialog) {
+        dialog.cmdSave->click();
+        statusAfterSave = f.Panel(StatusPanel::Status);
+    });
+    f.window->RunMenu(QStringLiteral("mnuOptionsMemExport"));
+    QCOMPARE(statusAfterSave, QStringLiteral("Status: Saved ") + path);
+    QCOMPARE(f.dialogs.fileRequests.first().proposedPath,
+             QDir(FileSave::ProposedFolder()).filePath(QStringLiteral("kvn000001.epr")));
+    QVERIFY(!f.dialogs.fileRequests.first().proposedPath.startsWith(QCoreApplication::applicationDirPath()));
+
+    f.dialogs.answers = {OperatorDialogs::Answer::Yes};
+    WhenModalShown<frmImportE>([&](frmImportE &dialog) {
+        dialog.cmdOpen->click(); // cancelled
+        dialog.cmdCancel->click();
+    });
+    f.window->RunMenu(QStringLiteral("mnuOptionsMemImport"));
+    QCOMPARE(f.dialogs.fileRequests.last().proposedPath, f.dir.filePath(QStringLiteral("site 4/*.epr")));
+
+    f.window->RunMenu(QStringLiteral("mnuFileALogO")); // cancelled
+    QCOMPARE(f.dialogs.fileRequests.last().proposedPath,
+             QDir(FileSave::ProposedFolder()).filePath(QStringLiteral("My_ALog1.log")));
+}
+
 void TestConfigDialogs::answeringNoDoesNothing()
 {
     ConfigWindow f;
@@ -194,7 +231,8 @@ void TestConfigDialogs::importWritesAndSynchronisesAfterwards()
         connect(&dialog.Import().Upload(), &ConfigUpload::Progress, &dialog, [&, d = &dialog](int written) {
             progress.append(d->ProgBar1->value());
             QCOMPARE(written, d->ProgBar1->value());
-            buttonsOff = buttonsOff && !d->cmdOpen->isEnabled() && !d->cmdUpload->isEnabled() && !d->cmdCancel->isEnabled();
+            // Cancel stays at hand to stop the upload; the other buttons wait for its end.
+            buttonsOff = buttonsOff && !d->cmdOpen->isEnabled() && !d->cmdUpload->isEnabled() && d->cmdCancel->isEnabled();
             barShown = barShown && d->ProgBar1->isVisible();
         });
     });
@@ -257,12 +295,24 @@ void TestConfigDialogs::importDeviceLost()
     QCOMPARE(f.port.OpenAttempts(), attempts);
 }
 
+void TestConfigDialogs::importDialogClosedDuringUpload_data()
+{
+    QTest::addColumn<bool>("byCancelButton");
+    QTest::newRow("the dialog closed") << false;
+    QTest::newRow("Cancel clicked") << true;
+}
+
 void TestConfigDialogs::importDialogClosedDuringUpload()
 {
+    QFETCH(bool, byCancelButton);
     ConfigWindow f;
     f.Import([&](frmImportE &dialog) {
-        connect(&dialog.Import().Upload(), &ConfigUpload::Progress, &dialog, [d = &dialog](int written) {
-            if (written == 2) QTimer::singleShot(0, d, [d] { d->reject(); });
+        connect(&dialog.Import().Upload(), &ConfigUpload::Progress, &dialog, [d = &dialog, byCancelButton](int written) {
+            if (written != 2) return;
+            QTimer::singleShot(0, d, [d, byCancelButton] {
+                if (byCancelButton) d->cmdCancel->click();
+                else d->reject();
+            });
         });
     });
     QCOMPARE(f.Writes(), 2);
@@ -359,7 +409,7 @@ void TestConfigDialogs::compareWritesTheDifferencesFromTheMenu()
     QVERIFY(meter != file);
     // The differing records and only those went to the meter, in the table's order,
     // and the table shows the meter synchronised afresh.
-    const QList<ConfigTableRecord> records = ConfigTableFile::Read(f.source.Exported());
+    const QList<ConfigTableRecord> records = ConfigTableFile::Read(f.source.Exported()).records;
     QStringList expected;
     for (int k : differing)
         expected.append(QStringLiteral("M3000:") + records[k].count + records[k].address + QStringLiteral("00") + records[k].data);

@@ -360,6 +360,7 @@ void TestFrmDProp::inputDuringAWriteIsIgnored()
     QVERIFY(d.Find<QRadioButton>("optEnable0")->isChecked());
     QVERIFY(d.dialog->isVisible());
     QVERIFY(d.dialog->lblBusy->text().isEmpty());
+    QCOMPARE(d.dialog->lblResult->text(), QStringLiteral("Time Out written; the meter confirmed it."));
 
     d.f.port.ClearWrites();
     d.Type("txtResponseTime", QStringLiteral("7"));
@@ -378,6 +379,19 @@ void TestFrmDProp::okAndCancel()
         QTest::mouseClick(d.dialog->cmdOK, Qt::LeftButton);
         QCOMPARE(d.f.dialogs.Texts(), QStringList{EntryRules::RangeMessage(QStringLiteral(" permissible range [0-10]"))});
         QCOMPARE(d.Commands(), WriteAndVerify(QStringLiteral("02"), QStringLiteral("0134"), QStringLiteral("09C4")));
+        // The refused value is not dropped: the dialog stays on its page, the box
+        // marked and holding the focus, until the value is mended.
+        QVERIFY(d.dialog->isVisible());
+        QLineEdit *refused = d.Find("txtResponseTime");
+        QCOMPARE(refused->text(), QStringLiteral("11"));
+        QVERIFY(refused->property("refused").toBool());
+        QVERIFY(refused->palette().color(QPalette::Base) != d.Find("txtHighFcut")->palette().color(QPalette::Base));
+        QCOMPARE(d.dialog->focusWidget(), refused);
+        QCOMPARE(d.dialog->lblResult->text(), QStringLiteral("Response Time not written: the value is outside its range."));
+        d.Type("txtResponseTime", QStringLiteral("7"));
+        QVERIFY(!refused->property("refused").toBool());
+        QCOMPARE(refused->palette().color(QPalette::Base), d.Find("txtHighFcut")->palette().color(QPalette::Base));
+        QTest::mouseClick(d.dialog->cmdOK, Qt::LeftButton);
         QVERIFY(!d.dialog->isVisible());
         QCOMPARE(d.dialog->result(), int(QDialog::Accepted));
     }
@@ -489,8 +503,8 @@ void TestFrmDProp::everyLabelReadsOnADarkDesktop_data()
     QTest::newRow("dark desktop") << true;
 }
 
-// Each page's captions and notes stand out from what is behind them, on a light
-// desktop and on a dark one.
+// Each page's captions and notes stand out from what is behind them, and each
+// option shows its state, on a light desktop and on a dark one.
 void TestFrmDProp::everyLabelReadsOnADarkDesktop()
 {
     QFETCH(bool, dark);
@@ -501,6 +515,9 @@ void TestFrmDProp::everyLabelReadsOnADarkDesktop()
         d.dialog->tabSettings->setCurrentIndex(page);
         const QStringList unreadable = UnreadableLabels(d.dialog.get());
         QVERIFY2(unreadable.isEmpty(), qPrintable(QStringLiteral("page %1: ").arg(page + 1) + unreadable.join(u'|')));
+        // Every option shows whether it is chosen.
+        const QStringList stateless = StatelessControls(d.dialog.get());
+        QVERIFY2(stateless.isEmpty(), qPrintable(QStringLiteral("page %1: ").arg(page + 1) + stateless.join(u'|')));
     }
     QApplication::setPalette(before);
 }
