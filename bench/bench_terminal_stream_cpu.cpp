@@ -1,11 +1,15 @@
 // The main window with the terminal open and a communications log, under a minute
 // of continuous text from the meter's line at 115200 baud: the .tlg must hold every
 // character, and the figure is the program's processor use over that minute, as a
-// percentage of one core.
+// percentage of one core. With --options-view the terminal's options view is on
+// (time stamps) and the trend pane is shown, and the view must show the stream's end
+// too.
+//   bench_terminal_stream_cpu [seconds] [--options-view]
 
 #include "BenchWindow.h"
 #include "app/frmTerminalUi.h"
 #include "common/EventWait.h"
+#include "monitor/ui/TerminalOptionsView.h"
 #include "monitor/ui/TerminalPane.h"
 #include "sim/TextStream.h"
 
@@ -13,6 +17,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFrame>
+#include <QPlainTextEdit>
 
 namespace {
 const int Baud = 115200;
@@ -40,7 +45,11 @@ int main(int argc, char *argv[])
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     // The stream's length in seconds may be given (a shorter run while profiling).
-    const int StreamSeconds = argc > 1 ? qMax(1, atoi(argv[1])) : 60;
+    const QStringList arguments = app.arguments().mid(1);
+    const bool optionsView = arguments.contains(QStringLiteral("--options-view"));
+    int StreamSeconds = 60;
+    for (const QString &argument : arguments)
+        if (argument.toInt() > 0) StreamSeconds = argument.toInt();
     const int StreamWaitMs = (StreamSeconds + 30) * 1000;
     Bench::Simulator sim(Baud, {QStringLiteral("--stream"), QString::number(StreamSeconds)});
     Bench::Window program(sim, {{QStringLiteral("Settings"), QStringLiteral("%1,N,8,1").arg(Baud)}});
@@ -54,6 +63,12 @@ int main(int argc, char *argv[])
     window.RunMenu(QStringLiteral("mnuStart"));
     if (!window.Session().LogOpen() || !window.Session().TerminalShown())
         Bench::Fail(QStringLiteral("the log or the terminal did not open: ") + dialogs.Texts().join(u'|'));
+    QPlainTextEdit *view = window.TerminalOptions().View();
+    if (optionsView) {
+        window.RunMenu(QStringLiteral("mnuTermStamps"));
+        window.RunMenu(QStringLiteral("mnuTrend"));
+        if (!view->isVisible()) Bench::Fail(QStringLiteral("the options view is not shown"));
+    }
 
     const QString end = QString::fromLatin1(TextStream::End());
     const double cpuBefore = Bench::CpuSeconds();
@@ -64,6 +79,9 @@ int main(int argc, char *argv[])
     if (!EventWait::UntilOrTimeout(&window.Session(), &TerminalSession::Show,
                                    [&] { return window.Terminal().Text().endsWith(end); }, StreamWaitMs))
         Bench::Fail(QStringLiteral("the end of the stream did not arrive"));
+    const QString viewEnd = QStringLiteral("] ") + end.chopped(2) + u'\n';
+    if (optionsView && !view->toPlainText().endsWith(viewEnd))
+        Bench::Fail(QStringLiteral("the options view does not show the end of the stream"));
     const double wallSeconds = clock.nsecsElapsed() / 1e9;
     const double cpuSeconds = Bench::CpuSeconds() - cpuBefore;
     if (!dialogs.messages.isEmpty()) Bench::Fail(QStringLiteral("messages: ") + dialogs.Texts().join(u'|'));
@@ -78,9 +96,10 @@ int main(int argc, char *argv[])
         Bench::Fail(QStringLiteral("the stream ran at %1 characters a second only").arg(rate, 0, 'f', 0));
 
     window.mnuFileExit_Click();
-    std::printf("%lld lines, %lld characters in %.1f s (%.0f a second), every one in the .tlg; "
+    std::printf("%s%lld lines, %lld characters in %.1f s (%.0f a second), every one in the .tlg; "
                 "%.3f s of processor time\n",
-                static_cast<long long>(lines), static_cast<long long>(log.size()), wallSeconds, rate, cpuSeconds);
+                optionsView ? "options view on (time stamps), trend shown: " : "", static_cast<long long>(lines),
+                static_cast<long long>(log.size()), wallSeconds, rate, cpuSeconds);
     std::printf("%.2f\n", 100.0 * cpuSeconds / wallSeconds);
     return 0;
 }

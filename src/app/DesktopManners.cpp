@@ -30,17 +30,15 @@ DesktopManners::DesktopManners(QMainWindow &window, SettingsStore &store, Operat
 bool DesktopManners::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == &window_ && event->type() == QEvent::StatusTip) return true;
-    if (watched == &window_ && event->type() == QEvent::Show && !event->spontaneous() && !restored_) {
-        // Once, over the load's layout from the screen size.
-        restored_ = true;
-        RestoreGeometry();
-    }
+    // Once, over the load's layout from the screen size.
+    if (watched == &window_ && event->type() == QEvent::Show && !event->spontaneous() && !restored_) RestoreGeometry();
     if (watched == &window_ && event->type() == QEvent::Hide && !event->spontaneous()) SaveGeometry();
     return QObject::eventFilter(watched, event);
 }
 
 void DesktopManners::RestoreGeometry()
 {
+    restored_ = true;
     const QByteArray saved =
         QByteArray::fromBase64(store_.ReadIn(SettingsKeys::Window(), SettingsKeys::WindowGeometry()).toLatin1());
     if (saved.isEmpty()) return;

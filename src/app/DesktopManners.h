@@ -23,7 +23,7 @@ public:
                    std::function<QStringList()> running, std::function<void()> quit);
 
     // Puts the window where it was at its last close, when that fits a screen now
-    // (done by itself when the window is first shown).
+    // (done by itself when the window is first shown, unless done before).
     void RestoreGeometry();
     void SaveGeometry();
     // Ctrl+Q: asks first while `running` names something; then quits.

@@ -64,6 +64,9 @@ frmTerminal::frmTerminal(SerialComponent &port, OperatorDialogs &dialogs, Settin
     wireComfort();
     wireLiveness();
     load();
+    // The size and place of the last run, over the load's layout: here, since a pane
+    // docked meanwhile may already have shown the window once.
+    manners_->RestoreGeometry();
 }
 
 frmTerminal::~frmTerminal()

@@ -17,6 +17,7 @@ inline int RecorderDesignMs = 5000;   // Timer5 design interval
 inline int PollDesignMs = 500;        // Timer4 design interval
 inline int TerminalFrameMs = 40;      // received text into the terminal pane and the .tlg, at most this often
 inline int TerminalStreamFrameMs = 500; // the same while a stream fills the pane
+inline int ReceiveGatherMs = 40;      // received text no read waits for: signalled at most this often
 inline int DownloadListFrameMs = 250; // the flow log download's sample list, at most this often
 inline int ReconnectLookMs = 1000;    // a lost device: how often the program looks whether it is back
 inline int LineSettleMs = 3000;       // a suspect line (a read without its reply) stays quiet this long

@@ -37,6 +37,10 @@ LinkTransport::LinkTransport(SerialComponent &port, OperatorDialogs &dialogs, QO
     settle_.setTimerType(Qt::PreciseTimer);
     connect(&settle_, &QTimer::timeout, this, &LinkTransport::settled);
     connect(&port_, &SerialComponent::OnComm, this, &LinkTransport::onComm);
+    // While the line is idle, text nobody waits for (a stream in the terminal) may
+    // come in batches; a read, and a line that settles or confirms a reply, take
+    // each character as it comes.
+    port_.SetReceiveGathering(Timing::ReceiveGatherMs);
 }
 
 LinkTransport::State LinkTransport::CurrentState() const
@@ -67,6 +71,9 @@ bool LinkTransport::SendCommand(const QString &command)
     if (!IsWriteCommand(command)) {
         const qsizetype colon = command.indexOf(u':');
         expectedBytes_ = colon < 0 ? 0 : static_cast<int>(NumberText::HexValue(command.mid(colon + 1, 2)));
+        // A read takes each character as it comes; what came before the read is
+        // handed over first, as text nobody asked for.
+        port_.SetReceiveGathering(0);
         // Each read starts on a clean line, so nothing gathered before it (the rest
         // of a reply that timed out) can count towards its own reply.
         assembler_.Restart();
@@ -174,6 +181,7 @@ void LinkTransport::finishRead(Reply::Outcome outcome, const QString &data, cons
         settle_.start(Timing::SettleIntervalMs());
     } else {
         state_ = State::Idle;
+        port_.SetReceiveGathering(Timing::ReceiveGatherMs);
     }
     emit ReadFinished(readSerial_, Reply{outcome, data, reason});
     emit StateChanged();
@@ -184,6 +192,7 @@ void LinkTransport::settled()
     settle_.stop();
     if (state_ != State::Settling) return;
     state_ = State::Idle;
+    port_.SetReceiveGathering(Timing::ReceiveGatherMs);
     emit StateChanged();
 }
 

@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QMetaObject>
+#include <utility>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -77,9 +78,10 @@ LineSettings::StopBits fromStopBits(QSerialPort::StopBits stop)
 QtSerialComponent::QtSerialComponent(DeviceResolver resolver, QObject *parent)
     : SerialComponent(parent), resolver_(std::move(resolver))
 {
-    connect(&port_device_, &QSerialPort::readyRead, this, [this] {
-        if (!lost_) emit OnComm(CommEvent::Receive);
-    });
+    connect(&port_device_, &QSerialPort::readyRead, this, &QtSerialComponent::received);
+    batch_.setSingleShot(true);
+    batch_.setTimerType(Qt::PreciseTimer);
+    connect(&batch_, &QTimer::timeout, this, &QtSerialComponent::releaseBatch);
     connect(&port_device_, &QSerialPort::bytesWritten, this, [this] {
         if (!lost_ && port_device_.bytesToWrite() == 0) emit OnComm(CommEvent::Send);
     });
@@ -145,6 +147,45 @@ void QtSerialComponent::Output(char character)
     if (port_device_.isOpen() && !lost_) port_device_.write(&character, 1);
 }
 
+void QtSerialComponent::SetReceiveGathering(int milliseconds)
+{
+    const int before = gatherMs_;
+    gatherMs_ = qMax(0, milliseconds);
+    if (!port_device_.isOpen() || gatherMs_ == before) return;
+    if (gatherMs_ == 0) releaseBatch();
+    else if (!batchOpen_) port_device_.setReadBufferSize(1);
+}
+
+void QtSerialComponent::received()
+{
+    if (lost_) return;
+    if (gatherMs_ == 0 || releasing_) {
+        // At once; or the rest of a batch just released, read in one go, after
+        // which gathering goes on.
+        releasing_ = false;
+        if (gatherMs_ > 0) port_device_.setReadBufferSize(1);
+        emit OnComm(CommEvent::Receive);
+    } else if (!batchOpen_) {
+        // The first character of a batch is in, and the port's buffer of one is
+        // full: it reads nothing more until the batch is released.
+        batchOpen_ = true;
+        batch_.start(gatherMs_);
+    }
+}
+
+void QtSerialComponent::releaseBatch()
+{
+    batch_.stop();
+    const bool wasOpen = std::exchange(batchOpen_, false);
+    if (!port_device_.isOpen()) return;
+    // The port reads again, all the system has kept for it at its next turn; what
+    // it holds already is signalled now. The port is read only through its own
+    // notifier, so no read of it ever finds the line empty.
+    releasing_ = wasOpen && gatherMs_ > 0;
+    port_device_.setReadBufferSize(0);
+    if (!lost_ && port_device_.bytesAvailable() > 0) emit OnComm(CommEvent::Receive);
+}
+
 QByteArray QtSerialComponent::Input()
 {
     if (!port_device_.isOpen()) return {};
@@ -198,6 +239,7 @@ SerialResult QtSerialComponent::open()
     // was closed) belongs to no command of this opening.
     port_device_.clear(QSerialPort::Input);
     port_device_.clearError();
+    port_device_.setReadBufferSize(gatherMs_ > 0 ? 1 : 0);
     return SerialResult::Success();
 }
 
@@ -215,6 +257,9 @@ void QtSerialComponent::applyLine()
 
 void QtSerialComponent::close()
 {
+    batch_.stop();
+    batchOpen_ = false;
+    releasing_ = false;
     if (port_device_.isOpen()) port_device_.close();
     port_device_.clearError();
     devicePath_.clear();

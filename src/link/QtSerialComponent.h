@@ -7,6 +7,7 @@
 #include "link/SerialSettings.h"
 
 #include <QSerialPort>
+#include <QTimer>
 #include <functional>
 
 class QtSerialComponent : public SerialComponent
@@ -36,6 +37,12 @@ public:
     // The device path of the open port (empty while closed).
     QString DevicePath() const override { return devicePath_; }
 
+    // While gathering, the port stops reading after the first character of a batch
+    // (a read buffer of one character); the system keeps what follows until the
+    // batch's time is up. Then the first character is signalled, and the rest is
+    // read in one go at the port's next turn and signalled at once.
+    void SetReceiveGathering(int milliseconds) override;
+
 private:
     SerialResult open();
     void close();
@@ -45,6 +52,8 @@ private:
     void applyLine();
     void onError(QSerialPort::SerialPortError error);
     void reportLost();
+    void received();
+    void releaseBatch();
     QString describe(const QString &what) const;
 
     DeviceResolver resolver_;
@@ -56,4 +65,8 @@ private:
     QString errorDescription_;
     bool configuring_ = false; // refusals while applying settings are not failures
     bool lost_ = false;        // a failure was seen; reported once, then closed
+    int gatherMs_ = 0;
+    QTimer batch_;             // the gathering batch's time
+    bool batchOpen_ = false;   // its first character is in
+    bool releasing_ = false;   // a batch was released: its rest comes at once
 };

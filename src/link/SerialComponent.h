@@ -81,6 +81,14 @@ public:
     // The device path of the open port; empty while closed or where there is none.
     virtual QString DevicePath() const { return {}; }
 
+    // How soon received characters are signalled. 0: at once, each chunk as it comes
+    // (a read awaits its reply); characters the component holds already are
+    // signalled within the call. Above 0: a component may gather what comes for up
+    // to that many milliseconds and signal it in one or two Receive events, so a
+    // stream nobody waits for wakes the program a few dozen times a second rather
+    // than at every chunk.
+    virtual void SetReceiveGathering(int milliseconds) { Q_UNUSED(milliseconds) }
+
 signals:
     // The one event: Receive whenever received characters are waiting, Send each time
     // the transmit buffer has emptied after characters were written, and the line

@@ -249,7 +249,7 @@ private slots:
     {
         WindowFixture f;
         frmTerminal &w = f.Start();
-        const QRect placed(70, 90, 640, 640); // inside the 800 x 800 screen of the tests
+        const QRect placed(70, 90, 900, 640);
         w.setGeometry(placed);
         w.mnuFileExit_Click();
         QTRY_VERIFY(w.Ended());

@@ -5,6 +5,7 @@
 
 #include "ConfigFixture.h"
 
+#include <QElapsedTimer>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
@@ -84,6 +85,7 @@ private slots:
     void linkEndedMidUpload();
     void cancel();
     void waitsForTheConversation();
+    void pausesBetweenRecords();
 };
 
 void TestConfigImport::openShowsTheTable()
@@ -380,6 +382,51 @@ void TestConfigImport::waitsForTheConversation()
     QCOMPARE(commands.first(), QStringLiteral("M3002:0101E400"));
     const qsizetype firstWrite = commands.indexOf(QRegularExpression(QStringLiteral("M3000:.*")));
     QVERIFY(firstWrite > commands.indexOf(QStringLiteral("M3002:08017400")));
+}
+
+void TestConfigImport::pausesBetweenRecords()
+{
+    // The meter is given its pace between records: on the meter's side of the line,
+    // each record's write starts no sooner than the pace after the previous record's
+    // read-back has left (the meter answers in between, so the gap is longer still).
+    Timing::ImportPaceMs = 60;
+    ImportFixture f;
+    QVERIFY(f.Open(Table(OtherSettings)));
+    struct Command
+    {
+        QString text;
+        qint64 startNs = 0;
+        qint64 endNs = 0;
+    };
+    QList<Command> commands;
+    QString current;
+    qint64 startNs = 0;
+    QElapsedTimer meterClock;
+    meterClock.start();
+    f.target.f.port.OnWrite = [&](char c) {
+        if (c == 0x1A) {
+            commands.append({current, startNs, meterClock.nsecsElapsed()});
+            current.clear();
+        } else if (c != '\r') {
+            if (current.isEmpty()) startNs = meterClock.nsecsElapsed();
+            current += QLatin1Char(c);
+        }
+    };
+    f.UpLoad();
+    f.target.f.port.OnWrite = {};
+    QCOMPARE(f.import.Upload().Result(), ConfigUpload::Outcome::Saved);
+
+    int pauses = 0;
+    for (qsizetype i = 1; i < commands.size(); ++i) {
+        if (!commands[i].text.startsWith(QStringLiteral("M3000:"))) continue;
+        QVERIFY(commands[i - 1].text.startsWith(QStringLiteral("M3002:"))); // the previous record's read-back
+        const double gapMs = (commands[i].startNs - commands[i - 1].endNs) / 1e6;
+        // A coarse timer may end up to 5 % early.
+        if (gapMs < 0.95 * Timing::ImportPaceMs)
+            QFAIL(qPrintable(QStringLiteral("%1 began %2 ms after the previous record").arg(commands[i].text).arg(gapMs)));
+        ++pauses;
+    }
+    QCOMPARE(pauses, f.import.Upload().Written() - 1);
 }
 
 QTEST_GUILESS_MAIN(TestConfigImport)

@@ -165,7 +165,9 @@ private slots:
         f.Open();
         {
             SilentRead first(f, QStringLiteral("M3002:04010500"));
-            f.port.InjectText(QByteArrayLiteral(":0000"));
+            // A leftover that, kept and joined with the next chunk, would pass as a
+            // reply of the right length with other data.
+            f.port.InjectText(QByteArrayLiteral(":FFFF"));
             QTRY_VERIFY(first.ended);
             QCOMPARE(first.end.outcome, Outcome::Failed);
             QTRY_COMPARE(f.link.CurrentState(), LinkTransport::State::Idle); // quiet for the settle interval

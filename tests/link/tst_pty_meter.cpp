@@ -1,9 +1,11 @@
 // The real serial component end to end: QtSerialComponent on the pseudo-terminal
-// of a kavrin-meter-sim process.
+// of a kavrin-meter-sim process, and on a pseudo-terminal of the test's own where
+// the test is the other end of the line.
 
 #include "link/PortBindings.h"
 #include "link/QtSerialComponent.h"
 #include "SimulatedMeterProcess.h"
+#include "sim/PseudoTerminal.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -68,6 +70,7 @@ private slots:
     void inputWaitingAtTheOpenIsDiscarded();
     void deviceLostIsReportedOnce();
     void simulatorExitsCleanly();
+    void gatheredTextComesAsOneEvent();
 
 private:
     // A component for Com1, bound to the simulator's link in a store of its own.
@@ -254,6 +257,44 @@ void TestPtyMeter::deviceLostIsReportedOnce()
     QFile::remove(link);
     QVERIFY(!port->SetPortOpen(true));
     QCOMPARE(rec.events.size(), 1);
+}
+
+void TestPtyMeter::gatheredTextComesAsOneEvent()
+{
+    // While gathering, what comes waits for its batch's time; switching to at-once
+    // hands over what the port holds within the call, and the rest the system kept
+    // in one more event.
+    PseudoTerminal line;
+    QString error;
+    QVERIFY2(line.Open(&error), qPrintable(error));
+    QtSerialComponent port([&line](int) { return line.SlavePath(); });
+    port.SetReceiveGathering(60000);
+    QVERIFY(port.SetPortOpen(true));
+    Recorder rec(port);
+    const auto write = [&line](const QByteArray &bytes) { QCOMPARE(line.Write(bytes.constData(), bytes.size()), bytes.size()); };
+    write("ab");
+    QTest::qWait(100);
+    write("cd");
+    write("ef");
+    QTest::qWait(100);
+    QCOMPARE(rec.events, QList<int>{});
+    port.SetReceiveGathering(0);
+    QCOMPARE(rec.events, QList<int>{CommEvent::Receive});
+    QCOMPARE(rec.received, QByteArray("a"));
+    QTRY_COMPARE(rec.received, QByteArray("abcdef"));
+    QCOMPARE(rec.events.size(), 2);
+
+    // At once: each chunk as it comes.
+    write("g");
+    QTRY_COMPARE(rec.received, QByteArray("abcdefg"));
+    QCOMPARE(rec.events.size(), 3);
+
+    // A batch's time ends by itself, and what came during it follows in one event.
+    port.SetReceiveGathering(300);
+    write("hi");
+    write("jk");
+    QTRY_COMPARE(rec.received, QByteArray("abcdefghijk"));
+    QCOMPARE(rec.events.size(), 5);
 }
 
 void TestPtyMeter::simulatorExitsCleanly()

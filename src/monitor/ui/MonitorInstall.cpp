@@ -94,6 +94,8 @@ void InstallTerminalOptions(Shell &shell, MeterStack &meter, const Monitor &moni
         if (!state.UpdateActive) view->SentCommand(command);
     });
     QObject::connect(&monitor.session, &TerminalSession::KeysSent, view, &TerminalOptionsView::Typed);
+    // The view takes received text at the pane's frame.
+    QObject::connect(&monitor.session, &TerminalSession::Show, view, [view] { view->Flush(); });
 }
 
 void InstallConnectionBar(Shell &shell, const Monitor &monitor, const TabChain &barTab)

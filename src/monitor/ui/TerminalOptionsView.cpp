@@ -1,5 +1,7 @@
 #include "monitor/ui/TerminalOptionsView.h"
 
+#include "common/Timing.h"
+
 #include "program/ui/EditingKeys.h"
 
 #include <QCoreApplication>
@@ -8,6 +10,7 @@
 #include <QScrollBar>
 #include <QTextCharFormat>
 #include <QTextCursor>
+#include <utility>
 
 namespace {
 
@@ -51,6 +54,8 @@ TerminalOptionsView::TerminalOptionsView(QPlainTextEdit *pane, QObject *parent)
     view_->hide();
     view_->installEventFilter(this);
     pane_->installEventFilter(this);
+    frame_.setSingleShot(true);
+    connect(&frame_, &QTimer::timeout, this, &TerminalOptionsView::Flush);
     EditingKeys::MarkTerminal(view_);
 }
 
@@ -61,7 +66,11 @@ void TerminalOptionsView::SetOptions(const TerminalDisplay::Options &options)
     display_ = TerminalDisplay();
     display_.SetOptions(options);
     view_->clear();
-    if (options.Any()) show(traffic_.Replay(display_));
+    pending_.clear(); // the replay holds it too
+    if (options.Any()) {
+        take(traffic_.Replay(display_));
+        Flush();
+    }
     view_->setVisible(options.Any());
     if (options.Any() && pane_->hasFocus()) view_->setFocus();
 }
@@ -70,14 +79,16 @@ void TerminalOptionsView::Received(const QString &chunk)
 {
     const QTime now = QTime::currentTime();
     traffic_.Add(TerminalTraffic::Kind::Received, chunk, now);
-    if (display_.CurrentOptions().Any()) show(display_.Received(chunk, now));
+    if (display_.CurrentOptions().Any()) take(display_.Received(chunk, now));
 }
 
 void TerminalOptionsView::SentCommand(const QString &command)
 {
     const QTime now = QTime::currentTime();
     traffic_.Add(TerminalTraffic::Kind::SentCommand, command, now);
-    if (display_.CurrentOptions().Any()) show(display_.SentCommand(command, now));
+    if (!display_.CurrentOptions().Any()) return;
+    take(display_.SentCommand(command, now));
+    Flush();
 }
 
 void TerminalOptionsView::Typed(const QByteArray &keys)
@@ -85,12 +96,25 @@ void TerminalOptionsView::Typed(const QByteArray &keys)
     const QTime now = QTime::currentTime();
     const QString typed = QString::fromLatin1(keys);
     traffic_.Add(TerminalTraffic::Kind::Typed, typed, now);
-    if (display_.CurrentOptions().Any()) show(display_.Typed(typed, now));
+    if (!display_.CurrentOptions().Any()) return;
+    take(display_.Typed(typed, now));
+    Flush();
 }
 
-void TerminalOptionsView::show(const QList<TerminalDisplay::Piece> &pieces)
+void TerminalOptionsView::take(const QList<TerminalDisplay::Piece> &pieces)
 {
-    if (pieces.isEmpty()) return;
+    if (pending_.isEmpty() && !pieces.isEmpty() && !frame_.isActive()) frame_.start(Timing::TerminalFrameMs);
+    for (const TerminalDisplay::Piece &piece : pieces) {
+        if (!pending_.isEmpty() && pending_.back().kind == piece.kind) pending_.back().text += piece.text;
+        else pending_.append(piece);
+    }
+}
+
+void TerminalOptionsView::Flush()
+{
+    frame_.stop();
+    if (pending_.isEmpty()) return;
+    const QList<TerminalDisplay::Piece> pieces = std::exchange(pending_, {});
     QTextCursor cursor(view_->document());
     cursor.movePosition(QTextCursor::End);
     cursor.beginEditBlock();

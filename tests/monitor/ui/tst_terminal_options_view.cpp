@@ -54,6 +54,7 @@ private slots:
         view.Received(QStringLiteral("partial"));
         view.SentCommand(QStringLiteral("M3002:0101E900"));
         view.Received(QStringLiteral("1E\r\n"));
+        view.Flush();
 
         QColor received, sent, stamp;
         for (const Run &run : Runs(view.View())) {
@@ -106,9 +107,32 @@ private slots:
         QVERIFY2(lines[0].startsWith(u'[') && lines[0].endsWith(QStringLiteral("] AB")), qPrintable(lines[0]));
         QVERIFY2(lines[1].endsWith(QStringLiteral("] C")), qPrintable(lines[1]));
         view.Received(QStringLiteral("D\r"));
+        view.Flush(); // the pane's frame
         QVERIFY(view.View()->toPlainText().endsWith(QStringLiteral("] CD\n")));
         view.SetOptions({false, false, false});
         QVERIFY(view.View()->isHidden());
+    }
+
+    // Received chunks reach the view a frame at a time; a sent command shows at once, after the text received before it.
+    void receivedTextWaitsForTheFrame()
+    {
+        QPlainTextEdit pane;
+        TerminalOptionsView view(&pane);
+        view.SetOptions({true, true, false});
+        view.Received(QStringLiteral("ab"));
+        view.Received(QStringLiteral("c\r\n"));
+        QVERIFY(view.View()->toPlainText().isEmpty());
+        view.Flush();
+        const QString framed = view.View()->toPlainText();
+        QVERIFY2(framed.startsWith(u'[') && framed.endsWith(QStringLiteral("] abc\n")), qPrintable(framed));
+        QCOMPARE(framed.count(u'['), 1); // one line, one stamp, however many chunks
+
+        view.Received(QStringLiteral("x"));
+        view.SentCommand(QStringLiteral("M3002:0101E900"));
+        const QStringList lines = view.View()->toPlainText().split(u'\n');
+        QCOMPARE(lines.size(), 4); // abc, x, the command, and the empty line after it
+        QVERIFY(lines[1].endsWith(QStringLiteral("] x")));
+        QVERIFY(lines[2].endsWith(QStringLiteral("] > M3002:0101E900")));
     }
 };
 
