@@ -48,7 +48,14 @@ MeterSession::~MeterSession()
 
 bool MeterSession::Configure()
 {
-    if (options_.timeoutMs) Timing::ReplyTimeoutMs = *options_.timeoutMs;
+    if (options_.timeoutMs) {
+        // A script that asks for a short time-out gets a line that settles as quickly:
+        // the read of an unused count after a failure keeps late answers out, so the
+        // settle interval only spares the line, and a silent meter still gives one
+        // row per interval when the time-out fits in it.
+        Timing::ReplyTimeoutMs = *options_.timeoutMs;
+        Timing::LineSettleMs = *options_.timeoutMs;
+    }
     meter_.Link().SetInterfaceRS232(!options_.rs485);
     for (const SerialResult &result : {port_.SetCommPort(options_.com), port_.SetSettings(options_.settings)}) {
         if (!result) {
