@@ -3,6 +3,8 @@
 
 #include "cli/CliDialogs.h"
 #include "cli/ConfigReport.h"
+#include "cli/MeterSession.h"
+#include "common/Timing.h"
 #include "cli/WatchTicks.h"
 #include "sim/FakeSerialComponent.h"
 #include "common/GuardedDialogs.h"
@@ -19,6 +21,31 @@ class TestCliParts : public QObject
 {
     Q_OBJECT
 private slots:
+    // The time-out a script gives is the line's settle interval too, so a silent
+    // meter's poll (its one read, then the settle) fits an interval the time-out fits
+    // in; without it the default 3 s settle made every such poll 3 s long.
+    void theLineSettlesAsQuicklyAsTheTimeOutGiven()
+    {
+        const int settle = Timing::LineSettleMs;
+        const int timeout = Timing::ReplyTimeoutMs;
+        CliOptions options;
+        options.device = QStringLiteral("/dev/null");
+        options.timeoutMs = 200;
+        QTemporaryFile sink;
+        QVERIFY(sink.open());
+        std::FILE *out = std::fopen(qPrintable(sink.fileName()), "w");
+        {
+            CliDialogs dialogs(out);
+            MeterSession session(options, dialogs);
+            (void)session.Configure();
+            QCOMPARE(Timing::ReplyTimeoutMs, 200);
+            QCOMPARE(Timing::SettleIntervalMs(), 200);
+        }
+        std::fclose(out);
+        Timing::LineSettleMs = settle;
+        Timing::ReplyTimeoutMs = timeout;
+    }
+
     void differencesByRecord()
     {
         QList<ConfigTableRecord> meter, file;
