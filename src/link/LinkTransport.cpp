@@ -204,7 +204,7 @@ void LinkTransport::startAfresh()
     countsInDoubt_.clear();
 }
 
-void LinkTransport::readFailed(const QString &reason)
+void LinkTransport::readFailed()
 {
     bool report = true;
     if (countFailures_) {
@@ -213,7 +213,7 @@ void LinkTransport::readFailed(const QString &reason)
     }
     // The read ends before the box is shown: a reply that comes while the operator
     // reads the message is no longer taken as this read's data.
-    finishRead(Reply::Outcome::Failed, {}, reason);
+    finishRead(Reply::Outcome::Failed);
     if (report) {
         dialogs_.Ask({QStringLiteral("No connection!"), QStringLiteral("Communication Error"),
                       OperatorDialogs::Icon::Information, OperatorDialogs::Buttons::Ok,

@@ -146,7 +146,8 @@ private:
     Reply exchangeOne(const QString &command);
     QString markerCommand() const;
     void finishRead(Reply::Outcome outcome, const QString &data = {}, const QString &reason = {});
-    void readFailed(const QString &reason = {});
+    // A time-out: "No connection!", at every tenth in a row while counting.
+    void readFailed();
     void judgeLine(const QString &line);
     void startAfresh();
     void onComm(int event);
