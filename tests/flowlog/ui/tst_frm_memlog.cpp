@@ -5,7 +5,8 @@
 #include "DownloadFixture.h"
 #include "Readability.h"
 #include "WhenShown.h"
-#include "WindowFixture.h"
+#include "TestShell.h"
+#include "flowlog/ui/FlowLogInstall.h"
 #include "flowlog/ui/frmMemLog.h"
 
 #include <QGroupBox>
@@ -183,9 +184,16 @@ private slots:
 
     void theDownloadCommandOpensTheDialogOnYes()
     {
-        WindowFixture f;
-        frmTerminal &w = f.Start();
-        w.State().Device.DataLogPointer = 0x0456;
+        ShellFixture f;
+        QString seenFrom;
+        qsizetype seenRows = 0;
+        const std::unique_ptr<FlowLogTable> table =
+            FlowLogInstall::Install(f.shell, f.meter, f.state, [&](const FlowLogTable &seen, const QString &source) {
+                seenRows = seen.Rows.size();
+                seenFrom = source;
+            });
+        f.Open();
+        f.state.Device.DataLogPointer = 0x0456;
         f.dialogs.answers = {OperatorDialogs::Answer::Yes};
         QString shownAddress;
         bool read = false;
@@ -196,10 +204,14 @@ private slots:
             read = dialog.Download().SampleCount() == 3 * 127;
             dialog.cmdCancel->click();
         });
-        w.RunMenu(QStringLiteral("mnuOALF"));
+        f.shell.RunMenu(Command::mnuOALF);
         QCOMPARE(shownAddress, QStringLiteral("0456"));
         QVERIFY(read);
-        QCOMPARE(f.Commands().size(), 3); // the command itself does not synchronise
+        // The samples read stay for the report, and it hears where they came from.
+        QCOMPARE(table->Rows.size(), 3 * 127);
+        QCOMPARE(seenRows, 3 * 127);
+        QCOMPARE(seenFrom, QStringLiteral("Downloaded from the meter"));
+        QCOMPARE(f.port.Written().count('\x1A'), 3); // the command itself does not synchronise
     }
 };
 

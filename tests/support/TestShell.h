@@ -1,0 +1,120 @@
+#pragma once
+// A bare shell for building one feature on its own: a plain main window with an
+// action per menu entry and toolbar button (their start states from the command
+// tables), the service-panel frames, a work area, a bar row above a status bar, a
+// dock area and a terminal text view. It stands where the main window stands for the
+// feature, so a test drives the feature through the commands it binds, as the
+// operator would, without the rest of the program.
+//
+// ShellFixture adds the meter stack in front of the in-process simulated meter.
+
+#include "LinkFixture.h"
+#include "program/Commands.h"
+#include "program/ui/Shell.h"
+
+#include <QAction>
+#include <QGroupBox>
+#include <QHash>
+#include <QMainWindow>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QStatusBar>
+#include <QVBoxLayout>
+#include <vector>
+
+class TestShell : public QMainWindow, public Shell
+{
+public:
+    explicit TestShell(Conversation &talk) : talk_(talk)
+    {
+        auto *client = new QWidget(this);
+        setCentralWidget(client);
+        column_ = new QVBoxLayout(client);
+        panelArea_ = new QWidget(client);
+        auto *panels = new QVBoxLayout(panelArea_);
+        for (ServiceFrame frame : {ServiceFrame::MemoryWrite, ServiceFrame::Rescale, ServiceFrame::Calibrate}) {
+            auto *box = new QGroupBox(panelArea_);
+            box->hide();
+            panels->addWidget(box);
+            frames_.insert(frame, box);
+        }
+        column_->addWidget(panelArea_);
+        terminal_ = new QPlainTextEdit(client);
+        terminal_->hide();
+        column_->addWidget(terminal_);
+        for (const Commands::MenuLine &line : Commands::MenuBar()) {
+            if (line.separator) continue;
+            auto *action = new QAction(line.caption, this);
+            action->setObjectName(line.name);
+            action->setEnabled(line.enabledAtStart);
+            action->setCheckable(line.checkable);
+            actions_.insert(line.id, action);
+        }
+        for (const Commands::ButtonLine &line : Commands::ToolBar()) {
+            if (line.separator) continue;
+            auto *button = new QAction(line.toolTip, this);
+            button->setObjectName(line.key);
+            button->setEnabled(line.enabledAtStart);
+            buttons_.insert(line.id, button);
+            connect(button, &QAction::triggered, this, [this, command = line.command] { RunMenu(command); });
+        }
+    }
+
+    void On(Command command, std::function<void()> handler) override
+    {
+        routines_.insert(command, std::move(handler));
+        connect(actions_.value(command), &QAction::triggered, this, [this, command] { RunMenu(command); });
+    }
+    void OnRoutine(Command command, std::function<void()> routine) override
+    {
+        On(command, [this, routine = std::move(routine)] { talk_.Run(Conversation::Origin::Operator, routine); });
+    }
+    void RunMenu(Command command) override
+    {
+        if (const auto routine = routines_.find(command); routine != routines_.end()) (*routine)();
+    }
+    QAction *Action(Command command) override { return actions_.value(command); }
+    QAction *Button(ToolButton button) override { return buttons_.value(button); }
+    QWidget *Window() override { return this; }
+    QGroupBox *ServicePanel(ServiceFrame frame) override { return frames_.value(frame); }
+    QWidget *PanelArea() override { return panelArea_; }
+    QWidget *ClientArea() override { return centralWidget(); }
+    void AddAboveStatusBars(QWidget *bar) override { column_->addWidget(bar); }
+    void AddDock(QDockWidget *pane, Qt::DockWidgetArea area) override { addDockWidget(area, pane); }
+    QPlainTextEdit *TerminalText() override { return terminal_; }
+    QStatusBar *StatusBar() override { return statusBar(); }
+    void OnUpdateSwitched(QObject *context, std::function<void(bool active)> handler) override
+    {
+        updateHandlers_.push_back({context, std::move(handler)});
+    }
+    bool Ended() const override { return ended_; }
+
+    // What live update would tell the features when it starts or stops.
+    void SwitchUpdate(bool active)
+    {
+        for (const auto &[context, handler] : updateHandlers_)
+            if (context) handler(active);
+    }
+    void End() { ended_ = true; }
+
+private:
+    Conversation &talk_;
+    QVBoxLayout *column_ = nullptr;
+    QWidget *panelArea_ = nullptr;
+    QPlainTextEdit *terminal_ = nullptr;
+    QHash<ServiceFrame, QGroupBox *> frames_;
+    QHash<Command, QAction *> actions_;
+    QHash<ToolButton, QAction *> buttons_;
+    QHash<Command, std::function<void()>> routines_;
+    std::vector<std::pair<QPointer<QObject>, std::function<void(bool)>>> updateHandlers_;
+    bool ended_ = false;
+};
+
+// One feature's surroundings: the meter stack in front of the simulated meter, a
+// scripted operator and the bare shell, shown.
+struct ShellFixture : LinkFixture
+{
+    ShellFixture() { shell.show(); }
+
+    TestShell shell{talk};
+};
