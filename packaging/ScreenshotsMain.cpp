@@ -59,16 +59,16 @@ namespace {
 // The dialogs that have a picture: the menu entry that opens each, and its file.
 struct DialogShot
 {
-    const char *menu;
+    Command menu;
     const char *file;
 };
 const DialogShot Dialogs[] = {
-    {"mnuHelpA", "about.png"},
-    {"mnuDProperties", "device-properties.png"},
-    {"mnuProperties", "port-properties.png"},
-    {"mnuOptionsMemExport", "export-table.png"},
-    {"mnuOptionsMemImport", "import-table.png"},
-    {"mnuOptionsCompare", "compare-table.png"},
+    {Command::mnuHelpA, "about.png"},
+    {Command::mnuDProperties, "device-properties.png"},
+    {Command::mnuProperties, "port-properties.png"},
+    {Command::mnuOptionsMemExport, "export-table.png"},
+    {Command::mnuOptionsMemImport, "import-table.png"},
+    {Command::mnuOptionsCompare, "compare-table.png"},
 };
 
 const int StartupTimeoutMs = 20000;
@@ -230,13 +230,13 @@ int main(int argc, char *argv[])
     window.show();
 
     if (!waitUntil([&] { return connected; }, StartupTimeoutMs)) return fail("the meter did not answer");
-    window.RunMenu(QStringLiteral("mnuAutoS"));
+    window.RunMenu(Command::mnuAutoS);
     if (!waitUntil([&] { return polls >= PollsBeforeShot; }, StartupTimeoutMs))
         return fail("live update did not run");
     settle();
     bool saved = save(window.grab(), out, QStringLiteral("main-window.png"));
     // The dialogs that change the meter are closed to live update.
-    window.RunMenu(QStringLiteral("mnuAutoS"));
+    window.RunMenu(Command::mnuAutoS);
     // The import dialog shows the table this meter exports.
     const QString tablePath = scratch.filePath(QStringLiteral("kvn000001.epr"));
     QFile tableFile(tablePath);
@@ -285,7 +285,7 @@ int main(int argc, char *argv[])
         });
         watch.start(100);
         QTimer::singleShot(DialogTimeoutMs, &watch, &QTimer::stop);
-        window.RunMenu(QString::fromLatin1(shot.menu));
+        window.RunMenu(shot.menu);
         if (!waitUntil([&] { return shown; }, DialogTimeoutMs)) return fail("a dialog did not open");
     }
 
@@ -293,7 +293,7 @@ int main(int argc, char *argv[])
     frmTerminalUi &ui = window.Ui();
     Operator answering(out, saved);
     answering.Expect(QStringLiteral("48315"), QStringLiteral("back-door.png"));
-    window.RunMenu(QStringLiteral("mnuOptionsBackDoor"));
+    window.RunMenu(Command::mnuOptionsBackDoor);
     if (!waitUntil([&] { return ui.FraMemWrite->isVisible(); }, DialogTimeoutMs))
         return fail("the memory write panel did not open");
     ui.FraMemWrite->findChild<QLineEdit *>(QStringLiteral("txtNumByte"))->setText(QStringLiteral("02"));
@@ -304,7 +304,7 @@ int main(int argc, char *argv[])
     ui.FraMemWrite->findChild<QPushButton *>(QStringLiteral("cmdMWCancel"))->click();
 
     answering.Expect(QStringLiteral("123"), QStringLiteral("rescale-access.png"));
-    window.RunMenu(QStringLiteral("mnuOptionRescale"));
+    window.RunMenu(Command::mnuOptionRescale);
     if (!waitUntil([&] { return ui.fraRescale->isVisible(); }, DialogTimeoutMs))
         return fail("the rescale panel did not open");
     ui.fraRescale->findChild<QLineEdit *>(QStringLiteral("txtMaxFlowNew"))->setText(QStringLiteral("25"));
@@ -313,7 +313,7 @@ int main(int argc, char *argv[])
     ui.fraRescale->findChild<QPushButton *>(QStringLiteral("cmdCancelRescale"))->click();
 
     polls = 0;
-    window.RunMenu(QStringLiteral("mnuOptionsCalibrate"));
+    window.RunMenu(Command::mnuOptionsCalibrate);
     if (!waitUntil([&] { return ui.fraCalibrate->isVisible() && polls >= PollsBeforeShot; }, StartupTimeoutMs))
         return fail("the scale factor adjustment did not open with live update");
     settle();
@@ -321,7 +321,7 @@ int main(int argc, char *argv[])
     ui.fraCalibrate->findChild<QPushButton *>(QStringLiteral("cmdCancel"))->click();
     waitUntil([&] { return !window.State().UpdateActive; }, DialogTimeoutMs);
     if (dark) {
-        window.RunMenu(QStringLiteral("mnuStart"));
+        window.RunMenu(Command::mnuStart);
         window.Terminal().ShowReceivedText(QStringLiteral("Text received from the meter\r\n"));
         window.Terminal().Flush();
         settle();
@@ -373,22 +373,22 @@ int main(int argc, char *argv[])
 
     // The trend pane below the reading during live update, then the terminal pane with
     // its time stamps and the sent commands shown, while a synchronisation talks.
-    if (ui.fraMulti->isHidden()) window.RunMenu(QStringLiteral("mnuStop"));
-    window.RunMenu(QStringLiteral("mnuTrend"));
+    if (ui.fraMulti->isHidden()) window.RunMenu(Command::mnuStop);
+    window.RunMenu(Command::mnuTrend);
     window.Trend().SetWindowMinutes(1); // a minute of polls fills it
     polls = 0;
-    window.RunMenu(QStringLiteral("mnuAutoS"));
+    window.RunMenu(Command::mnuAutoS);
     if (!waitUntil([&] { return polls >= 4 * PollsBeforeShot; }, StartupTimeoutMs)) return fail("no trend to show");
     settle();
     saved = save(window.grab(), out, QStringLiteral("trend.png")) && saved;
     // Update stopped for a while (a gap), then the meter's unit changed to cubic
     // metres and Update started again: the new unit's line alone on its axis.
     const auto stopUpdate = [&] {
-        window.RunMenu(QStringLiteral("mnuAutoS"));
+        window.RunMenu(Command::mnuAutoS);
         waitUntil([&] { return !window.State().UpdateActive; }, DialogTimeoutMs);
     };
     const auto updateAndSave = [&](int pollsShown, const QString &file) {
-        window.RunMenu(QStringLiteral("mnuAutoS"));
+        window.RunMenu(Command::mnuAutoS);
         polls = 0;
         if (!waitUntil([&] { return polls >= pollsShown; }, StartupTimeoutMs)) return false;
         settle();
@@ -404,11 +404,11 @@ int main(int argc, char *argv[])
         return fail("no trend after the unit change");
     stopUpdate();
     memory.WriteRamData(QStringLiteral("01"), QStringLiteral("01E4"), unit);
-    window.RunMenu(QStringLiteral("mnuTrend"));
-    window.RunMenu(QStringLiteral("mnuStart"));
-    window.RunMenu(QStringLiteral("mnuTermStamps"));
-    window.RunMenu(QStringLiteral("mnuTermSent"));
-    window.RunMenu(QStringLiteral("mnuDeviceSinhronize"));
+    window.RunMenu(Command::mnuTrend);
+    window.RunMenu(Command::mnuStart);
+    window.RunMenu(Command::mnuTermStamps);
+    window.RunMenu(Command::mnuTermSent);
+    window.RunMenu(Command::mnuDeviceSinhronize);
     settle();
     saved = save(window.grab(), out, QStringLiteral("terminal-options.png")) && saved;
 
@@ -424,7 +424,7 @@ int main(int argc, char *argv[])
         viewer->close();
     });
     viewWatch.start(100);
-    window.RunMenu(QStringLiteral("mnuOptionsView"));
+    window.RunMenu(Command::mnuOptionsView);
     if (!waitUntil([&] { return viewed; }, DialogTimeoutMs)) return fail("the chart viewer did not open");
     viewWatch.stop();
     window.Talk().Run(Conversation::Origin::Operator, [&window] {
@@ -452,7 +452,7 @@ int main(int argc, char *argv[])
         }
     });
     reportWatch.start(100);
-    window.RunMenu(QStringLiteral("mnuFileReport"));
+    window.RunMenu(Command::mnuFileReport);
     if (!waitUntil([&] { return QFile::exists(reportPath); }, DialogTimeoutMs)) return fail("the report was not saved");
     reportWatch.stop();
     const QString pagePrefix = out.filePath(QStringLiteral("commissioning-report"));

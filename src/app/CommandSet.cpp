@@ -45,7 +45,6 @@ void CommandSet::BuildMenus()
         }
         action->setObjectName(line.name);
         action->setEnabled(line.enabledAtStart);
-        menus_.insert(line.name, action);
         byCommand_.insert(line.id, action);
     }
 }
@@ -69,16 +68,13 @@ void CommandSet::BuildToolBar()
             if (shown.isEmpty() || !shown.back()->isSeparator()) toolBar_->addSeparator();
             continue;
         }
-        const QString key = button.key;
-        QAction *action = toolBar_->addAction(Icons::ToolbarIcon(key), button.toolTip);
-        action->setObjectName(key);
-        action->setData(key);
+        QAction *action = toolBar_->addAction(Icons::ToolbarIcon(button.id), button.toolTip);
+        action->setObjectName(button.key);
         action->setToolTip(button.toolTip);
         action->setStatusTip(button.description);
         action->setWhatsThis(button.description);
         action->setEnabled(button.enabledAtStart);
-        connect(action, &QAction::triggered, this, [this, key] { emit ButtonClicked(key); });
-        buttons_.insert(key, action);
+        connect(action, &QAction::triggered, this, [this, id = button.id] { emit ButtonClicked(id); });
         byButton_.insert(button.id, action);
     }
 }
@@ -101,24 +97,6 @@ void CommandSet::ShowUpdateRunning(bool running)
     }
 }
 
-QAction *CommandSet::Menu(const QString &name) const
-{
-    return menus_.value(name);
-}
-
-QAction *CommandSet::Button(const QString &key) const
-{
-    return buttons_.value(key);
-}
-
-QAction *CommandSet::MenuForButton(const QString &key) const
-{
-    for (const Commands::ButtonLine &button : Commands::ToolBar()) {
-        if (!button.separator && key == button.key) return Menu(button.command);
-    }
-    return nullptr;
-}
-
 QAction *CommandSet::Menu(Command command) const
 {
     QAction *action = byCommand_.value(command);
@@ -135,7 +113,7 @@ QAction *CommandSet::Button(ToolButton button) const
 
 bool CommandSet::IsWindowShortcut(const QKeyCombination &keys) const
 {
-    for (QAction *action : menus_) {
+    for (QAction *action : byCommand_) {
         const QKeySequence shortcut = action->shortcut();
         if (shortcut.count() == 1 && shortcut[0] == keys && action->isEnabled()) return true;
     }

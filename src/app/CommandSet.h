@@ -3,7 +3,8 @@
 // onto a QMainWindow from the tables of Commands. Menu entries are QActions named as in the window's design
 // (mnuOpenLog, mnuFileExit, ...); toolbar buttons are QActions named by their key
 // ("OpenLogFile", ...). The window connects the menu actions' triggered() signals to
-// its routines and dispatches toolbar clicks by key through MenuForButton.
+// its routines; a toolbar click comes with its button, whose line names the entry it
+// stands for.
 //
 // The standard editing keys of a text box inside the window (Ctrl+C, Ctrl+V, Ctrl+X)
 // edit where the box can act on them now (EditingKeys); elsewhere, and while an entry
@@ -26,18 +27,11 @@ class CommandSet : public QObject
 public:
     explicit CommandSet(QMainWindow *window);
 
-    // A menu entry or a menu (whose menuAction() is returned) by design name, e.g.
-    // "mnuOpenLog", "mnuMSComm", "Device"; nullptr for an unknown name.
-    QAction *Menu(const QString &name) const;
+    // A menu entry or a menu (whose menuAction() is returned), named as in the
+    // window's design (mnuOpenLog, mnuMSComm, Device, ...).
     QAction *Menu(Command command) const;
+    // A toolbar button, named by its key (OpenLogFile, ...).
     QAction *Button(ToolButton button) const;
-    // A toolbar button by key, e.g. "OpenLogFile"; nullptr for an unknown key.
-    QAction *Button(const QString &key) const;
-    // The menu entry a toolbar key stands for (exact, case-sensitive); nullptr for a
-    // key that matches none. The window runs the routine it connected to that entry:
-    // it should not call trigger() on it, which does nothing while the entry is
-    // disabled (the Recorder entries start so) and flips a check mark.
-    QAction *MenuForButton(const QString &key) const;
 
     QToolBar *ToolBar() const { return toolBar_; }
 
@@ -46,8 +40,8 @@ public:
     static QString OffDuringUpdateTip();
 
 signals:
-    // Every toolbar click, with the button's key.
-    void ButtonClicked(const QString &key);
+    // Every toolbar click, with its button.
+    void ButtonClicked(ToolButton button);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -59,8 +53,6 @@ private:
 
     QMainWindow *window_;
     QToolBar *toolBar_ = nullptr;
-    QHash<QString, QAction *> menus_;
-    QHash<QString, QAction *> buttons_;
     QHash<Command, QAction *> byCommand_;
     QHash<ToolButton, QAction *> byButton_;
 };

@@ -438,11 +438,9 @@ void frmTerminal::RunMenu(Command command)
     if (const auto routine = routines_.find(command); routine != routines_.end()) (*routine)();
 }
 
-void frmTerminal::RunButton(const QString &key)
+void frmTerminal::RunButton(ToolButton button)
 {
-    for (const Commands::ButtonLine &button : Commands::ToolBar()) {
-        if (!button.separator && button.key == key) RunMenu(button.command);
-    }
+    RunMenu(Commands::Of(button).command);
 }
 
 void frmTerminal::toggleMonitor()

@@ -92,8 +92,7 @@ public:
     // Runs the routine of a menu entry or, by key, of a toolbar button, as a click
     // on it does.
     void RunMenu(Command command) override;
-    void RunMenu(const QString &name) { RunMenu(::Commands::ByName(name)); }
-    void RunButton(const QString &key);
+    void RunButton(ToolButton button);
     // True once the window has closed for good (the program ends).
     bool Ended() const override { return shutdown_.Ended(); }
 

@@ -159,12 +159,4 @@ const ButtonLine &Of(ToolButton button)
     qFatal("toolbar button %d has no place on the toolbar", static_cast<int>(button));
 }
 
-Command ByName(const QString &name)
-{
-    for (const MenuLine &line : MenuBar()) {
-        if (!line.separator && line.name == name) return line.id;
-    }
-    qFatal("no command is named %s", qPrintable(name));
-}
-
 } // namespace Commands

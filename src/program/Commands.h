@@ -5,6 +5,7 @@
 // binds routines to the typed keys.
 
 #include <QList>
+#include <QMetaType>
 #include <QString>
 
 enum class Command {
@@ -67,7 +68,9 @@ const QList<ButtonLine> &ToolBar();
 // The line of a command or button; a key without a line fails loudly.
 const MenuLine &Of(Command command);
 const ButtonLine &Of(ToolButton button);
-// A command by its design name ("mnuOpenLog"); fails loudly for a name it does not know.
-Command ByName(const QString &name);
 
 } // namespace Commands
+
+// Commands and buttons travel in signals and in tests' tables of cases.
+Q_DECLARE_METATYPE(Command)
+Q_DECLARE_METATYPE(ToolButton)

@@ -42,21 +42,21 @@ private slots:
         frmTerminal &w = f.Start();
         const QString path = f.dir.filePath(QStringLiteral("readings.csv"));
         QVERIFY(Indicator(w)->isHidden());
-        QVERIFY(!f.Menu("mnuCsvLogC")->isEnabled());
+        QVERIFY(!f.Menu(Command::mnuCsvLogC)->isEnabled());
         f.dialogs.openPaths << path;
-        w.RunMenu(QStringLiteral("mnuCsvLogO"));
+        w.RunMenu(Command::mnuCsvLogO);
         QVERIFY(w.CsvLog().Recording());
         QVERIFY(Indicator(w)->isVisible());
         QVERIFY(Indicator(w)->text().contains(path));
-        QVERIFY(!f.Menu("mnuCsvLogO")->isEnabled());
-        QVERIFY(f.Menu("mnuCsvLogC")->isEnabled());
+        QVERIFY(!f.Menu(Command::mnuCsvLogO)->isEnabled());
+        QVERIFY(f.Menu(Command::mnuCsvLogC)->isEnabled());
 
         w.Live().SetPollInterval(20);
-        w.RunMenu(QStringLiteral("mnuAutoS"));
+        w.RunMenu(Command::mnuAutoS);
         QTRY_VERIFY(Contents(path).count("\r\n") >= 3);
-        w.RunMenu(QStringLiteral("mnuAutoS"));
+        w.RunMenu(Command::mnuAutoS);
         QTRY_VERIFY(!w.State().UpdateActive);
-        w.RunMenu(QStringLiteral("mnuCsvLogC"));
+        w.RunMenu(Command::mnuCsvLogC);
         QVERIFY(Indicator(w)->isHidden());
         const QList<QByteArray> lines = Contents(path).split('\n');
         QCOMPARE(lines[1].split(',').value(1), CsvReadingLog::Number(w.Ui().lblMDRe->text()).toUtf8());
@@ -71,11 +71,11 @@ private slots:
         WindowFixture f;
         frmTerminal &w = f.Start();
         QVERIFY(w.Trend().isHidden());
-        w.RunMenu(QStringLiteral("mnuTrend"));
+        w.RunMenu(Command::mnuTrend);
         QVERIFY(w.Trend().isVisible());
-        QVERIFY(f.Menu("mnuTrend")->isChecked());
+        QVERIFY(f.Menu(Command::mnuTrend)->isChecked());
         w.Live().SetPollInterval(20);
-        w.RunMenu(QStringLiteral("mnuAutoS"));
+        w.RunMenu(Command::mnuAutoS);
         QTRY_VERIFY(w.Trend().Buffer().Size() >= 3);
         QCOMPARE(w.Trend().TracesDrawn(), 1);
         QCOMPARE(w.Trend().Plot().YTitle(), QStringLiteral("Reading [%1]").arg(w.Ui().lblMDEU->text().simplified()));
@@ -84,9 +84,9 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(w.Trend().Buffer().Size() > before, 5000);
         QVERIFY(!w.Trend().Buffer().At(w.Trend().Buffer().Size() - 1).value);
         w.State().UpdateActive = false;
-        w.RunMenu(QStringLiteral("mnuTrend"));
+        w.RunMenu(Command::mnuTrend);
         QVERIFY(w.Trend().isHidden());
-        QVERIFY(!f.Menu("mnuTrend")->isChecked());
+        QVERIFY(!f.Menu(Command::mnuTrend)->isChecked());
     }
 
     // Update stopped and started again: the trend's line breaks at the stop, and the
@@ -95,7 +95,7 @@ private slots:
     {
         WindowFixture f;
         frmTerminal &w = f.Start();
-        w.RunMenu(QStringLiteral("mnuTrend"));
+        w.RunMenu(Command::mnuTrend);
         w.Live().PollTimer().setInterval(20);
         const TrendBuffer &buffer = w.Trend().Buffer();
         // Readings after a moment (a loaded machine may time out a read: that is a
@@ -105,14 +105,14 @@ private slots:
             for (qsizetype i = 0; i < buffer.Size(); ++i) count += buffer.At(i).ms > ms && buffer.At(i).value;
             return count;
         };
-        w.RunMenu(QStringLiteral("mnuAutoS"));
+        w.RunMenu(Command::mnuAutoS);
         QTRY_VERIFY(readingsAfter(0) >= 2);
-        w.RunMenu(QStringLiteral("mnuAutoS"));
+        w.RunMenu(Command::mnuAutoS);
         QVERIFY(!w.State().UpdateActive);
         QVERIFY(!buffer.At(buffer.Size() - 1).value);
         const qint64 stopped = buffer.At(buffer.Size() - 1).ms;
         QTest::qWait(200);
-        w.RunMenu(QStringLiteral("mnuAutoS"));
+        w.RunMenu(Command::mnuAutoS);
         QTRY_VERIFY(readingsAfter(stopped) >= 2);
         const QList<PlotView::Curve> &drawn = w.Trend().Plot().Curves();
         QCOMPARE(drawn.size(), 1);
@@ -121,7 +121,7 @@ private slots:
         // the stop may still add its reading just after the break: a point of its own.)
         for (const QList<QPointF> &piece : drawn[0].pieces)
             QVERIFY(piece.front().x() > stopped || piece.back().x() < stopped + 150);
-        w.RunMenu(QStringLiteral("mnuAutoS"));
+        w.RunMenu(Command::mnuAutoS);
     }
 
     // Shown, the pane takes room below the reading, across the window: every status
@@ -138,7 +138,7 @@ private slots:
             return all;
         };
         const QList<int> hidden = widths();
-        w.RunMenu(QStringLiteral("mnuTrend"));
+        w.RunMenu(Command::mnuTrend);
         QTRY_VERIFY(w.Trend().isVisible());
         QTRY_VERIFY(w.centralWidget()->height() < w.height() - w.Trend().height());
         QCOMPARE(widths(), hidden);
@@ -159,7 +159,7 @@ private slots:
     {
         WindowFixture f;
         frmTerminal &w = f.Start();
-        w.RunMenu(QStringLiteral("mnuTrend"));
+        w.RunMenu(Command::mnuTrend);
         QVERIFY(w.Trend().isVisible());
         QTest::qWait(50);
         f.window.reset();
@@ -173,11 +173,11 @@ private slots:
         frmTerminal &w = f.Start();
         const QString path = f.dir.filePath(QStringLiteral("line.tlg"));
         f.dialogs.openPaths << path;
-        w.RunMenu(QStringLiteral("mnuOpenLog"));
-        w.RunMenu(QStringLiteral("mnuStart"));
-        w.RunMenu(QStringLiteral("mnuTermHex"));
-        w.RunMenu(QStringLiteral("mnuTermStamps"));
-        QVERIFY(f.Menu("mnuTermHex")->isChecked());
+        w.RunMenu(Command::mnuOpenLog);
+        w.RunMenu(Command::mnuStart);
+        w.RunMenu(Command::mnuTermHex);
+        w.RunMenu(Command::mnuTermStamps);
+        QVERIFY(f.Menu(Command::mnuTermHex)->isChecked());
         QPlainTextEdit *view = w.TerminalOptions().View();
         QVERIFY(view->isVisible());
         const QString before = w.Terminal().Text();
@@ -185,10 +185,10 @@ private slots:
         QTRY_VERIFY(w.Terminal().Text().endsWith(QStringLiteral("AB\r\n")));
         QTRY_VERIFY(view->toPlainText().contains(QStringLiteral("41 42 0D")));
         QVERIFY(view->toPlainText().startsWith(u'['));
-        w.RunMenu(QStringLiteral("mnuCloseLog"));
+        w.RunMenu(Command::mnuCloseLog);
         QCOMPARE(Latin1::ToText(Contents(path)), w.Terminal().Text().mid(before.size()));
-        w.RunMenu(QStringLiteral("mnuTermHex"));
-        w.RunMenu(QStringLiteral("mnuTermStamps"));
+        w.RunMenu(Command::mnuTermHex);
+        w.RunMenu(Command::mnuTermStamps);
         QVERIFY(view->isHidden());
     }
 
@@ -230,11 +230,11 @@ private slots:
         WindowFixture f;
         frmTerminal &w = f.Start();
         f.dialogs.openPaths << f.dir.filePath(QStringLiteral("chosen"));
-        if (running == QStringLiteral("the CSV reading log")) w.RunMenu(QStringLiteral("mnuCsvLogO"));
-        if (running == QStringLiteral("the communications log")) w.RunMenu(QStringLiteral("mnuOpenLog"));
+        if (running == QStringLiteral("the CSV reading log")) w.RunMenu(Command::mnuCsvLogO);
+        if (running == QStringLiteral("the communications log")) w.RunMenu(Command::mnuOpenLog);
         if (running == QStringLiteral("the recorder")) {
-            w.RunMenu(QStringLiteral("mnuFileALogO"));
-            w.RunMenu(QStringLiteral("mnuDRecStart"));
+            w.RunMenu(Command::mnuFileALogO);
+            w.RunMenu(Command::mnuDRecStart);
             QVERIFY(w.Recorder().RecorderOn());
         }
         f.dialogs.answers << (yes ? OperatorDialogs::Answer::Yes : OperatorDialogs::Answer::No);

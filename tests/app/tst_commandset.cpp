@@ -1,4 +1,4 @@
-// The main window's command set: menu entries, toolbar buttons, dispatch by key and
+// The main window's command set: menu entries, toolbar buttons, what a click says and
 // the window shortcuts that beat a text box's editing keys where the box has nothing to
 // act on, and the editing keys that edit where it has.
 
@@ -35,6 +35,20 @@ QStringList Walk(const QList<QAction *> &actions, const QString &prefix = QStrin
     return names;
 }
 
+// An entry, menu or button of the window by the name an outside tool sees.
+QAction *Named(QMainWindow *window, const QString &name)
+{
+    return window->findChild<QAction *>(name);
+}
+
+// The toolbar line of a button key.
+const Commands::ButtonLine *ButtonKeyed(const QString &key)
+{
+    for (const Commands::ButtonLine &line : Commands::ToolBar())
+        if (!line.separator && line.key == key) return &line;
+    return nullptr;
+}
+
 } // namespace
 
 class TestCommandSet : public QObject
@@ -50,9 +64,7 @@ private slots:
     void toolBarOrderAndSeparators();
     void toolBarButtons_data();
     void toolBarButtons();
-    void dispatchByKey_data();
-    void dispatchByKey();
-    void clickEmitsKey();
+    void clickEmitsTheButton();
     void shortcutBeatsTextBox_data();
     void shortcutBeatsTextBox();
     void editingKeysEditWhereTheFieldCan_data();
@@ -172,7 +184,7 @@ void TestCommandSet::menuEntries()
     QFETCH(bool, enabled);
     QFETCH(bool, checkable);
 
-    QAction *action = commands_->Menu(name);
+    QAction *action = Named(window_, name);
     QVERIFY(action);
     QCOMPARE(action->objectName(), name);
     QCOMPARE(action->text(), caption);
@@ -188,7 +200,7 @@ void TestCommandSet::toolBarOrderAndSeparators()
     QVERIFY(toolBar);
     QCOMPARE(commands_->ToolBar(), toolBar);
     QStringList keys;
-    for (QAction *action : toolBar->actions()) keys << (action->isSeparator() ? QStringLiteral("|") : action->data().toString());
+    for (QAction *action : toolBar->actions()) keys << (action->isSeparator() ? QStringLiteral("|") : action->objectName());
     const QStringList expected = {"|", "OpenLogFile", "CloseLogFile", "|", "ALogO", "ALogC", "|", "StartAS",
                                   "|", "DialPhoneNumber", "HangUpPhone", "|", "Properties", "|",
                                   "TransmitTextFile", "|", "RStart", "RStop"};
@@ -226,50 +238,32 @@ void TestCommandSet::toolBarButtons()
     QFETCH(QString, description);
     QFETCH(QString, menu);
 
-    QAction *button = commands_->Button(key);
-    QVERIFY(button);
+    const Commands::ButtonLine *line = ButtonKeyed(key);
+    QVERIFY(line);
+    QAction *button = commands_->Button(line->id);
     QCOMPARE(button->objectName(), key);
-    QCOMPARE(button->data().toString(), key);
     QCOMPARE(button->toolTip(), toolTip);
     QCOMPARE(button->statusTip(), description);
     QCOMPARE(button->whatsThis(), description);
     QVERIFY(!button->icon().isNull());
-    QVERIFY(commands_->Menu(menu));
-    QCOMPARE(commands_->MenuForButton(key), commands_->Menu(menu));
+    QVERIFY(Named(window_, menu));
+    QCOMPARE(commands_->Menu(line->command), Named(window_, menu));
 }
 
-void TestCommandSet::dispatchByKey_data()
-{
-    QTest::addColumn<QString>("key");
-    QTest::newRow("lower case") << QStringLiteral("openlogfile");
-    QTest::newRow("upper case") << QStringLiteral("RSTART");
-    QTest::newRow("trailing blank") << QStringLiteral("RStop ");
-    QTest::newRow("menu name") << QStringLiteral("mnuOpenLog");
-    QTest::newRow("unknown") << QStringLiteral("Print");
-    QTest::newRow("empty") << QString();
-}
-
-void TestCommandSet::dispatchByKey()
-{
-    QFETCH(QString, key);
-    QCOMPARE(commands_->MenuForButton(key), static_cast<QAction *>(nullptr));
-    QCOMPARE(commands_->Button(key), static_cast<QAction *>(nullptr));
-}
-
-void TestCommandSet::clickEmitsKey()
+void TestCommandSet::clickEmitsTheButton()
 {
     window_->show();
     QVERIFY(QTest::qWaitForWindowExposed(window_));
     QSignalSpy clicked(commands_, &CommandSet::ButtonClicked);
-    QSignalSpy synchronize(commands_->Menu(QStringLiteral("mnuDeviceSinhronize")), &QAction::triggered);
+    QSignalSpy synchronize(commands_->Menu(Command::mnuDeviceSinhronize), &QAction::triggered);
 
     auto *button = qobject_cast<QToolButton *>(
-        commands_->ToolBar()->widgetForAction(commands_->Button(QStringLiteral("DialPhoneNumber"))));
+        commands_->ToolBar()->widgetForAction(commands_->Button(ToolButton::DialPhoneNumber)));
     QVERIFY(button);
     QTest::mouseClick(button, Qt::LeftButton);
 
     QCOMPARE(clicked.count(), 1);
-    QCOMPARE(clicked.at(0).at(0).toString(), QStringLiteral("DialPhoneNumber"));
+    QCOMPARE(clicked.at(0).at(0).value<ToolButton>(), ToolButton::DialPhoneNumber);
     // The click only reports the key; running the entry is the window's dispatch.
     QCOMPARE(synchronize.count(), 0);
 }
@@ -306,7 +300,7 @@ void TestCommandSet::shortcutBeatsTextBox()
     for (QWidget *box : {static_cast<QWidget *>(pane_), static_cast<QWidget *>(line)}) {
         box->setFocus();
         QTRY_VERIFY(box->hasFocus());
-        QSignalSpy triggered(commands_->Menu(entry), &QAction::triggered);
+        QSignalSpy triggered(Named(window_, entry), &QAction::triggered);
         QTest::keyClick(box, keys.key(), keys.keyboardModifiers());
         QCOMPARE(triggered.count(), 1);
     }
@@ -358,7 +352,7 @@ void TestCommandSet::editingKeysEditWhereTheFieldCan()
     box->setFocus();
     QTRY_VERIFY(box->hasFocus());
 
-    QSignalSpy triggered(commands_->Menu(entry), &QAction::triggered);
+    QSignalSpy triggered(Named(window_, entry), &QAction::triggered);
     QTest::keyClick(box, keys.key(), keys.keyboardModifiers());
     QCOMPARE(triggered.count(), 0);
     QCOMPARE(box == line ? line->text() : pane_->toPlainText(), text);
@@ -383,9 +377,9 @@ void TestCommandSet::disabledEntryLeavesKeyToTextBox()
     QVERIFY(QTest::qWaitForWindowActive(window_));
     pane_->setFocus();
     pane_->selectAll();
-    commands_->Menu(QStringLiteral("mnuFileExit"))->setEnabled(false);
+    commands_->Menu(Command::mnuFileExit)->setEnabled(false);
 
-    QSignalSpy triggered(commands_->Menu(QStringLiteral("mnuFileExit")), &QAction::triggered);
+    QSignalSpy triggered(commands_->Menu(Command::mnuFileExit), &QAction::triggered);
     QTest::keyClick(pane_, Qt::Key_X, Qt::ControlModifier);
     QCOMPARE(triggered.count(), 0);
     QCOMPARE(pane_->toPlainText(), QString()); // cut by the pane itself
@@ -402,7 +396,7 @@ void TestCommandSet::otherWindowsKeepTheirKeys()
     other.setFocus();
     other.selectAll();
 
-    QSignalSpy triggered(commands_->Menu(QStringLiteral("mnuFileExit")), &QAction::triggered);
+    QSignalSpy triggered(commands_->Menu(Command::mnuFileExit), &QAction::triggered);
     QTest::keyClick(&other, Qt::Key_X, Qt::ControlModifier);
     QCOMPARE(triggered.count(), 0);
     QCOMPARE(other.toPlainText(), QString());

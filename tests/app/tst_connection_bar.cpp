@@ -78,8 +78,8 @@ void TestConnectionBar::stateInWords()
     } else {
         f.Start();
         if (drive == Drive::Lost) f.port.LoseDevice(QStringLiteral("gone"));
-        if (drive == Drive::ClosedByOperator || drive == Drive::OpenedNotRead) w.RunMenu(QStringLiteral("mnuOpen"));
-        if (drive == Drive::OpenedNotRead) w.RunMenu(QStringLiteral("mnuOpen"));
+        if (drive == Drive::ClosedByOperator || drive == Drive::OpenedNotRead) w.RunMenu(Command::mnuOpen);
+        if (drive == Drive::OpenedNotRead) w.RunMenu(Command::mnuOpen);
     }
 
     QTRY_COMPARE(w.Connection().Current().kind, kind);

@@ -290,18 +290,18 @@ private:
     void act(int kind, WindowFixture &f, frmTerminal &w, qsizetype &writesAtClose)
     {
         MeterModel &meter = f.port.Meter();
-        auto menu = [&](const char *name) {
-            if (!f.Menu(name)->isEnabled()) return;
+        auto menu = [&](Command command) {
+            if (!f.Menu(command)->isEnabled()) return;
             operatorAsks();
-            w.RunMenu(QLatin1String(name));
+            w.RunMenu(command);
         };
         switch (kind) {
         case 0: w.Live().PollTick(); break;
-        case 1: menu("mnuCommandsFlow"); break;
-        case 2: menu("mnuDeviceSinhronize"); break;
+        case 1: menu(Command::mnuCommandsFlow); break;
+        case 2: menu(Command::mnuDeviceSinhronize); break;
         case 3:
-        case 4: menu("mnuAutoS"); break;
-        case 5: menu("mnuOpen"); break;
+        case 4: menu(Command::mnuAutoS); break;
+        case 5: menu(Command::mnuOpen); break;
         case 6: f.port.LoseDevice(); break;
         case 7: // up to just inside the time-out and the settle interval together
             meter.faults().replyDelayMs = pick(0, Timing::ReplyTimeoutMs + Timing::SettleIntervalMs() - 2);
@@ -323,8 +323,8 @@ private:
                 (void)w.Memory().WriteRamData(QStringLiteral("01"), QStringLiteral("01E9"), held);
             });
             break;
-        case 13: menu("mnuDProperties"); break;
-        case 14: menu("mnuProperties"); break;
+        case 13: menu(Command::mnuDProperties); break;
+        case 14: menu(Command::mnuProperties); break;
         case 15: // typed keys go to the terminal (and the line) as they are
             for (int i = pick(1, 3); i > 0; --i) w.Session().KeyTyped(char('a' + pick(0, 25)));
             break;
@@ -332,8 +332,8 @@ private:
             if (f.port.PortOpen()) f.port.RefuseOpen(); // the device is gone for a while
             else f.port.AcceptOpen();
             break;
-        case 17: menu("mnuFileALogO"); break;
-        case 18: menu("mnuDRecStart"); break;
+        case 17: menu(Command::mnuFileALogO); break;
+        case 18: menu(Command::mnuDRecStart); break;
         case 19: meter.faults().crlf = !meter.faults().crlf; break;
         case 20: // a meter that answers after 1.2 to 1.9 time-outs
             meter.faults().replyDelayMs = Timing::ReplyTimeoutMs * pick(12, 19) / 10;
@@ -347,7 +347,7 @@ private:
         case 23: // an unplug as an operator's command starts: the loss comes inside its
                  // first wait, or while it waits its turn behind another routine
             f.port.LoseDevice();
-            menu(pick(0, 1) ? "mnuCommandsFlow" : "mnuDeviceSinhronize");
+            menu(pick(0, 1) ? Command::mnuCommandsFlow : Command::mnuDeviceSinhronize);
             break;
         case 24: { // an in-order meter: one of the next commands is answered later than
                    // the time-out and the settle interval together, and every answer

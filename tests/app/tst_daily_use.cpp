@@ -28,7 +28,7 @@ QRect InWindowRect(const QWidget *widget)
 QPlainTextEdit *OpenTerminal(frmTerminal &w)
 {
     if (!QTest::qWaitForWindowActive(&w)) return nullptr;
-    w.RunMenu(QStringLiteral("mnuStart"));
+    w.RunMenu(Command::mnuStart);
     QPlainTextEdit *pane = w.Ui().txtTerm;
     return QTest::qWaitFor([pane] { return pane->hasFocus(); }, 2000) ? pane : nullptr;
 }
@@ -59,9 +59,9 @@ private slots:
         frmTerminal &w = f.Start();
         QPlainTextEdit *pane = OpenTerminal(w);
         QVERIFY(pane);
-        QSignalSpy calibrate(f.Menu("mnuOptionsCalibrate"), &QAction::triggered);
-        QSignalSpy view(f.Menu("mnuOptionsView"), &QAction::triggered);
-        QSignalSpy exit(f.Menu("mnuFileExit"), &QAction::triggered);
+        QSignalSpy calibrate(f.Menu(Command::mnuOptionsCalibrate), &QAction::triggered);
+        QSignalSpy view(f.Menu(Command::mnuOptionsView), &QAction::triggered);
+        QSignalSpy exit(f.Menu(Command::mnuFileExit), &QAction::triggered);
 
         f.port.ClearWrites();
         QGuiApplication::clipboard()->setText(QStringLiteral("A1\nB2"));
@@ -101,7 +101,7 @@ private slots:
         frmTerminal &w = f.Start();
         QVERIFY(QTest::qWaitForWindowActive(&w));
         QTRY_VERIFY(!w.Ui().txtRs->text().isEmpty());
-        QSignalSpy calibrate(f.Menu("mnuOptionsCalibrate"), &QAction::triggered);
+        QSignalSpy calibrate(f.Menu(Command::mnuOptionsCalibrate), &QAction::triggered);
         QLineEdit *reply = w.Ui().txtRs;
         reply->setFocus();
         QTRY_VERIFY(reply->hasFocus());
@@ -128,7 +128,7 @@ private slots:
         const QString dim = w.Ui().lblMDRe->styleSheet();
 
         w.Live().PollTimer().setInterval(20);
-        w.RunMenu(QStringLiteral("mnuAutoS"));
+        w.RunMenu(Command::mnuAutoS);
         QTRY_VERIFY(w.Liveness().Live());
         QVERIFY(note->isHidden());
         QVERIFY(w.Ui().lblMDRe->styleSheet() != dim);
@@ -141,11 +141,11 @@ private slots:
         f.port.Meter().faults().silentAfter = -1;
         QTRY_VERIFY_WITH_TIMEOUT(w.Liveness().Live(), 5000);
 
-        w.RunMenu(QStringLiteral("mnuAutoS"));
+        w.RunMenu(Command::mnuAutoS);
         QTRY_VERIFY(!w.State().UpdateActive);
         QCOMPARE(note->text(), QStringLiteral("Not live: Update stopped"));
         QCOMPARE(w.Ui().Label7->styleSheet(), dim);
-        w.RunMenu(QStringLiteral("mnuOpen"));
+        w.RunMenu(Command::mnuOpen);
         QVERIFY(!f.port.PortOpen());
         QCOMPARE(note->text(), QStringLiteral("Not live: the port is closed"));
     }
@@ -155,13 +155,13 @@ private slots:
         WindowFixture f;
         frmTerminal &w = f.Start();
         w.Live().PollTimer().setInterval(20);
-        w.RunMenu(QStringLiteral("mnuAutoS"));
+        w.RunMenu(Command::mnuAutoS);
         QTRY_VERIFY(w.Liveness().Live());
-        w.RunMenu(QStringLiteral("mnuAutoS"));
+        w.RunMenu(Command::mnuAutoS);
         QTRY_VERIFY(!w.State().UpdateActive);
-        w.RunMenu(QStringLiteral("mnuStart"));
+        w.RunMenu(Command::mnuStart);
         QCOMPARE(w.Liveness().Why(), ReadingLiveness::Reason::TerminalShown);
-        w.RunMenu(QStringLiteral("mnuStop"));
+        w.RunMenu(Command::mnuStop);
         QTRY_VERIFY(w.Ui().fraMulti->isVisible());
         QVERIFY(w.Ui().lblMDStale->isVisible());
     }
@@ -177,7 +177,7 @@ private slots:
         f.dialogs.messages.clear();
         QStringList statusAtBox;
         f.dialogs.onAsk = [&](const OperatorDialogs::Message &) { statusAtBox << f.Panel(StatusPanel::Status); };
-        w.RunMenu(QStringLiteral("mnuDeviceSinhronize"));
+        w.RunMenu(Command::mnuDeviceSinhronize);
         QTRY_VERIFY(!w.Talk().Busy());
         QCOMPARE(f.dialogs.Count(QStringLiteral("No connection!")), 0);
         QCOMPARE(f.dialogs.messages.size(), 1);
@@ -284,7 +284,7 @@ private slots:
         QCOMPARE(field->text(), QStringLiteral("M3002:0101E400"));
         // The pane and the line leave room for each other and for the bars.
         QVERIFY(!InWindowRect(pane).intersects(InWindowRect(field->parentWidget())));
-        w.RunMenu(QStringLiteral("mnuStop"));
+        w.RunMenu(Command::mnuStop);
         QTRY_VERIFY(!field->isVisible());
     }
 
@@ -297,20 +297,20 @@ private slots:
         frmTerminal &w = f.Start();
         const QString capture = f.dir.filePath(QStringLiteral("capture.txt"));
         const QString tlg = f.dir.filePath(QStringLiteral("session.tlg"));
-        QVERIFY(!f.Menu("mnuCaptureC")->isEnabled());
+        QVERIFY(!f.Menu(Command::mnuCaptureC)->isEnabled());
         f.dialogs.savePaths << capture << tlg;
         f.dialogs.openPaths << capture << tlg;
-        w.RunMenu(QStringLiteral("mnuCaptureO"));
-        QVERIFY(f.Menu("mnuCaptureC")->isEnabled());
-        QVERIFY(!f.Menu("mnuCaptureO")->isEnabled());
-        w.RunMenu(QStringLiteral("mnuOpenLog"));
+        w.RunMenu(Command::mnuCaptureO);
+        QVERIFY(f.Menu(Command::mnuCaptureC)->isEnabled());
+        QVERIFY(!f.Menu(Command::mnuCaptureO)->isEnabled());
+        w.RunMenu(Command::mnuOpenLog);
         w.Live().PollTimer().setInterval(20);
-        w.RunMenu(QStringLiteral("mnuAutoS"));
+        w.RunMenu(Command::mnuAutoS);
         QTRY_VERIFY(w.Liveness().Live());
-        w.RunMenu(QStringLiteral("mnuAutoS"));
+        w.RunMenu(Command::mnuAutoS);
         QTRY_VERIFY(!w.State().UpdateActive);
-        w.RunMenu(QStringLiteral("mnuCaptureC"));
-        w.RunMenu(QStringLiteral("mnuCloseLog"));
+        w.RunMenu(Command::mnuCaptureC);
+        w.RunMenu(Command::mnuCloseLog);
         QFile file(capture);
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QList<QByteArray> lines = file.readAll().split('\n');
@@ -346,11 +346,11 @@ private slots:
         }
         QVERIFY(!w.Ui().imgConnected->toolTip().isEmpty());
         QVERIFY(!w.Ui().imgNotConnected->toolTip().isEmpty());
-        QVERIFY(f.Menu("mnuDeviceSinhronize")->toolTip() != CommandSet::OffDuringUpdateTip());
-        QVERIFY(f.Menu("mnuOptions")->menu()->toolTipsVisible());
+        QVERIFY(f.Menu(Command::mnuDeviceSinhronize)->toolTip() != CommandSet::OffDuringUpdateTip());
+        QVERIFY(f.Menu(Command::mnuOptions)->menu()->toolTipsVisible());
 
         w.Live().PollTimer().setInterval(20);
-        w.RunMenu(QStringLiteral("mnuAutoS"));
+        w.RunMenu(Command::mnuAutoS);
         QTRY_VERIFY(w.State().UpdateActive);
         for (const Commands::MenuLine &line : Commands::MenuBar()) {
             if (line.separator || line.duringUpdate == DuringUpdate::Stays) continue;
@@ -358,12 +358,12 @@ private slots:
             QVERIFY2(!entry->isEnabled(), qPrintable(line.name));
             QCOMPARE(entry->toolTip(), CommandSet::OffDuringUpdateTip());
         }
-        QVERIFY(f.Button("DialPhoneNumber")->toolTip().contains(CommandSet::OffDuringUpdateTip()));
-        QVERIFY(f.Menu("mnuAutoS")->toolTip() != CommandSet::OffDuringUpdateTip());
-        w.RunMenu(QStringLiteral("mnuAutoS"));
+        QVERIFY(f.Button(ToolButton::DialPhoneNumber)->toolTip().contains(CommandSet::OffDuringUpdateTip()));
+        QVERIFY(f.Menu(Command::mnuAutoS)->toolTip() != CommandSet::OffDuringUpdateTip());
+        w.RunMenu(Command::mnuAutoS);
         QTRY_VERIFY(!w.State().UpdateActive);
-        QVERIFY(f.Menu("mnuDeviceSinhronize")->toolTip() != CommandSet::OffDuringUpdateTip());
-        QCOMPARE(f.Button("DialPhoneNumber")->toolTip(), QStringLiteral("Synchronize with Device"));
+        QVERIFY(f.Menu(Command::mnuDeviceSinhronize)->toolTip() != CommandSet::OffDuringUpdateTip());
+        QCOMPARE(f.Button(ToolButton::DialPhoneNumber)->toolTip(), QStringLiteral("Synchronize with Device"));
     }
 };
 

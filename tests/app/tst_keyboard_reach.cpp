@@ -92,34 +92,34 @@ private slots:
 
 void TestKeyboardReach::dialogs_data()
 {
-    QTest::addColumn<QString>("command");
+    QTest::addColumn<Command>("command");
     QTest::addColumn<Setup>("setup");
     QTest::addColumn<QString>("initial"); // empty: any control
     QTest::addColumn<QStringList>("order"); // the walk from the focus, where it is fixed
 
     const QStringList access{"txtPassword", "cmdSave", "cmdCancel"};
-    QTest::newRow("about") << "mnuHelpA" << Setup::None << "cmdOK" << QStringList{"cmdOK"};
-    QTest::newRow("port properties") << "mnuProperties" << Setup::None << "" << QStringList();
-    QTest::newRow("device properties") << "mnuDProperties" << Setup::None << "" << QStringList();
-    QTest::newRow("export") << "mnuOptionsMemExport" << Setup::None << "" << QStringList{"Text1", "cmdSave", "cmdCancel"};
-    QTest::newRow("import") << "mnuOptionsMemImport" << Setup::None << "" << QStringList();
-    QTest::newRow("import, table open") << "mnuOptionsMemImport" << Setup::OpenTableFile << ""
+    QTest::newRow("about") << Command::mnuHelpA << Setup::None << "cmdOK" << QStringList{"cmdOK"};
+    QTest::newRow("port properties") << Command::mnuProperties << Setup::None << "" << QStringList();
+    QTest::newRow("device properties") << Command::mnuDProperties << Setup::None << "" << QStringList();
+    QTest::newRow("export") << Command::mnuOptionsMemExport << Setup::None << "" << QStringList{"Text1", "cmdSave", "cmdCancel"};
+    QTest::newRow("import") << Command::mnuOptionsMemImport << Setup::None << "" << QStringList();
+    QTest::newRow("import, table open") << Command::mnuOptionsMemImport << Setup::OpenTableFile << ""
                                         << QStringList{"cmdOpen", "cmdUpload", "cmdCancel", "Text1"};
-    QTest::newRow("compare") << "mnuOptionsCompare" << Setup::None << "" << QStringList{"tblCompare", "cmdWrite", "cmdClose"};
-    QTest::newRow("flow log download") << "mnuOALF" << Setup::None << "txtEAddr"
+    QTest::newRow("compare") << Command::mnuOptionsCompare << Setup::None << "" << QStringList{"tblCompare", "cmdWrite", "cmdClose"};
+    QTest::newRow("flow log download") << Command::mnuOALF << Setup::None << "txtEAddr"
                                        << QStringList{"txtEAddr", "Text1", "cmdRead", "cmdSave", "cmdCancel"};
-    QTest::newRow("flow log viewer") << "mnuOptionsView" << Setup::None << ""
+    QTest::newRow("flow log viewer") << Command::mnuOptionsView << Setup::None << ""
                                      << QStringList{"List1", "List2", "cboXAxis", "spnInterval", "cmdOpen", "cmdPrint", "cmdExit"};
-    QTest::newRow("commissioning report") << "mnuFileReport" << Setup::None << "txtCustomer"
+    QTest::newRow("commissioning report") << Command::mnuFileReport << Setup::None << "txtCustomer"
                                           << QStringList{"txtCustomer", "txtSite", "txtMeterTag", "txtTechnician", "optPassed",
                                                          "txtRemarks", "cmdSave", "cmdCancel"};
-    QTest::newRow("back door access") << "mnuOptionsBackDoor" << Setup::None << "txtPassword" << access;
-    QTest::newRow("rescale access") << "mnuOptionRescale" << Setup::None << "txtPassword" << access;
+    QTest::newRow("back door access") << Command::mnuOptionsBackDoor << Setup::None << "txtPassword" << access;
+    QTest::newRow("rescale access") << Command::mnuOptionRescale << Setup::None << "txtPassword" << access;
 }
 
 void TestKeyboardReach::dialogs()
 {
-    QFETCH(QString, command);
+    QFETCH(Command, command);
     QFETCH(Setup, setup);
     QFETCH(QString, initial);
     QFETCH(QStringList, order);
@@ -194,7 +194,7 @@ void TestKeyboardReach::windowPanels()
     QApplication::setActiveWindow(&w);
     QVERIFY(QTest::qWaitForWindowActive(&w));
     f.dialogs.answers = {Answer::Yes};
-    if (w.Ui().fraSendR->isVisible() != monitor) w.RunMenu(QStringLiteral("mnuMonitor"));
+    if (w.Ui().fraSendR->isVisible() != monitor) w.RunMenu(Command::mnuMonitor);
     QCOMPARE(w.Ui().fraSendR->isVisible(), monitor);
     switch (setup) {
     case Setup::MemoryWritePanel:
@@ -202,7 +202,7 @@ void TestKeyboardReach::windowPanels()
             QTest::keyClicks(dialog.focusWidget(), QStringLiteral("48315"));
             QTest::keyClick(dialog.focusWidget(), Qt::Key_Return);
         });
-        w.RunMenu(QStringLiteral("mnuOptionsBackDoor"));
+        w.RunMenu(Command::mnuOptionsBackDoor);
         QVERIFY(w.Ui().FraMemWrite->isVisible());
         break;
     case Setup::RescalePanel:
@@ -210,18 +210,18 @@ void TestKeyboardReach::windowPanels()
             QTest::keyClicks(dialog.focusWidget(), QStringLiteral("123"));
             QTest::keyClick(dialog.focusWidget(), Qt::Key_Return);
         });
-        w.RunMenu(QStringLiteral("mnuOptionRescale"));
+        w.RunMenu(Command::mnuOptionRescale);
         QVERIFY(w.Ui().fraRescale->isVisible());
         break;
     case Setup::CalibratePanel:
-        w.RunMenu(QStringLiteral("mnuOptionsCalibrate"));
+        w.RunMenu(Command::mnuOptionsCalibrate);
         QVERIFY(w.Ui().fraCalibrate->isVisible());
         break;
     case Setup::SilentMeter:
         QTRY_COMPARE(w.Connection().Current().kind, ConnectionState::Kind::NoReply);
         QTRY_VERIFY(!w.Talk().Busy());
         break;
-    case Setup::TrendPane: w.RunMenu(QStringLiteral("mnuTrend")); break;
+    case Setup::TrendPane: w.RunMenu(Command::mnuTrend); break;
     default: break;
     }
     QApplication::processEvents();

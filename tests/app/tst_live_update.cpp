@@ -47,7 +47,7 @@ private slots:
         WindowFixture f;
         frmTerminal &w = f.Start();
         MeterModel &meter = f.port.Meter();
-        w.RunMenu(QStringLiteral("mnuAutoS"));
+        w.RunMenu(Command::mnuAutoS);
         w.Live().PollTimer().stop();
         f.port.ClearWrites();
         meter.SetValue(0x0109, 2, 1);
@@ -76,7 +76,7 @@ private slots:
     {
         WindowFixture f;
         frmTerminal &w = f.Start();
-        w.RunMenu(QStringLiteral("mnuAutoS"));
+        w.RunMenu(Command::mnuAutoS);
         w.Live().PollTimer().stop();
         w.Live().PollTick();
         const QString liveStyle = w.Ui().lblMDRe->styleSheet();
@@ -101,7 +101,7 @@ private slots:
     {
         WindowFixture f;
         frmTerminal &w = f.Start();
-        w.RunMenu(QStringLiteral("mnuAutoS"));
+        w.RunMenu(Command::mnuAutoS);
         f.port.Meter().SetValue(0x0109, 2, 1);
         w.Live().PollTick();
         QCOMPARE(w.Ui().Label12->text(), QStringLiteral(" K  LTR"));
@@ -127,7 +127,7 @@ private slots:
         WindowFixture f;
         frmTerminal &w = f.Start();
         f.port.Meter().SetValue(0x014F, 1, 9);
-        w.RunMenu(QStringLiteral("mnuCommandsFlow"));
+        w.RunMenu(Command::mnuCommandsFlow);
         QCOMPARE(w.Ui().lblMDRe->text(), QString());
         QCOMPARE(w.Ui().Label12->text(), QStringLiteral("LTR"));
     }
@@ -137,7 +137,7 @@ private slots:
         WindowFixture f;
         frmTerminal &w = f.Start();
         f.port.ClearWrites();
-        w.RunMenu(QStringLiteral("mnuCommandsFlow"));
+        w.RunMenu(Command::mnuCommandsFlow);
         QCOMPARE(f.Commands(), OnePoll.mid(0, 3));
         QVERIFY(!w.Ui().lblMDRe->text().isEmpty());
         QVERIFY(!w.Live().PollTimer().isActive());
@@ -147,39 +147,41 @@ private slots:
     {
         WindowFixture f;
         frmTerminal &w = f.Start();
-        w.RunMenu(QStringLiteral("mnuAutoS"));
+        w.RunMenu(Command::mnuAutoS);
         QVERIFY(w.State().UpdateActive);
         QCOMPARE(f.Panel(StatusPanel::Update), QStringLiteral("Update: Enabled"));
-        QVERIFY(f.Menu("mnuAutoS")->isChecked());
+        QVERIFY(f.Menu(Command::mnuAutoS)->isChecked());
         QCOMPARE(w.State().DevInfoFlag, 1);
         QVERIFY(w.Live().PollTimer().isActive());
-        for (const char *name : {"mnuOpen", "mnuMSComm", "mnuProperties", "mnuDeviceSinhronize", "mnuOptionsBackDoor",
-                                 "mnuOptionsMemExport", "mnuOptionsMemImport", "mnuOptionsCalibrate", "mnuOptionsView",
-                                 "mnuOptionRescale", "mnuDProperties", "mnuOpenLog", "mnuFileALogO", "mnuOALF"})
-            QVERIFY2(!f.Menu(name)->isEnabled(), name);
-        for (const char *key : {"DialPhoneNumber", "HangUpPhone", "Properties", "OpenLogFile", "ALogO"})
-            QVERIFY2(!f.Button(key)->isEnabled(), key);
+        for (Command menu : {Command::mnuOpen, Command::mnuMSComm, Command::mnuProperties, Command::mnuDeviceSinhronize,
+                             Command::mnuOptionsBackDoor, Command::mnuOptionsMemExport, Command::mnuOptionsMemImport,
+                             Command::mnuOptionsCalibrate, Command::mnuOptionsView, Command::mnuOptionRescale,
+                             Command::mnuDProperties, Command::mnuOpenLog, Command::mnuFileALogO, Command::mnuOALF})
+            QVERIFY2(!f.Menu(menu)->isEnabled(), qPrintable(Commands::Of(menu).name));
+        for (ToolButton button : {ToolButton::DialPhoneNumber, ToolButton::HangUpPhone, ToolButton::Properties,
+                                  ToolButton::OpenLogFile, ToolButton::ALogO})
+            QVERIFY2(!f.Button(button)->isEnabled(), qPrintable(Commands::Of(button).key));
         QVERIFY(!w.Ui().Frame1->isEnabled());
-        for (const char *name : {"mnuCommandsFlow", "mnuMonitor", "mnuFileExit", "mnuHelpA"})
-            QVERIFY2(f.Menu(name)->isEnabled(), name);
+        for (Command menu : {Command::mnuCommandsFlow, Command::mnuMonitor, Command::mnuFileExit, Command::mnuHelpA})
+            QVERIFY2(f.Menu(menu)->isEnabled(), qPrintable(Commands::Of(menu).name));
 
         // A log opened meanwhile keeps its commands off while Update runs; once
         // stopped, the file commands come back as the logs stand.
         f.dialogs.openPaths << f.dir.filePath(QStringLiteral("during.tlg"));
         w.Session().OpenLogFile();
         QVERIFY(w.Session().LogOpen());
-        QVERIFY(!f.Menu("mnuCloseLog")->isEnabled());
-        w.RunMenu(QStringLiteral("mnuAutoS"));
+        QVERIFY(!f.Menu(Command::mnuCloseLog)->isEnabled());
+        w.RunMenu(Command::mnuAutoS);
         QVERIFY(!w.State().UpdateActive);
         QCOMPARE(f.Panel(StatusPanel::Update), QStringLiteral("Update: Disabled"));
-        QVERIFY(!f.Menu("mnuAutoS")->isChecked());
+        QVERIFY(!f.Menu(Command::mnuAutoS)->isChecked());
         QCOMPARE(w.State().DevInfoFlag, 0);
-        QVERIFY(f.Menu("mnuOpen")->isEnabled());
-        QVERIFY(!f.Menu("mnuOpenLog")->isEnabled());
-        QVERIFY(f.Menu("mnuCloseLog")->isEnabled());
-        QVERIFY(!f.Menu("mnuFileALogC")->isEnabled());
-        QVERIFY(f.Button("CloseLogFile")->isEnabled());
-        QVERIFY(!f.Button("ALogC")->isEnabled());
+        QVERIFY(f.Menu(Command::mnuOpen)->isEnabled());
+        QVERIFY(!f.Menu(Command::mnuOpenLog)->isEnabled());
+        QVERIFY(f.Menu(Command::mnuCloseLog)->isEnabled());
+        QVERIFY(!f.Menu(Command::mnuFileALogC)->isEnabled());
+        QVERIFY(f.Button(ToolButton::CloseLogFile)->isEnabled());
+        QVERIFY(!f.Button(ToolButton::ALogC)->isEnabled());
         QVERIFY(w.Ui().Frame1->isEnabled());
     }
 
@@ -187,11 +189,11 @@ private slots:
     {
         WindowFixture f;
         frmTerminal &w = f.Start();
-        w.RunMenu(QStringLiteral("mnuAutoS"));
+        w.RunMenu(Command::mnuAutoS);
         w.Live().SetPollInterval(20);
         f.port.Meter().faults().replyDelayMs = 30;
         f.port.ClearWrites();
-        QTimer::singleShot(40, &w, [&] { w.RunMenu(QStringLiteral("mnuAutoS")); });
+        QTimer::singleShot(40, &w, [&] { w.RunMenu(Command::mnuAutoS); });
         w.Live().PollTick();
         QCOMPARE(f.Commands(), OnePoll); // the poll finished its reads
         QVERIFY(!w.Live().PollTimer().isActive());
@@ -213,9 +215,9 @@ private slots:
         QObject::connect(&w.Live(), &LiveUpdate::PanelChanged, [&] {
             if (!w.Live().Panel().unit.isEmpty()) units.append(w.Live().Panel().unit);
         });
-        w.RunMenu(QStringLiteral("mnuAutoS"));
+        w.RunMenu(Command::mnuAutoS);
         QTRY_VERIFY(!w.Ui().Label7->text().isEmpty());
-        w.RunMenu(QStringLiteral("mnuAutoS"));
+        w.RunMenu(Command::mnuAutoS);
         QCOMPARE(w.Ui().lblMDEU->text(), QStringLiteral("LTR/Min"));
         QCOMPARE(QSet<QString>(units.begin(), units.end()), QSet<QString>{QStringLiteral("LTR/Min")});
         QCOMPARE(f.Panel(StatusPanel::EngUnit), QStringLiteral("Enginnering Unit: LTR/Min"));
@@ -244,7 +246,7 @@ private slots:
         f.port.InjectEvent(CommEvent::CTS); // a short message, cleared after its time
         QTRY_COMPARE(f.Panel(StatusPanel::Status), QStringLiteral("Status: Change in CTS Detected"));
         QTRY_COMPARE(f.Panel(StatusPanel::Status), silent);
-        w.RunMenu(QStringLiteral("mnuDeviceSinhronize"));
+        w.RunMenu(Command::mnuDeviceSinhronize);
         QTRY_COMPARE(f.Panel(StatusPanel::Status), QStringLiteral("Status: "));
     }
 
@@ -253,16 +255,16 @@ private slots:
     {
         WindowFixture f;
         frmTerminal &w = f.Start();
-        f.Menu("mnuOpen")->trigger(); // close
+        f.Menu(Command::mnuOpen)->trigger(); // close
         f.port.RefuseOpen();
         f.dialogs.messages.clear();
-        w.RunMenu(QStringLiteral("mnuAutoS"));
+        w.RunMenu(Command::mnuAutoS);
         QVERIFY(!w.State().UpdateActive);
         QCOMPARE(f.Panel(StatusPanel::Update), QStringLiteral("Update: Disabled"));
-        QVERIFY(!f.Menu("mnuAutoS")->isChecked());
+        QVERIFY(!f.Menu(Command::mnuAutoS)->isChecked());
         QVERIFY(!w.Live().PollTimer().isActive());
         QCOMPARE(f.dialogs.messages.size(), 1);
-        QVERIFY(f.Menu("mnuOpen")->isEnabled()); // nothing was disabled
+        QVERIFY(f.Menu(Command::mnuOpen)->isEnabled()); // nothing was disabled
     }
 
     void theStatusRefreshShowsTenthsMode()

@@ -28,10 +28,10 @@ class TestLogsWindow : public QObject
     Q_OBJECT
 
     // Menu entry and toolbar button agree and are in the expected state.
-    static void expect(WindowFixture &f, const char *menu, const char *button, bool enabled)
+    static void expect(WindowFixture &f, Command menu, std::optional<ToolButton> button, bool enabled)
     {
         QCOMPARE(f.Menu(menu)->isEnabled(), enabled);
-        if (button) QCOMPARE(f.Button(button)->isEnabled(), enabled);
+        if (button) QCOMPARE(f.Button(*button)->isEnabled(), enabled);
     }
 
 private slots:
@@ -41,35 +41,35 @@ private slots:
     {
         WindowFixture f;
         frmTerminal &w = f.Start();
-        expect(f, "mnuFileALogO", "ALogO", true);
-        expect(f, "mnuFileALogC", "ALogC", false);
-        expect(f, "mnuDRecStart", "RStart", false);
-        expect(f, "mnuDRecStop", "RStop", false);
+        expect(f, Command::mnuFileALogO, ToolButton::ALogO, true);
+        expect(f, Command::mnuFileALogC, ToolButton::ALogC, false);
+        expect(f, Command::mnuDRecStart, ToolButton::RStart, false);
+        expect(f, Command::mnuDRecStop, ToolButton::RStop, false);
 
         f.dialogs.openPaths << f.dir.filePath(QStringLiteral("run.log"));
-        w.RunButton(QStringLiteral("ALogO"));
+        w.RunButton(ToolButton::ALogO);
         QCOMPARE(w.windowTitle(), QStringLiteral("KAVRIN Terminal - run.log"));
-        expect(f, "mnuFileALogO", "ALogO", false);
-        expect(f, "mnuFileALogC", "ALogC", true);
-        expect(f, "mnuDRecStart", "RStart", true);
-        expect(f, "mnuDRecStop", "RStop", false);
+        expect(f, Command::mnuFileALogO, ToolButton::ALogO, false);
+        expect(f, Command::mnuFileALogC, ToolButton::ALogC, true);
+        expect(f, Command::mnuDRecStart, ToolButton::RStart, true);
+        expect(f, Command::mnuDRecStop, ToolButton::RStop, false);
 
-        w.RunMenu(QStringLiteral("mnuDRecStart"));
-        expect(f, "mnuDRecStart", "RStart", false);
-        expect(f, "mnuDRecStop", "RStop", true);
-        w.RunButton(QStringLiteral("RStop"));
-        expect(f, "mnuDRecStart", "RStart", true);
+        w.RunMenu(Command::mnuDRecStart);
+        expect(f, Command::mnuDRecStart, ToolButton::RStart, false);
+        expect(f, Command::mnuDRecStop, ToolButton::RStop, true);
+        w.RunButton(ToolButton::RStop);
+        expect(f, Command::mnuDRecStart, ToolButton::RStart, true);
         QCOMPARE(f.dialogs.beeps, 2);
 
         // Closing while recording leaves both recorder commands off.
-        w.RunButton(QStringLiteral("RStart"));
-        w.RunMenu(QStringLiteral("mnuFileALogC"));
+        w.RunButton(ToolButton::RStart);
+        w.RunMenu(Command::mnuFileALogC);
         QCOMPARE(w.windowTitle(), QStringLiteral("KAVRIN Terminal"));
         QVERIFY(!w.Recorder().RecorderOn());
-        expect(f, "mnuFileALogO", "ALogO", true);
-        expect(f, "mnuFileALogC", "ALogC", false);
-        expect(f, "mnuDRecStart", "RStart", false);
-        expect(f, "mnuDRecStop", "RStop", false);
+        expect(f, Command::mnuFileALogO, ToolButton::ALogO, true);
+        expect(f, Command::mnuFileALogC, ToolButton::ALogC, false);
+        expect(f, Command::mnuDRecStart, ToolButton::RStart, false);
+        expect(f, Command::mnuDRecStop, ToolButton::RStop, false);
     }
 
     // While Update polls the file commands are off; the recorder's stay usable; each
@@ -80,12 +80,12 @@ private slots:
         frmTerminal &w = f.Start();
         const QString path = f.dir.filePath(QStringLiteral("poll.log"));
         f.dialogs.openPaths << path;
-        w.RunMenu(QStringLiteral("mnuFileALogO"));
-        w.RunMenu(QStringLiteral("mnuDRecStart"));
-        w.RunMenu(QStringLiteral("mnuAutoS"));
-        expect(f, "mnuFileALogC", "ALogC", false);
-        expect(f, "mnuOpenLog", "OpenLogFile", false);
-        expect(f, "mnuDRecStop", "RStop", true);
+        w.RunMenu(Command::mnuFileALogO);
+        w.RunMenu(Command::mnuDRecStart);
+        w.RunMenu(Command::mnuAutoS);
+        expect(f, Command::mnuFileALogC, ToolButton::ALogC, false);
+        expect(f, Command::mnuOpenLog, ToolButton::OpenLogFile, false);
+        expect(f, Command::mnuDRecStop, ToolButton::RStop, true);
         QVERIFY(w.Recorder().IntervalTimer().isActive());
         QCOMPARE(w.Recorder().IntervalTimer().interval(), 5000);
 
@@ -98,11 +98,11 @@ private slots:
         w.Live().PollTick(); // no interval has passed since the line
         QCOMPARE(Contents(path), line);
 
-        w.RunMenu(QStringLiteral("mnuAutoS"));
+        w.RunMenu(Command::mnuAutoS);
         QTRY_VERIFY(!w.State().UpdateActive);
-        expect(f, "mnuFileALogC", "ALogC", true);
-        expect(f, "mnuOpenLog", "OpenLogFile", true);
-        expect(f, "mnuCloseLog", "CloseLogFile", false);
+        expect(f, Command::mnuFileALogC, ToolButton::ALogC, true);
+        expect(f, Command::mnuOpenLog, ToolButton::OpenLogFile, true);
+        expect(f, Command::mnuCloseLog, ToolButton::CloseLogFile, false);
     }
 
     // The pane and the .tlg take the same text; the caption names the log.
@@ -112,10 +112,10 @@ private slots:
         frmTerminal &w = f.Start();
         const QString path = f.dir.filePath(QStringLiteral("line.tlg"));
         f.dialogs.openPaths << path;
-        w.RunButton(QStringLiteral("OpenLogFile"));
+        w.RunButton(ToolButton::OpenLogFile);
         QCOMPARE(w.windowTitle(), QStringLiteral("KAVRIN Terminal - line.tlg"));
-        expect(f, "mnuOpenLog", "OpenLogFile", false);
-        expect(f, "mnuCloseLog", "CloseLogFile", true);
+        expect(f, Command::mnuOpenLog, ToolButton::OpenLogFile, false);
+        expect(f, Command::mnuCloseLog, ToolButton::CloseLogFile, true);
         const QString before = w.Terminal().Text();
 
         QByteArray all;
@@ -125,12 +125,12 @@ private slots:
         f.port.InjectText("x\by\r");
         f.port.InjectText("\nend\r\n");
         QTRY_VERIFY(w.Terminal().Text().endsWith(QStringLiteral("end\r\n")));
-        w.RunMenu(QStringLiteral("mnuCloseLog"));
+        w.RunMenu(Command::mnuCloseLog);
         QCOMPARE(w.windowTitle(), QStringLiteral("KAVRIN Terminal"));
         QCOMPARE(Latin1::ToText(Contents(path)), w.Terminal().Text().mid(before.size()));
         QVERIFY(Contents(path).contains("\xfe\xff"));
-        expect(f, "mnuOpenLog", "OpenLogFile", true);
-        expect(f, "mnuCloseLog", "CloseLogFile", false);
+        expect(f, Command::mnuOpenLog, ToolButton::OpenLogFile, true);
+        expect(f, Command::mnuCloseLog, ToolButton::CloseLogFile, false);
     }
 
     void terminalOpenAndClose()
@@ -139,31 +139,31 @@ private slots:
         f.store.Write(QStringLiteral("Com_monitor"), QStringLiteral("1"));
         frmTerminal &w = f.Start();
         QVERIFY(!w.Ui().fraSendR->isHidden());
-        w.RunMenu(QStringLiteral("mnuStart"));
+        w.RunMenu(Command::mnuStart);
         QVERIFY(w.Ui().fraMulti->isHidden());
         QVERIFY(!w.Ui().txtTerm->isHidden());
         QVERIFY(w.Ui().fraSendR->isHidden());
-        expect(f, "mnuStart", nullptr, false);
-        expect(f, "mnuStop", nullptr, true);
+        expect(f, Command::mnuStart, {}, false);
+        expect(f, Command::mnuStop, {}, true);
         // Monitor shows it in the terminal view too.
-        w.RunMenu(QStringLiteral("mnuMonitor"));
-        w.RunMenu(QStringLiteral("mnuMonitor"));
+        w.RunMenu(Command::mnuMonitor);
+        w.RunMenu(Command::mnuMonitor);
         QVERIFY(!w.Ui().fraSendR->isHidden());
 
-        w.RunMenu(QStringLiteral("mnuStop"));
+        w.RunMenu(Command::mnuStop);
         QTRY_VERIFY(!w.Ui().fraMulti->isHidden());
         QVERIFY(w.Ui().txtTerm->isHidden());
         QVERIFY(!w.Ui().fraSendR->isHidden());
         QVERIFY(!f.port.PortOpen());
         QVERIFY(!w.Ui().ConnectedShown());
-        QVERIFY(!f.Menu("mnuOpen")->isChecked());
+        QVERIFY(!f.Menu(Command::mnuOpen)->isChecked());
         QCOMPARE(f.Panel(StatusPanel::Settings), QStringLiteral("Settings: "));
         QCOMPARE(f.Panel(StatusPanel::ConnectTime), QString());
-        QVERIFY(!f.Button("HangUpPhone")->isEnabled());
-        QVERIFY(f.Button("TransmitTextFile")->isEnabled());
-        QVERIFY(f.Button("DialPhoneNumber")->isEnabled());
-        expect(f, "mnuStart", nullptr, true);
-        expect(f, "mnuStop", nullptr, false);
+        QVERIFY(!f.Button(ToolButton::HangUpPhone)->isEnabled());
+        QVERIFY(f.Button(ToolButton::TransmitTextFile)->isEnabled());
+        QVERIFY(f.Button(ToolButton::DialPhoneNumber)->isEnabled());
+        expect(f, Command::mnuStart, {}, true);
+        expect(f, Command::mnuStop, {}, false);
     }
 
     // Without echo the pane shows only what comes back; with the port closed the
@@ -172,7 +172,7 @@ private slots:
     {
         WindowFixture f;
         frmTerminal &w = f.Start();
-        w.RunMenu(QStringLiteral("mnuStart"));
+        w.RunMenu(Command::mnuStart);
         QPlainTextEdit *pane = w.Ui().txtTerm;
         const QString shown = pane->toPlainText();
         f.port.ClearWrites();
@@ -181,7 +181,7 @@ private slots:
         QCOMPARE(f.port.Written(), QByteArray("ab\r"));
         QCOMPARE(pane->toPlainText(), shown);
 
-        w.RunMenu(QStringLiteral("mnuOpen")); // port closed
+        w.RunMenu(Command::mnuOpen); // port closed
         f.port.ClearWrites();
         QTest::keyClicks(pane, QStringLiteral("zz"));
         QVERIFY(f.port.Written().isEmpty());
@@ -193,8 +193,8 @@ private slots:
         WindowFixture f;
         frmTerminal &w = f.Start();
         f.dialogs.openPaths << f.dir.filePath(QStringLiteral("a.tlg")) << f.dir.filePath(QStringLiteral("b.log"));
-        w.RunMenu(QStringLiteral("mnuOpenLog"));
-        w.RunMenu(QStringLiteral("mnuFileALogO"));
+        w.RunMenu(Command::mnuOpenLog);
+        w.RunMenu(Command::mnuFileALogO);
         QVERIFY(w.Session().LogOpen() && w.Recorder().DataLogOpen());
         w.mnuFileExit_Click();
         QVERIFY(!w.Session().LogOpen());
@@ -215,7 +215,7 @@ private slots:
             QVERIFY(w.Talk().Busy());
             if (dialog) dialog->reject();
         });
-        w.RunButton(QStringLiteral("Properties"));
+        w.RunButton(ToolButton::Properties);
         QVERIFY(shown);
         QVERIFY(!w.Talk().Busy());
     }

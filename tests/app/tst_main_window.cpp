@@ -32,12 +32,12 @@ private slots:
         QCOMPARE(w.Recorder().IntervalTimer().interval(), 5000);
         QVERIFY(w.Startup().StartupTimer().isActive());
         QVERIFY(f.port.Writes().isEmpty()); // no meter traffic during the load
-        QVERIFY(!f.Menu("mnuCloseLog")->isEnabled());
-        QVERIFY(!f.Menu("mnuStop")->isEnabled());
+        QVERIFY(!f.Menu(Command::mnuCloseLog)->isEnabled());
+        QVERIFY(!f.Menu(Command::mnuStop)->isEnabled());
 
         f.Start();
         QVERIFY(f.port.PortOpen());
-        QVERIFY(f.Menu("mnuOpen")->isChecked());
+        QVERIFY(f.Menu(Command::mnuOpen)->isChecked());
         QVERIFY(w.Ui().ConnectedShown());
         QCOMPARE(f.Panel(StatusPanel::Device), QStringLiteral("Device: M30  "));
         QCOMPARE(f.Panel(StatusPanel::Update), QStringLiteral("Update: Disabled"));
@@ -66,7 +66,7 @@ private slots:
         QCOMPARE(f.Panel(StatusPanel::Comport), QStringLiteral("COM Port: Com3"));
         QCOMPARE(f.Panel(StatusPanel::Interface), QStringLiteral("Interface: RS485"));
         QCOMPARE(w.Live().PollTimer().interval(), 4000);
-        QVERIFY(f.Menu("mnuMonitor")->isChecked());
+        QVERIFY(f.Menu(Command::mnuMonitor)->isChecked());
         QVERIFY(!w.Ui().fraSendR->isHidden());
     }
 
@@ -146,7 +146,7 @@ private slots:
         w.resize(1200, 800);
         QTRY_VERIFY(!w.Ui().txtRs->text().isEmpty());
         QVERIFY2(UnreadableLabels(&w).isEmpty(), qPrintable(UnreadableLabels(&w).join(u'|')));
-        w.RunMenu(QStringLiteral("mnuStart"));
+        w.RunMenu(Command::mnuStart);
         w.Terminal().ShowReceivedText(QStringLiteral("MMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMM\r\n"));
         w.Terminal().Flush();
         QWidget *pane = w.Ui().txtTerm->viewport();
@@ -159,8 +159,8 @@ private slots:
     {
         WindowFixture f;
         frmTerminal &w = f.Start();
-        w.RunMenu(QStringLiteral("mnuMonitor"));
-        w.RunMenu(QStringLiteral("mnuAutoS"));
+        w.RunMenu(Command::mnuMonitor);
+        w.RunMenu(Command::mnuAutoS);
         QVERIFY(w.State().UpdateActive);
         w.mnuFileExit_Click();
         QVERIFY(w.Ended());
@@ -288,8 +288,8 @@ private slots:
         frmTerminal &w = f.Start();
         Timing::SettlePauseMs = 60;
         const int attempts = f.port.OpenAttempts();
-        QTimer::singleShot(20, &w, [&] { w.RunMenu(QStringLiteral("mnuOpen")); });
-        w.RunMenu(QStringLiteral("mnuFileExit"));
+        QTimer::singleShot(20, &w, [&] { w.RunMenu(Command::mnuOpen); });
+        w.RunMenu(Command::mnuFileExit);
         QVERIFY(w.Ended());
         QVERIFY(!f.port.PortOpen());
         QCOMPARE(f.port.OpenAttempts(), attempts);
@@ -297,17 +297,17 @@ private slots:
 
     void theConfirmationsDoNothingOnNo_data()
     {
-        QTest::addColumn<QString>("menu");
+        QTest::addColumn<Command>("menu");
         QTest::addColumn<QString>("question");
-        QTest::newRow("download") << "mnuOALF" << "  Do you want to Save Flow Memory Log into the File?  ";
-        QTest::newRow("export") << "mnuOptionsMemExport" << "  Do you want to Save Configuration Table into the File?  ";
-        QTest::newRow("import") << "mnuOptionsMemImport"
+        QTest::newRow("download") << Command::mnuOALF << "  Do you want to Save Flow Memory Log into the File?  ";
+        QTest::newRow("export") << Command::mnuOptionsMemExport << "  Do you want to Save Configuration Table into the File?  ";
+        QTest::newRow("import") << Command::mnuOptionsMemImport
                                 << "WARNING: Proceeding with this may cause loosing of the Calibration Data!\r"
                                    "   Do you want to Import Configuration Table into the Unit?   ";
     }
     void theConfirmationsDoNothingOnNo()
     {
-        QFETCH(QString, menu);
+        QFETCH(Command, menu);
         QFETCH(QString, question);
         WindowFixture f;
         frmTerminal &w = f.Start();
@@ -326,26 +326,23 @@ private slots:
     {
         WindowFixture f;
         frmTerminal &w = f.Start();
-        for (const char *menu : {"mnuOptionsMemExport", "mnuOptionsMemImport"}) {
+        for (Command menu : {Command::mnuOptionsMemExport, Command::mnuOptionsMemImport}) {
             f.port.ClearWrites();
             f.dialogs.answers = {OperatorDialogs::Answer::Yes};
             WhenModalShown<QDialog>([](QDialog &) {}); // the export or import dialog, closed at once
-            w.RunMenu(QLatin1String(menu));
+            w.RunMenu(menu);
             QCOMPARE(f.Commands().size(), 8);
         }
     }
 
-    void toolbarKeysDispatchExactly()
+    void toolbarButtonsRunTheirEntries()
     {
         WindowFixture f;
         frmTerminal &w = f.Start();
         f.port.ClearWrites();
-        w.RunButton(QStringLiteral("dialphonenumber"));
-        w.RunButton(QStringLiteral("NoSuchKey"));
-        QVERIFY(f.port.Writes().isEmpty());
-        w.RunButton(QStringLiteral("DialPhoneNumber"));
+        w.RunButton(ToolButton::DialPhoneNumber);
         QCOMPARE(f.Commands().first(), QByteArray("M3002:50010000"));
-        w.RunButton(QStringLiteral("TransmitTextFile"));
+        w.RunButton(ToolButton::TransmitTextFile);
         QVERIFY(w.State().MonitorVisible());
         QCOMPARE(w.State().ComMonitorSetting, 1);
     }
@@ -358,13 +355,13 @@ private slots:
         emit w.Ui().IndicatorClicked();
         QVERIFY(!f.port.PortOpen());
         QVERIFY(!w.Ui().ConnectedShown());
-        QVERIFY(!f.Menu("mnuOpen")->isChecked());
-        QVERIFY(!f.Button("TransmitTextFile")->isEnabled());
+        QVERIFY(!f.Menu(Command::mnuOpen)->isChecked());
+        QVERIFY(!f.Button(ToolButton::TransmitTextFile)->isEnabled());
         QCOMPARE(f.Panel(StatusPanel::Settings), QStringLiteral("Settings: "));
         QCOMPARE(f.Panel(StatusPanel::ConnectTime), QString());
-        f.Menu("mnuOpen")->trigger();
+        f.Menu(Command::mnuOpen)->trigger();
         QVERIFY(f.port.PortOpen());
-        QVERIFY(f.Menu("mnuOpen")->isChecked());
+        QVERIFY(f.Menu(Command::mnuOpen)->isChecked());
         QVERIFY(w.Ui().ConnectedShown());
     }
 

@@ -83,7 +83,7 @@ void TestE2eCalibration::commitsTakeTheirTurnWithThePoll()
 
     window.Live().SetPollInterval(ShortPollMs);
     dialogs.answers = {OperatorDialogs::Answer::Yes};
-    window.RunMenu(QStringLiteral("mnuOptionsCalibrate"));
+    window.RunMenu(Command::mnuOptionsCalibrate);
     QVERIFY(window.Ui().fraCalibrate->isVisible());
     QVERIFY(window.State().UpdateActive);
     window.Live().SetPollInterval(ShortPollMs);
@@ -111,7 +111,7 @@ void TestE2eCalibration::commitsTakeTheirTurnWithThePoll()
     QCOMPARE(window.State().Device.ScaleFactor, 100000);
 
     // The meter holds what the program says it confirmed.
-    window.RunMenu(QStringLiteral("mnuAutoS"));
+    window.RunMenu(Command::mnuAutoS);
     QTRY_VERIFY_WITH_TIMEOUT(!window.State().UpdateActive && !talk.InRoutine(), RunWaitMs);
     QVERIFY(window.Ui().fraCalibrate->isHidden());
     std::optional<QString> factor;

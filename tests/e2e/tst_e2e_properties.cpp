@@ -64,7 +64,7 @@ void TestE2eProperties::committedValueReachesTheMeter()
         QTest::keyClicks(pointer, QStringLiteral("0A00"));
         QTest::mouseClick(dialog.cmdOK, Qt::LeftButton);
     });
-    window.RunMenu(QStringLiteral("mnuDProperties"));
+    window.RunMenu(Command::mnuDProperties);
     QCOMPARE(shownTimeOut, QStringLiteral("5"));
     QCOMPARE(shownPointer, QStringLiteral("0400"));
     QVERIFY2(dialogs.messages.isEmpty(), qPrintable(dialogs.Texts().join(u'|')));
@@ -87,7 +87,7 @@ void TestE2eProperties::committedValueReachesTheMeter()
         shownTimeOut = dialog.findChild<QLineEdit *>(QStringLiteral("txtTimeOut"))->text();
         QTest::mouseClick(dialog.cmdCancel, Qt::LeftButton);
     });
-    window.RunMenu(QStringLiteral("mnuDProperties"));
+    window.RunMenu(Command::mnuDProperties);
     QCOMPARE(shownTimeOut, QStringLiteral("30"));
 
     window.mnuFileExit_Click();

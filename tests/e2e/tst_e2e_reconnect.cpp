@@ -38,7 +38,7 @@ struct Replug : WindowOnRealLine
     void StartUpdate()
     {
         window->Live().SetPollInterval(ShortPollMs);
-        window->RunMenu(QStringLiteral("mnuAutoS"));
+        window->RunMenu(Command::mnuAutoS);
     }
     // Pulls the plug and waits until the loss has been told and the watch runs.
     bool Unplug()
@@ -75,8 +75,8 @@ void TestE2eReconnect::sameMeterResumesUpdate()
     QVERIFY2(r.Start(), qPrintable(r.sim.ErrorText()));
     const QString logPath = r.dir.filePath(QStringLiteral("readings.log"));
     r.dialogs.openPaths << logPath;
-    r.window->RunMenu(QStringLiteral("mnuFileALogO"));
-    r.window->RunMenu(QStringLiteral("mnuDRecStart"));
+    r.window->RunMenu(Command::mnuFileALogO);
+    r.window->RunMenu(Command::mnuDRecStart);
     QVERIFY(r.window->Recorder().RecorderOn());
     r.StartUpdate();
     QTRY_VERIFY_WITH_TIMEOUT(r.polls >= 2, WaitMs);
@@ -204,7 +204,7 @@ void TestE2eReconnect::anOpenDialogHoldsTheReconnect()
             openedUnderDialog = r.port->PortOpen();
             if (dialog) dialog->close();
         });
-        r.window->RunMenu(QStringLiteral("mnuHelpA"));
+        r.window->RunMenu(Command::mnuHelpA);
     });
     QTRY_VERIFY_WITH_TIMEOUT(dialogSeen, WaitMs);
     QVERIFY(!openedUnderDialog);

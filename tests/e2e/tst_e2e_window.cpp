@@ -40,7 +40,7 @@ struct WindowOnSimulator : WindowOnRealLine
     bool ReadingPanelShown() const { return !window->Ui().fraMD->isHidden(); }
     bool PortShownOpen() const
     {
-        return window->Ui().ConnectedShown() && window->Commands().Menu(QStringLiteral("mnuOpen"))->isChecked();
+        return window->Ui().ConnectedShown() && window->Action(Command::mnuOpen)->isChecked();
     }
     bool DistinctReadings() const
     {
@@ -84,9 +84,9 @@ void TestE2eWindow::startupUpdateAndExit()
     QVERIFY(w.window->Ui().fraStart->isHidden());
 
     w.window->Live().SetPollInterval(ShortPollMs);
-    w.window->RunMenu(QStringLiteral("mnuAutoS"));
+    w.window->RunMenu(Command::mnuAutoS);
     QCOMPARE(w.Panel(StatusPanel::Update), QStringLiteral("Update: Enabled"));
-    QVERIFY(w.window->Commands().Menu(QStringLiteral("mnuAutoS"))->isChecked());
+    QVERIFY(w.window->Action(Command::mnuAutoS)->isChecked());
     // The flow swings: two polls in a row may still show the same digits, a few more
     // will not.
     QTRY_VERIFY_WITH_TIMEOUT(w.polls.size() >= 2 && w.DistinctReadings(), PollsWaitMs);
@@ -96,7 +96,7 @@ void TestE2eWindow::startupUpdateAndExit()
         QVERIFY2(eightDigits.match(poll.total).hasMatch(), qPrintable(poll.total));
     }
 
-    w.window->RunMenu(QStringLiteral("mnuAutoS"));
+    w.window->RunMenu(Command::mnuAutoS);
     QCOMPARE(w.Panel(StatusPanel::Update), QStringLiteral("Update: Disabled"));
     QVERIFY(!w.window->State().UpdateActive);
 
@@ -113,7 +113,7 @@ void TestE2eWindow::simulatorKilledMidRun()
     QVERIFY2(w.Start(), qPrintable(w.sim.ErrorText()));
     QTRY_VERIFY_WITH_TIMEOUT(w.ReadingPanelShown(), StartupWaitMs);
     w.window->Live().SetPollInterval(ShortPollMs);
-    w.window->RunMenu(QStringLiteral("mnuAutoS"));
+    w.window->RunMenu(Command::mnuAutoS);
     QTRY_VERIFY_WITH_TIMEOUT(!w.polls.isEmpty(), PollsWaitMs);
 
     QVERIFY2(w.dialogs.messages.isEmpty(), qPrintable(w.dialogs.Texts().join(u'|')));
@@ -126,7 +126,7 @@ void TestE2eWindow::simulatorKilledMidRun()
     QTRY_VERIFY_WITH_TIMEOUT(!w.window->State().UpdateActive, PollsWaitMs);
     QVERIFY(!w.window->Live().PollTimer().isActive());
     QCOMPARE(w.Panel(StatusPanel::Update), QStringLiteral("Update: Disabled"));
-    QVERIFY(!w.window->Commands().Menu(QStringLiteral("mnuAutoS"))->isChecked());
+    QVERIFY(!w.window->Action(Command::mnuAutoS)->isChecked());
     QVERIFY(!w.window->Live().Panel().Live());
     QVERIFY(w.window->Ui().lblMDStale->isVisible());
     QTRY_COMPARE_WITH_TIMEOUT(w.window->Link().CurrentState(), LinkTransport::State::Closed, PollsWaitMs);

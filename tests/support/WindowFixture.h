@@ -40,8 +40,8 @@ struct WindowFixture
     }
 
     QString UnitSlotPath() const { return dir.filePath(QStringLiteral("setup.dat")); }
-    QAction *Menu(const char *name) { return window->Commands().Menu(QLatin1String(name)); }
-    QAction *Button(const char *key) { return window->Commands().Button(QLatin1String(key)); }
+    QAction *Menu(Command command) { return window->Action(command); }
+    QAction *Button(ToolButton button) { return window->Button(button); }
     QString Panel(StatusPanel key) { return window->Panels().Text(key); }
 
     QList<QByteArray> Commands() const

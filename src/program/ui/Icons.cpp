@@ -314,23 +314,22 @@ void DrawDial(QPainter &p)
 
 namespace Icons {
 
-QIcon ToolbarIcon(const QString &key)
+QIcon ToolbarIcon(ToolButton button)
 {
-    static const QHash<QString, Drawing> drawings = {
-        {QStringLiteral("OpenLogFile"), DrawOpenFolder},
-        {QStringLiteral("CloseLogFile"), DrawClosedFolder},
-        {QStringLiteral("ALogO"), [](QPainter &p) { DrawChartSheet(p); OpenBadge(p); }},
-        {QStringLiteral("ALogC"), [](QPainter &p) { DrawChartSheet(p); CloseBadge(p); }},
-        {QStringLiteral("StartAS"), DrawPlayPause},
-        {QStringLiteral("DialPhoneNumber"), DrawSync},
-        {QStringLiteral("HangUpPhone"), DrawKey},
-        {QStringLiteral("Properties"), DrawGear},
-        {QStringLiteral("TransmitTextFile"), DrawMonitor},
-        {QStringLiteral("RStart"), DrawRecord},
-        {QStringLiteral("RStop"), DrawStop},
-    };
-    const auto found = drawings.constFind(key);
-    return found == drawings.constEnd() ? QIcon() : IconFrom(*found);
+    switch (button) {
+    case ToolButton::OpenLogFile: return IconFrom(DrawOpenFolder);
+    case ToolButton::CloseLogFile: return IconFrom(DrawClosedFolder);
+    case ToolButton::ALogO: return IconFrom([](QPainter &p) { DrawChartSheet(p); OpenBadge(p); });
+    case ToolButton::ALogC: return IconFrom([](QPainter &p) { DrawChartSheet(p); CloseBadge(p); });
+    case ToolButton::StartAS: return IconFrom(DrawPlayPause);
+    case ToolButton::DialPhoneNumber: return IconFrom(DrawSync);
+    case ToolButton::HangUpPhone: return IconFrom(DrawKey);
+    case ToolButton::Properties: return IconFrom(DrawGear);
+    case ToolButton::TransmitTextFile: return IconFrom(DrawMonitor);
+    case ToolButton::RStart: return IconFrom(DrawRecord);
+    case ToolButton::RStop: return IconFrom(DrawStop);
+    }
+    return {};
 }
 
 QPixmap ConnectedImage(int size)

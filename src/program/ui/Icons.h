@@ -1,7 +1,9 @@
 #pragma once
 // The program's own pictures, drawn with QPainter: the toolbar image list (one icon
-// per toolbar button key), the two images of the port indicator and the program's
+// per toolbar button), the two images of the port indicator and the program's
 // emblem shown in the About box and as the window icon.
+
+#include "program/Commands.h"
 
 #include <QIcon>
 #include <QPixmap>
@@ -9,9 +11,8 @@
 
 namespace Icons {
 
-// The ImageList1 entry for a toolbar button key ("OpenLogFile", "RStart", ...);
-// a null icon for a key that has no image.
-QIcon ToolbarIcon(const QString &key);
+// The ImageList1 entry of a toolbar button.
+QIcon ToolbarIcon(ToolButton button);
 
 // The port indicator: a green joined plug (port open) and a red pulled plug (closed).
 QPixmap ConnectedImage(int size);

@@ -135,7 +135,7 @@ private slots:
         QApplication::setActiveWindow(&w);
         f.dialogs.messages.clear();
         Answering<frmEthernet>(entry, end);
-        w.RunMenu(QStringLiteral("mnuOptionsBackDoor"));
+        w.RunMenu(Command::mnuOptionsBackDoor);
         QCOMPARE(w.Ui().FraMemWrite->isVisible(), opens);
         QCOMPARE(w.MemWrite().Granted(), opens);
         QCOMPARE(f.dialogs.Texts(), refused ? QStringList{ServiceAccess::BackDoorRefusal()} : QStringList());
@@ -154,7 +154,7 @@ private slots:
         WindowFixture f;
         frmTerminal &w = f.Start();
         Answering<frmEthernet>(QStringLiteral("48315"), QStringLiteral("ok"));
-        w.RunButton(QStringLiteral("HangUpPhone"));
+        w.RunButton(ToolButton::HangUpPhone);
         QVERIFY(w.Ui().FraMemWrite->isVisible());
         bool hiddenWhileAsked = false;
         WhenModalShown<frmEthernet>([&](frmEthernet &dialog) {
@@ -162,7 +162,7 @@ private slots:
             QTest::mouseClick(dialog.cmdCancel, Qt::LeftButton);
         });
         f.dialogs.messages.clear();
-        w.RunMenu(QStringLiteral("mnuOptionsBackDoor"));
+        w.RunMenu(Command::mnuOptionsBackDoor);
         QVERIFY(hiddenWhileAsked);
         QVERIFY(w.Ui().FraMemWrite->isHidden());
         QVERIFY(f.dialogs.messages.isEmpty());
@@ -186,7 +186,7 @@ private slots:
         f.dialogs.messages.clear();
         f.dialogs.answers = {Answer::Yes};
         Answering<frmRescale>(entry, QStringLiteral("enter"));
-        w.RunMenu(QStringLiteral("mnuOptionRescale"));
+        w.RunMenu(Command::mnuOptionRescale);
         QCOMPARE(w.Ui().fraRescale->isVisible(), opens);
         QStringList expected{FullScaleRescale::Warning()};
         if (!opens) expected.append(ServiceAccess::RescaleRefusal());
@@ -206,16 +206,16 @@ private slots:
             frmTerminal &w = f.Start();
             const QString log = f.dir.filePath(QStringLiteral("session.tlg"));
             f.dialogs.openPaths = {log};
-            w.RunMenu(QStringLiteral("mnuOpenLog"));
+            w.RunMenu(Command::mnuOpenLog);
             QVERIFY(w.Session().LogOpen());
             for (const QString &code : codes.mid(0, 3)) {
                 Answering<frmEthernet>(code, QStringLiteral("enter"));
-                w.RunMenu(QStringLiteral("mnuOptionsBackDoor"));
+                w.RunMenu(Command::mnuOptionsBackDoor);
             }
             f.dialogs.answers = {Answer::Yes};
             Answering<frmRescale>(codes[3], QStringLiteral("ok"));
-            w.RunMenu(QStringLiteral("mnuOptionRescale"));
-            w.RunMenu(QStringLiteral("mnuCloseLog"));
+            w.RunMenu(Command::mnuOptionRescale);
+            w.RunMenu(Command::mnuCloseLog);
             w.mnuFileExit_Click();
             QVERIFY(w.Ended());
             const QByteArray files = AllFilesUnder(f.dir.path());

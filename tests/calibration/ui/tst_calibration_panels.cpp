@@ -37,7 +37,7 @@ frmTerminal &WithMemoryWrite(WindowFixture &f)
         QTest::keyClicks(dialog.txtPassword, QStringLiteral("48315"));
         QTest::keyClick(dialog.txtPassword, Qt::Key_Return);
     });
-    w.RunMenu(QStringLiteral("mnuOptionsBackDoor"));
+    w.RunMenu(Command::mnuOptionsBackDoor);
     f.port.ClearWrites();
     f.dialogs.messages.clear();
     return w;
@@ -52,7 +52,7 @@ frmTerminal &WithRescale(WindowFixture &f)
         QTest::keyClicks(dialog.txtPassword, QStringLiteral("123"));
         QTest::mouseClick(dialog.cmdSave, Qt::LeftButton);
     });
-    w.RunMenu(QStringLiteral("mnuOptionRescale"));
+    w.RunMenu(Command::mnuOptionRescale);
     f.port.ClearWrites();
     f.dialogs.messages.clear();
     return w;
@@ -65,20 +65,23 @@ void Paste(QLineEdit *box, const QString &text)
 }
 
 // The commands the rescale panel locks, by design name and toolbar key.
-const QStringList LockedMenus = {"mnuOpen", "mnuMSComm", "mnuProperties", "mnuDeviceSinhronize", "mnuOptionsBackDoor",
-                                 "mnuOptionsMemExport", "mnuOptionsMemImport", "mnuOptionsCalibrate", "mnuOptionsView",
-                                 "mnuOptionRescale", "mnuDProperties", "mnuOpenLog", "mnuCloseLog", "mnuFileALogO",
-                                 "mnuFileALogC", "mnuOALF"};
-const QStringList LockedButtons = {"DialPhoneNumber", "HangUpPhone", "Properties", "OpenLogFile", "CloseLogFile",
-                                   "ALogO", "ALogC"};
+using C = Command;
+using B = ToolButton;
+const QList<Command> LockedMenus = {C::mnuOpen, C::mnuMSComm, C::mnuProperties, C::mnuDeviceSinhronize,
+                                    C::mnuOptionsBackDoor, C::mnuOptionsMemExport, C::mnuOptionsMemImport,
+                                    C::mnuOptionsCalibrate, C::mnuOptionsView, C::mnuOptionRescale, C::mnuDProperties,
+                                    C::mnuOpenLog, C::mnuCloseLog, C::mnuFileALogO, C::mnuFileALogC, C::mnuOALF};
+const QList<ToolButton> LockedButtons = {B::DialPhoneNumber, B::HangUpPhone, B::Properties, B::OpenLogFile,
+                                         B::CloseLogFile, B::ALogO, B::ALogC};
 
+// The names and keys of those that are enabled.
 QStringList EnabledOf(WindowFixture &f)
 {
     QStringList enabled;
-    for (const QString &name : LockedMenus)
-        if (f.window->Commands().Menu(name)->isEnabled()) enabled << name;
-    for (const QString &key : LockedButtons)
-        if (f.window->Commands().Button(key)->isEnabled()) enabled << key;
+    for (Command menu : LockedMenus)
+        if (f.window->Action(menu)->isEnabled()) enabled << Commands::Of(menu).name;
+    for (ToolButton button : LockedButtons)
+        if (f.window->Button(button)->isEnabled()) enabled << Commands::Of(button).key;
     if (f.window->Ui().imgConnected->isEnabled()) enabled << "imgConnected";
     if (f.window->Ui().imgNotConnected->isEnabled()) enabled << "imgNotConnected";
     return enabled;
@@ -251,14 +254,14 @@ private slots:
         QCOMPARE(w.focusWidget(), Find(w, "txtMaxFlowNew"));
         QCOMPARE(Find(w, "txtMaxFlowNew")->maxLength(), 6);
 
-        w.RunMenu(QStringLiteral("mnuAutoS"));
+        w.RunMenu(Command::mnuAutoS);
         QVERIFY(w.State().UpdateActive);
         QCOMPARE(EnabledOf(f), QStringList());
-        w.RunMenu(QStringLiteral("mnuAutoS"));
+        w.RunMenu(Command::mnuAutoS);
         QVERIFY(!w.State().UpdateActive);
         QCOMPARE(EnabledOf(f), QStringList());
-        QVERIFY(w.Commands().Menu(QStringLiteral("mnuAutoS"))->isEnabled());
-        QVERIFY(w.Commands().Menu(QStringLiteral("mnuCommandsFlow"))->isEnabled());
+        QVERIFY(w.Action(Command::mnuAutoS)->isEnabled());
+        QVERIFY(w.Action(Command::mnuCommandsFlow)->isEnabled());
 
         // The communications log opens meanwhile: its commands stay locked.
         f.dialogs.openPaths << f.dir.filePath(QStringLiteral("during.tlg"));
@@ -307,7 +310,7 @@ private slots:
         QCOMPARE(f.Panel(StatusPanel::Status), QStringLiteral("Status: 04 0105 0000001E   30"));
         QVERIFY(w.Ui().fraRescale->isHidden());
         QVERIFY(Find<QLabel>(w, "lblMaxFlowOld")->text().isEmpty());
-        QVERIFY(w.Commands().Menu(QStringLiteral("mnuOptionRescale"))->isEnabled());
+        QVERIFY(w.Action(Command::mnuOptionRescale)->isEnabled());
     }
 
     // Calibrate: the panel opens with Update, commits write, stopping Update closes it.
@@ -317,11 +320,11 @@ private slots:
         frmTerminal &w = f.Start();
         QApplication::setActiveWindow(&w);
         f.dialogs.answers = {Answer::Yes};
-        w.RunMenu(QStringLiteral("mnuOptionsCalibrate"));
+        w.RunMenu(Command::mnuOptionsCalibrate);
         auto *box = Find<FilteredBox>(w, "txtScaleFactor");
         QVERIFY(w.Ui().fraCalibrate->isVisible());
         QVERIFY(w.State().UpdateActive);
-        QVERIFY(!w.Commands().Menu(QStringLiteral("mnuOptionsCalibrate"))->isEnabled());
+        QVERIFY(!w.Action(Command::mnuOptionsCalibrate)->isEnabled());
         QCOMPARE(box->text(), QStringLiteral("100000"));
         QCOMPARE(w.focusWidget(), box);
 
@@ -346,14 +349,14 @@ private slots:
         QCOMPARE(w.Confirmed().Text(Param::ScaleFactor), QStringLiteral("101000"));
         QVERIFY(w.Ui().fraCalibrate->isVisible());
 
-        w.RunMenu(QStringLiteral("mnuAutoS"));
+        w.RunMenu(Command::mnuAutoS);
         QTRY_VERIFY(!w.State().UpdateActive);
         QVERIFY(w.Ui().fraCalibrate->isHidden());
-        QVERIFY(w.Commands().Menu(QStringLiteral("mnuOptionsCalibrate"))->isEnabled());
+        QVERIFY(w.Action(Command::mnuOptionsCalibrate)->isEnabled());
 
         // Cancel closes the panel and stops Update.
         f.dialogs.answers = {Answer::Yes};
-        w.RunMenu(QStringLiteral("mnuOptionsCalibrate"));
+        w.RunMenu(Command::mnuOptionsCalibrate);
         QVERIFY(w.State().UpdateActive);
         QTest::mouseClick(Find<QPushButton>(w, "cmdCancel"), Qt::LeftButton);
         QTRY_VERIFY(!w.State().UpdateActive);
@@ -376,7 +379,7 @@ private slots:
         frmTerminal &w = f.Start();
         w.Live().SetPollInterval(20);
         f.dialogs.answers = {Answer::Yes};
-        w.RunMenu(QStringLiteral("mnuOptionsCalibrate"));
+        w.RunMenu(Command::mnuOptionsCalibrate);
         w.Live().SetPollInterval(20);
         QVERIFY(w.State().UpdateActive);
         auto *box = Find<FilteredBox>(w, "txtScaleFactor");
@@ -446,7 +449,7 @@ private slots:
             WithMemoryWrite(f);
         } else {
             f.dialogs.answers = {Answer::Yes};
-            w.RunMenu(QStringLiteral("mnuOptionsCalibrate"));
+            w.RunMenu(Command::mnuOptionsCalibrate);
         }
         auto *frame = Find<QGroupBox>(w, qPrintable(panel));
         QTRY_VERIFY(frame->isVisible());

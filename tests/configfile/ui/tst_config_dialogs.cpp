@@ -74,7 +74,7 @@ struct ConfigWindow : WindowFixture
             dialog.cmdUpload->click();
             if (!QTest::qWaitFor([&dialog] { return !dialog.isVisible(); }, 20000)) qWarning("the upload did not end");
         });
-        window->RunMenu(QStringLiteral("mnuOptionsMemImport"));
+        window->RunMenu(Command::mnuOptionsMemImport);
     }
 
     SyncedMeter source{OtherSettings};
@@ -132,7 +132,7 @@ void TestConfigDialogs::exportSynchronisesShowsAndSaves()
         QCOMPARE(afterKeys, QString(dialog.Export().TableText()).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
         dialog.cmdSave->click();
     });
-    f.window->RunMenu(QStringLiteral("mnuOptionsMemExport"));
+    f.window->RunMenu(Command::mnuOptionsMemExport);
 
     QCOMPARE(caption, QStringLiteral("Export  EEPROM to File"));
     QCOMPARE(frame, QStringLiteral("Table Values"));
@@ -165,7 +165,7 @@ void TestConfigDialogs::exportSaveFailureKeepsTheDialog()
         openAfterCancel = dialog.isVisible();
         dialog.cmdCancel->click();
     });
-    f.window->RunMenu(QStringLiteral("mnuOptionsMemExport"));
+    f.window->RunMenu(Command::mnuOptionsMemExport);
     QVERIFY(openAfterFailure);
     QVERIFY(openAfterCancel);
     QCOMPARE(f.dialogs.messages.size(), 2);
@@ -189,7 +189,7 @@ void TestConfigDialogs::choosersStartWhereTheKindWasLastChosen()
         dialog.cmdSave->click();
         statusAfterSave = f.Panel(StatusPanel::Status);
     });
-    f.window->RunMenu(QStringLiteral("mnuOptionsMemExport"));
+    f.window->RunMenu(Command::mnuOptionsMemExport);
     QCOMPARE(statusAfterSave, QStringLiteral("Status: Saved ") + path);
     QCOMPARE(f.dialogs.fileRequests.first().proposedPath,
              QDir(FileSave::ProposedFolder()).filePath(QStringLiteral("kvn000001.epr")));
@@ -200,10 +200,10 @@ void TestConfigDialogs::choosersStartWhereTheKindWasLastChosen()
         dialog.cmdOpen->click(); // cancelled
         dialog.cmdCancel->click();
     });
-    f.window->RunMenu(QStringLiteral("mnuOptionsMemImport"));
+    f.window->RunMenu(Command::mnuOptionsMemImport);
     QCOMPARE(f.dialogs.fileRequests.last().proposedPath, f.dir.filePath(QStringLiteral("site 4/*.epr")));
 
-    f.window->RunMenu(QStringLiteral("mnuFileALogO")); // cancelled
+    f.window->RunMenu(Command::mnuFileALogO); // cancelled
     QCOMPARE(f.dialogs.fileRequests.last().proposedPath,
              QDir(FileSave::ProposedFolder()).filePath(QStringLiteral("My_ALog1.log")));
 }
@@ -212,8 +212,8 @@ void TestConfigDialogs::answeringNoDoesNothing()
 {
     ConfigWindow f;
     f.dialogs.answers = {OperatorDialogs::Answer::No, OperatorDialogs::Answer::No};
-    f.window->RunMenu(QStringLiteral("mnuOptionsMemExport"));
-    f.window->RunMenu(QStringLiteral("mnuOptionsMemImport"));
+    f.window->RunMenu(Command::mnuOptionsMemExport);
+    f.window->RunMenu(Command::mnuOptionsMemImport);
     QCOMPARE(f.dialogs.Texts(), (QStringList{ExportQuestion, ImportQuestion}));
     QCOMPARE(f.dialogs.messages[1].buttons, OperatorDialogs::Buttons::YesNo);
     QCOMPARE(f.dialogs.messages[1].defaultAnswer, OperatorDialogs::Answer::No);
@@ -362,7 +362,7 @@ void TestConfigDialogs::importAskedDuringARoutineOpensAfterIt()
     });
     f.window->Talk().Run(Conversation::Origin::Operator, [&] {
         syncRunning = true;
-        QTimer::singleShot(0, f.window.get(), [&] { f.window->RunMenu(QStringLiteral("mnuOptionsMemImport")); });
+        QTimer::singleShot(0, f.window.get(), [&] { f.window->RunMenu(Command::mnuOptionsMemImport); });
         f.window->Sync().SynchronizeDevice();
         syncRunning = false;
     });
@@ -398,7 +398,7 @@ void TestConfigDialogs::compareWritesTheDifferencesFromTheMenu()
         after = marked(dialog);
         writeAfter = dialog.cmdWrite->isEnabled();
     });
-    f.window->RunMenu(QStringLiteral("mnuOptionsCompare"));
+    f.window->RunMenu(Command::mnuOptionsCompare);
     QVERIFY(QTest::qWaitFor([&] { return !before.isEmpty() && !QApplication::activeModalWidget(); }, 20000));
 
     QVERIFY(caption.endsWith(f.tableFile.right(40)));
@@ -453,7 +453,7 @@ void TestConfigDialogs::compareClosedDuringTheWrites()
         if (window) dialog.reject();
         QVERIFY(QTest::qWaitFor([&dialog] { return !dialog.isVisible(); }, 20000));
     });
-    f.window->RunMenu(QStringLiteral("mnuOptionsCompare"));
+    f.window->RunMenu(Command::mnuOptionsCompare);
     QVERIFY(QTest::qWaitFor([&] { return writesAtClose >= 0 && !QApplication::activeModalWidget(); }, 20000));
     QCOMPARE(writesAtClose, 2);
     QVERIFY(QTest::qWaitFor([&] { return !f.window->Talk().Busy(); }, 10000));

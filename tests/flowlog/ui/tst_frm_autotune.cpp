@@ -370,7 +370,7 @@ private slots:
             caption = viewer.windowTitle();
             viewer.cmdExit->click();
         });
-        w.RunMenu(QStringLiteral("mnuOptionsView"));
+        w.RunMenu(Command::mnuOptionsView);
         QCOMPARE(caption, QStringLiteral("View Flow Chart"));
     }
 };

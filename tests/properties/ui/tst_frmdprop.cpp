@@ -444,7 +444,7 @@ void TestFrmDProp::deviceMenuOpensTheDialog()
         QTest::keyClick(interval, Qt::Key_Return);
         QTest::mouseClick(dialog.cmdOK, Qt::LeftButton);
     });
-    window.RunMenu(QStringLiteral("mnuDProperties"));
+    window.RunMenu(Command::mnuDProperties);
 
     // The synchronisation ran before the opening, and the opening sent nothing.
     QVERIFY(!atOpening.isEmpty());
@@ -460,7 +460,7 @@ void TestFrmDProp::deviceMenuOpensTheDialog()
         QCOMPARE(dialog.CurrentPage(), 1);
         QTest::mouseClick(dialog.cmdCancel, Qt::LeftButton);
     });
-    window.RunMenu(QStringLiteral("mnuDProperties"));
+    window.RunMenu(Command::mnuDProperties);
     QVERIFY(!window.Live().StatusRefreshTimer().isActive());
     QVERIFY2(w.dialogs.messages.isEmpty(), qPrintable(w.dialogs.Texts().join(u'|')));
 }
@@ -482,7 +482,7 @@ void TestFrmDProp::setToZeroReadsTheMetersDisplay()
         caption = dialog.lblTotalEU->text();
         QTest::mouseClick(dialog.cmdCancel, Qt::LeftButton);
     });
-    window.RunMenu(QStringLiteral("mnuDProperties"));
+    window.RunMenu(Command::mnuDProperties);
     QCOMPARE(before, QStringLiteral(" M  LTR"));
     QCOMPARE(after, QStringLiteral("00000000"));
     QCOMPARE(caption, QStringLiteral("LTR"));
@@ -546,7 +546,7 @@ void TestFrmDProp::anEditAfterAnUnplugTriesThePort()
         shownAfter = timeOut->text();
         QTest::mouseClick(dialog.cmdCancel, Qt::LeftButton);
     });
-    window.RunMenu(QStringLiteral("mnuDProperties"));
+    window.RunMenu(Command::mnuDProperties);
     QCOMPARE(w.port.OpenAttempts(), attemptsBefore + 1);
     QVERIFY2(w.dialogs.Texts().contains(missing), qPrintable(w.dialogs.Texts().join(u'|')));
     QCOMPARE(shownAfter, QStringLiteral("5"));

@@ -426,7 +426,7 @@ void TestReportPdf::fromTheWindowsMenu()
     QVERIFY(QTest::qWaitFor([&] { return !window.Talk().Busy(); }, 5000));
     QCOMPARE(written, QStringLiteral("00000BB8"));
     // One reading by the Flow command: read at a time, not live.
-    window.RunMenu(QStringLiteral("mnuCommandsFlow"));
+    window.RunMenu(Command::mnuCommandsFlow);
     QVERIFY(QTest::qWaitFor([&] { return !window.Talk().Busy() && window.Live().Panel().readAt.isValid(); }, 5000));
     const QString path = dir_.filePath(QStringLiteral("window.pdf"));
     w.dialogs.savePaths = {path};
@@ -442,7 +442,7 @@ void TestReportPdf::fromTheWindowsMenu()
         dialog.txtRemarks->setPlainText(QStringLiteral("Check the flange."));
         dialog.cmdSave->click();
     });
-    window.RunMenu(QStringLiteral("mnuFileReport"));
+    window.RunMenu(Command::mnuFileReport);
     QVERIFY(offeredEmpty);
     QCOMPARE(w.dialogs.Texts().last(), QStringLiteral("Commissioning Report has been Saved. Click OK."));
     QVERIFY(w.dialogs.fileRequests.last().proposedPath.endsWith(
@@ -471,7 +471,7 @@ void TestReportPdf::fromTheWindowsMenu()
                 + dialog.txtTechnician->text() + u'|' + dialog.txtRemarks->toPlainText();
         dialog.cmdCancel->click();
     });
-    window.RunMenu(QStringLiteral("mnuFileReport"));
+    window.RunMenu(Command::mnuFileReport);
     QCOMPARE(offered, QStringLiteral("Nordhaven Water Board|Elm Road|FT-4711|Rosa Quist|"));
     QCOMPARE(w.dialogs.fileRequests.size(), requests);
 
@@ -485,13 +485,13 @@ void TestReportPdf::fromTheWindowsMenu()
         samples = dialog.Download().SampleCount();
         dialog.cmdCancel->click();
     });
-    window.RunMenu(QStringLiteral("mnuOALF"));
+    window.RunMenu(Command::mnuOALF);
     WhenModalShown<frmAutoTune>([](frmAutoTune &viewer) { viewer.cmdExit->click(); });
-    window.RunMenu(QStringLiteral("mnuOptionsView"));
+    window.RunMenu(Command::mnuOptionsView);
     const QString charted = dir_.filePath(QStringLiteral("charted.pdf"));
     w.dialogs.savePaths = {charted};
     WhenModalShown<JobDialog>([](JobDialog &dialog) { dialog.cmdSave->click(); });
-    window.RunMenu(QStringLiteral("mnuFileReport"));
+    window.RunMenu(Command::mnuFileReport);
     QVERIFY(samples > 0);
     const QString text = PageTexts(charted).join(u'\n').simplified();
     QVERIFY(text.contains(QStringLiteral("Flow rate [Hz]")));
