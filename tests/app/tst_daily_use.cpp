@@ -7,6 +7,7 @@
 #include "flowlog/ui/frmAutoTune.h"
 #include "flowlog/ui/frmMemLog.h"
 #include "monitor/ReadingLiveness.h"
+#include "monitor/ui/UpdateCommands.h"
 
 #include <QClipboard>
 #include <QFile>
@@ -127,7 +128,7 @@ private slots:
         QVERIFY(note->text().contains(QStringLiteral("Ctrl+U")));
         const QString dim = w.Ui().lblMDRe->styleSheet();
 
-        w.Live().PollTimer().setInterval(20);
+        w.Live().SetPollInterval(20);
         w.RunMenu(Command::mnuAutoS);
         QTRY_VERIFY(w.Liveness().Live());
         QVERIFY(note->isHidden());
@@ -154,7 +155,7 @@ private slots:
     {
         WindowFixture f;
         frmTerminal &w = f.Start();
-        w.Live().PollTimer().setInterval(20);
+        w.Live().SetPollInterval(20);
         w.RunMenu(Command::mnuAutoS);
         QTRY_VERIFY(w.Liveness().Live());
         w.RunMenu(Command::mnuAutoS);
@@ -304,7 +305,7 @@ private slots:
         QVERIFY(f.Menu(Command::mnuCaptureC)->isEnabled());
         QVERIFY(!f.Menu(Command::mnuCaptureO)->isEnabled());
         w.RunMenu(Command::mnuOpenLog);
-        w.Live().PollTimer().setInterval(20);
+        w.Live().SetPollInterval(20);
         w.RunMenu(Command::mnuAutoS);
         QTRY_VERIFY(w.Liveness().Live());
         w.RunMenu(Command::mnuAutoS);
@@ -346,23 +347,23 @@ private slots:
         }
         QVERIFY(!w.Ui().imgConnected->toolTip().isEmpty());
         QVERIFY(!w.Ui().imgNotConnected->toolTip().isEmpty());
-        QVERIFY(f.Menu(Command::mnuDeviceSinhronize)->toolTip() != CommandSet::OffDuringUpdateTip());
+        QVERIFY(f.Menu(Command::mnuDeviceSinhronize)->toolTip() != UpdateCommands::OffDuringUpdateTip());
         QVERIFY(f.Menu(Command::mnuOptions)->menu()->toolTipsVisible());
 
-        w.Live().PollTimer().setInterval(20);
+        w.Live().SetPollInterval(20);
         w.RunMenu(Command::mnuAutoS);
         QTRY_VERIFY(w.State().UpdateActive);
         for (const Commands::MenuLine &line : Commands::MenuBar()) {
             if (line.separator || line.duringUpdate == DuringUpdate::Stays) continue;
             QAction *entry = w.Commands().Menu(line.id);
             QVERIFY2(!entry->isEnabled(), qPrintable(line.name));
-            QCOMPARE(entry->toolTip(), CommandSet::OffDuringUpdateTip());
+            QCOMPARE(entry->toolTip(), UpdateCommands::OffDuringUpdateTip());
         }
-        QVERIFY(f.Button(ToolButton::DialPhoneNumber)->toolTip().contains(CommandSet::OffDuringUpdateTip()));
-        QVERIFY(f.Menu(Command::mnuAutoS)->toolTip() != CommandSet::OffDuringUpdateTip());
+        QVERIFY(f.Button(ToolButton::DialPhoneNumber)->toolTip().contains(UpdateCommands::OffDuringUpdateTip()));
+        QVERIFY(f.Menu(Command::mnuAutoS)->toolTip() != UpdateCommands::OffDuringUpdateTip());
         w.RunMenu(Command::mnuAutoS);
         QTRY_VERIFY(!w.State().UpdateActive);
-        QVERIFY(f.Menu(Command::mnuDeviceSinhronize)->toolTip() != CommandSet::OffDuringUpdateTip());
+        QVERIFY(f.Menu(Command::mnuDeviceSinhronize)->toolTip() != UpdateCommands::OffDuringUpdateTip());
         QCOMPARE(f.Button(ToolButton::DialPhoneNumber)->toolTip(), QStringLiteral("Synchronize with Device"));
     }
 };
