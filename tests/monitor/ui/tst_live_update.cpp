@@ -181,7 +181,10 @@ private slots:
         LiveFixture f;
         f.Start();
         QWidget *indicator = f.shell.findChild<QWidget *>(QStringLiteral("Frame1"));
+        QList<bool> heard; // by the features that follow Update
+        f.shell.OnUpdateSwitched(&f.shell, [&heard](bool active) { heard.append(active); });
         f.shell.RunMenu(Command::mnuAutoS);
+        QCOMPARE(heard, QList<bool>{true});
         QVERIFY(f.state.UpdateActive);
         QCOMPARE(f.Panel(StatusPanel::Update), QStringLiteral("Update: Enabled"));
         QVERIFY(f.Menu(Command::mnuAutoS)->isChecked());
@@ -217,6 +220,7 @@ private slots:
         QVERIFY(f.shell.Button(ToolButton::CloseLogFile)->isEnabled());
         QVERIFY(!f.shell.Button(ToolButton::ALogC)->isEnabled());
         QVERIFY(indicator->isEnabled());
+        QCOMPARE(heard, (QList<bool>{true, false}));
     }
 
     void stoppingWhileAPollWaitsLetsItFinishAndEndsThePolling()
