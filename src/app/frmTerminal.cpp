@@ -4,8 +4,6 @@
 #include "app/CommandSet.h"
 #include "app/DesktopManners.h"
 #include "app/EnterPressesButtons.h"
-#include "app/frmAbout.h"
-#include "app/frmProperties.h"
 #include "app/frmTerminalUi.h"
 #include "calibration/ui/CalibrationInstall.h"
 #include "configfile/ui/ConfigFileInstall.h"
@@ -13,11 +11,14 @@
 #include "link/SerialComponent.h"
 #include "monitor/IntervalLists.h"
 #include "monitor/WindowCaption.h"
+#include "monitor/ui/LinkInstall.h"
+#include "monitor/ui/LogCommands.h"
 #include "monitor/ui/MonitorInstall.h"
-#include "monitor/ui/TerminalCommandBar.h"
-#include "monitor/ui/TerminalPane.h"
+#include "monitor/ui/RecorderInstall.h"
 #include "monitor/ui/TrendPane.h"
 #include "program/SettingsStore.h"
+#include "program/ui/AboutInstall.h"
+#include "program/ui/PortDialogInstall.h"
 #include "properties/ui/PropertiesInstall.h"
 #include "report/ui/ReportInstall.h"
 
@@ -35,17 +36,12 @@
 
 frmTerminal::frmTerminal(SerialComponent &port, OperatorDialogs &dialogs, SettingsStore &store, QWidget *parent)
     : QMainWindow(parent), store_(store), port_(port), meter_(port_, dialogs, state_),
-      live_(state_, meter_.Link(), meter_.Talk(), meter_.Memory(), meter_.Sync(), meter_.Dialogs()), clock_(panels_),
-      recorder_(state_, meter_.Dialogs()),
-      session_(state_, meter_.Link(), meter_.Talk(), meter_.Dialogs()),
-      properties_(state_, port_, meter_.Link(), store_, meter_.Dialogs(),
-                  {IntervalLists::UpdateRateList(), IntervalLists::LogIntervalList()}),
+      live_(state_, meter_.Link(), meter_.Talk(), meter_.Memory(), meter_.Sync(), meter_.Dialogs()),
       shutdown_(state_, store_, port_, meter_.Link(), meter_.Dialogs(), [this] {
-          if (session_.LogOpen()) session_.CloseLogFile();
-          if (recorder_.DataLogOpen()) recorder_.CloseDataLogFile();
+          if (terminal_->session->LogOpen()) terminal_->session->CloseLogFile();
+          if (recorder_->DataLogOpen()) recorder_->CloseDataLogFile();
       }),
-      connection_(meter_.Link(), port_), reconnect_(state_, port_, meter_.Link(), meter_.Talk(), meter_.Sync(), live_, store_),
-      startup_(state_, store_, port_, meter_.Link(), meter_.Talk(), live_, recorder_, panels_, meter_.Dialogs())
+      connection_(meter_.Link(), port_), reconnect_(state_, port_, meter_.Link(), meter_.Talk(), meter_.Sync(), live_, store_)
 {
     setWindowTitle(WindowCaption::Plain());
     // File choosers start where that kind of file was last chosen; a save is named.
@@ -55,14 +51,17 @@ frmTerminal::frmTerminal(SerialComponent &port, OperatorDialogs &dialogs, Settin
     commands_ = std::make_unique<CommandSet>(this);
     new EnterPressesButtons(this); // in the window and in every dialog it opens
     ui_ = std::make_unique<frmTerminalUi>(this, &panels_);
-    terminal_ = std::make_unique<TerminalPane>(ui_->txtTerm);
-    wireLink();
+    terminal_ = TerminalInstall::Install(*this, meter_, state_, store_);
+    clock_ = LinkInstall::Install(*this, meter_, state_);
+    connect(&live_, &LiveUpdate::PanelText, &panels_, &StatusPanels::SetText);
     wireLiveUpdate();
     wireCommands();
-    wireLogsAndTerminal();
+    installLogs();
     installFeatures();
     wireComfort();
     wireLiveness();
+    startup_ = std::make_unique<WindowLoad>(state_, store_, port_, meter_.Link(), meter_.Talk(), live_, *recorder_,
+                                            panels_, meter_.Dialogs(), this);
     load();
     // The size and place of the last run, over the load's layout: here, since a pane
     // docked meanwhile may already have shown the window once.
@@ -84,57 +83,22 @@ TerminalOptionsView &frmTerminal::TerminalOptions() { return *comforts_->termina
 
 void frmTerminal::load()
 {
-    // The whole load, in its order: the window's widgets here, the settings and the
-    // start-up connection in WindowLoad (which holds no widget), then the last button.
-    // The service panels are hidden, the start-up frame shown, the terminal pane
-    // emptied (the link starts on a clean line by itself).
-    ui_->FraMemWrite->hide();
-    ui_->fraStart->show();
-    ui_->fraRescale->hide();
-    terminal_->Clear();
-    // The port is shown closed; the window takes its sizes from the screen.
-    ui_->ShowConnected(false);
-    ui_->ApplyLoadLayout(screen());
-    // The file commands as no log is open yet (their states follow the logs from here on).
-    setEnabled(Command::mnuOpenLog, true);
-    setEnabled(Command::mnuFileALogO, true);
-    setEnabled(Command::mnuOALF, true);
-    setEnabled(Command::mnuCloseLog, false);
-    setEnabled(Command::mnuFileALogC, false);
-    // The terminal is not shown yet: nothing to close.
-    setEnabled(Command::mnuStop, false);
-
-    connect(&startup_, &WindowLoad::MonitorShown, this, [this](bool visible) {
-        commands_->Menu(Command::mnuMonitor)->setChecked(visible);
-        ui_->fraSendR->setVisible(visible);
-    });
-    // Device, access code, port settings, intervals, interface, monitor flag, panels,
-    // and the start-up timer that hands over to the start-up connection.
-    startup_.Load();
-    // The toolbar's hang-up button is there from the start.
-    commands_->Button(ToolButton::HangUpPhone)->setEnabled(true);
-}
-
-void frmTerminal::wireLink()
-{
-    connect(&meter_.Link(), &LinkTransport::PanelText, &panels_, &StatusPanels::SetText);
-    connect(&meter_.Sync(), &DeviceSync::PanelText, &panels_, &StatusPanels::SetText);
-    connect(&meter_.Sync(), &DeviceSync::StandingText, &panels_, &StatusPanels::SetStanding);
-    connect(&live_, &LiveUpdate::PanelText, &panels_, &StatusPanels::SetText);
-    connect(&meter_.Link(), &LinkTransport::PortSwitched, this, &frmTerminal::showPortState);
-    connect(&meter_.Link(), &LinkTransport::TransmittedTextChanged, ui_->lblTr, &QLabel::setText);
-    connect(&meter_.Link(), &LinkTransport::ReceivedTextChanged, ui_->txtRs, &QLineEdit::setText);
-    connect(ui_.get(), &frmTerminalUi::IndicatorClicked, &meter_.Link(), &LinkTransport::mnuOpen_Click);
-}
-
-void frmTerminal::showPortState(bool open)
-{
-    commands_->Menu(Command::mnuOpen)->setChecked(open);
-    commands_->Button(ToolButton::TransmitTextFile)->setEnabled(open);
-    commands_->Button(ToolButton::DialPhoneNumber)->setEnabled(true);
-    ui_->ShowConnected(open);
-    if (open) clock_.StartConnectClock();
-    else clock_.StopConnectClock();
+    // The load's steps on the window's widgets; WindowLoad takes them in its order.
+    WindowLoad::Window window;
+    window.resetFrames = [this] {
+        ui_->FraMemWrite->hide();
+        ui_->fraStart->show();
+        ui_->fraRescale->hide();
+        terminal_->pane->Clear();
+    };
+    window.layOut = [this] {
+        ui_->ShowConnected(false);
+        ui_->ApplyLoadLayout(screen());
+    };
+    window.enableMenu = [this](Command command, bool enabled) { setEnabled(command, enabled); };
+    window.enableButton = [this](ToolButton button, bool enabled) { commands_->Button(button)->setEnabled(enabled); };
+    window.showMonitor = [this](bool visible) { LinkInstall::ShowMonitor(*this, visible); };
+    startup_->Load(window);
 }
 
 void frmTerminal::wireLiveUpdate()
@@ -180,56 +144,14 @@ void frmTerminal::setEnabled(Command command, bool enabled)
     commands_->Menu(command)->setEnabled(enabled);
 }
 
-void frmTerminal::wireLogsAndTerminal()
+void frmTerminal::installLogs()
 {
-    // Data log and recorder: each poll may hand it a line.
-    On(Command::mnuFileALogO, [this] { recorder_.OpenDataLogFile(); });
-    On(Command::mnuFileALogC, [this] { recorder_.CloseDataLogFile(); });
-    On(Command::mnuDRecStart, [this] { recorder_.RecorderStart(); });
-    On(Command::mnuDRecStop, [this] { recorder_.RecorderStop(); });
-    connect(&live_, &LiveUpdate::PollFinished, &recorder_, &DataLogRecorder::PollFinished);
-    connect(&live_, &LiveUpdate::UpdateSwitched, &recorder_, &DataLogRecorder::UpdateSwitched);
-    connect(&recorder_, &DataLogRecorder::StateChanged, this, &frmTerminal::showFileCommands);
-    connect(&recorder_, &DataLogRecorder::CaptionChanged, this, &QWidget::setWindowTitle);
-
-    // Terminal pane and communications log: the line's traffic while Update is off.
-    On(Command::mnuOpenLog, [this] { session_.OpenLogFile(); });
-    On(Command::mnuCloseLog, [this] { session_.CloseLogFile(); });
-    On(Command::mnuStart, [this] { session_.TerminalOpen(); });
-    OnRoutine(Command::mnuStop, [this] { session_.TerminalClose(); });
-    connect(&session_, &TerminalSession::Show, terminal_.get(), &TerminalPane::Show);
-    terminal_->SetKeyHandler([this](char key) { return session_.KeyTyped(key); });
-    // The command line below the pane, shown with it; Tab goes from the pane to it.
-    commandLine_ = std::make_unique<TerminalCommandLine>(&store_);
-    auto *commandBar = new TerminalCommandBar(*commandLine_, [this](const QByteArray &line) { return session_.SendLine(line); },
-                                              ui_->client);
-    commandBar->hide();
-    ui_->AddAboveStatusBars(commandBar);
-    QWidget::setTabOrder(ui_->txtTerm, commandBar->txtCommand);
-    connect(&session_, &TerminalSession::ViewChanged, this, [this, commandBar](bool terminal) {
-        setEnabled(Command::mnuStart, !terminal);
-        setEnabled(Command::mnuStop, terminal);
-        ui_->fraMulti->setVisible(!terminal);
-        ui_->txtTerm->setVisible(terminal);
-        commandBar->setVisible(terminal);
-        if (terminal) ui_->txtTerm->setFocus();
-    });
-    connect(&session_, &TerminalSession::MonitorFrameShown, ui_->fraSendR, &QWidget::setVisible);
-    connect(&session_, &TerminalSession::PortClosed, this, [this] {
-        commands_->Button(ToolButton::HangUpPhone)->setEnabled(false);
-        commands_->Button(ToolButton::TransmitTextFile)->setEnabled(true);
-    });
-    connect(&session_, &TerminalSession::LogStateChanged, this, &frmTerminal::showFileCommands);
-    connect(&session_, &TerminalSession::CaptionChanged, this, &QWidget::setWindowTitle);
-
-    // Port and interface settings.
-    OnRoutine(Command::mnuProperties, [this] {
-        frmProperties dialog(properties_, this);
-        dialog.exec();
-    });
-    connect(&properties_, &PortProperties::PanelText, &panels_, &StatusPanels::SetText);
-    connect(&properties_, &PortProperties::UpdateRateChosen, &live_, &LiveUpdate::SetPollInterval);
-    connect(&properties_, &PortProperties::LogIntervalChosen, &recorder_, &DataLogRecorder::SetInterval);
+    properties_ = PortDialogInstall::Install(*this, meter_, state_, port_, store_,
+                                             {IntervalLists::UpdateRateList(), IntervalLists::LogIntervalList()});
+    connect(properties_.get(), &PortProperties::UpdateRateChosen, &live_, &LiveUpdate::SetPollInterval);
+    recorder_ = RecorderInstall::Install(*this, meter_, state_, live_, *properties_);
+    LogCommands::Install(*this, state_, *terminal_->session, *recorder_);
+    AboutInstall::Install(*this);
 }
 
 void frmTerminal::installFeatures()
@@ -278,12 +200,7 @@ void frmTerminal::chainTabAfterMonitor(QWidget *first, QWidget *last)
 
 CommandStates::OpenLogs frmTerminal::openLogs() const
 {
-    return {session_.LogOpen(), recorder_.DataLogOpen()};
-}
-
-void frmTerminal::showFileCommands()
-{
-    showCommandStates(CommandStates::ForFiles(state_.UpdateActive, openLogs(), recorder_.RecorderOn()));
+    return LogCommands::OpenLogs(*terminal_->session, *recorder_);
 }
 
 void frmTerminal::On(Command command, std::function<void()> routine)
@@ -302,10 +219,7 @@ void frmTerminal::wireCommands()
     OnRoutine(Command::mnuFileExit, [this] { mnuFileExit_Click(); });
     OnRoutine(Command::mnuCommandsFlow, [this] { live_.FlowCommand(); });
     OnRoutine(Command::mnuAutoS, [this] { live_.StartStopUpdate(); });
-    On(Command::mnuOpen, [this] { meter_.Link().mnuOpen_Click(); });
-    On(Command::mnuMonitor, [this] { toggleMonitor(); });
     OnRoutine(Command::mnuDeviceSinhronize, [this] { meter_.Sync().SynchronizeDevice(); });
-    On(Command::mnuHelpA, [this] { showAbout(); });
     connect(commands_.get(), &CommandSet::ButtonClicked, this, &frmTerminal::RunButton);
 }
 
@@ -346,7 +260,7 @@ void frmTerminal::showLiveness()
 
 void frmTerminal::wireComfort()
 {
-    comforts_ = MonitorInstall::Install(*this, meter_, {state_, live_, session_, connection_, reconnect_},
+    comforts_ = MonitorInstall::Install(*this, meter_, {live_, *terminal_->session, connection_, reconnect_},
                                         [this](QWidget *first, QWidget *last) { chainTabAfterMonitor(first, last); });
     manners_ = new DesktopManners(*this, store_, meter_.Dialogs(), [this] { return running(); },
                                   [this] { RunMenu(Command::mnuFileExit); });
@@ -359,7 +273,7 @@ void frmTerminal::wireLiveness()
             [this](const PollRecord &poll) { liveness_.PollEnded(poll.status == PollRecord::Status::Ok); });
     connect(&live_, &LiveUpdate::UpdateSwitched, &liveness_, &ReadingLiveness::UpdateSwitched);
     connect(&meter_.Link(), &LinkTransport::PortSwitched, &liveness_, &ReadingLiveness::PortSwitched);
-    connect(&session_, &TerminalSession::ViewChanged, &liveness_, &ReadingLiveness::TerminalShown);
+    connect(terminal_->session.get(), &TerminalSession::ViewChanged, &liveness_, &ReadingLiveness::TerminalShown);
     show();
 }
 
@@ -367,8 +281,8 @@ QStringList frmTerminal::running()
 {
     QStringList running;
     if (comforts_->csvLog->Recording()) running << QStringLiteral("the CSV reading log");
-    if (recorder_.RecorderOn()) running << QStringLiteral("the recorder");
-    if (session_.LogOpen()) running << QStringLiteral("the communications log");
+    if (recorder_->RecorderOn()) running << QStringLiteral("the recorder");
+    if (terminal_->session->LogOpen()) running << QStringLiteral("the communications log");
     if (meter_.Talk().Busy()) running << QStringLiteral("a job with the meter");
     return running;
 }
@@ -428,6 +342,31 @@ QStatusBar *frmTerminal::StatusBar()
     return ui_->sbrStatus1;
 }
 
+QWidget *frmTerminal::MonitorFrame()
+{
+    return ui_->fraSendR;
+}
+
+QLabel *frmTerminal::MonitorSent()
+{
+    return ui_->lblTr;
+}
+
+QLineEdit *frmTerminal::MonitorReceived()
+{
+    return ui_->txtRs;
+}
+
+void frmTerminal::ShowPortOpen(bool open)
+{
+    ui_->ShowConnected(open);
+}
+
+void frmTerminal::OnIndicatorClicked(std::function<void()> handler)
+{
+    connect(ui_.get(), &frmTerminalUi::IndicatorClicked, this, std::move(handler));
+}
+
 void frmTerminal::OnUpdateSwitched(QObject *context, std::function<void(bool active)> handler)
 {
     connect(&live_, &LiveUpdate::UpdateSwitched, context, std::move(handler));
@@ -441,19 +380,6 @@ void frmTerminal::RunMenu(Command command)
 void frmTerminal::RunButton(ToolButton button)
 {
     RunMenu(Commands::Of(button).command);
-}
-
-void frmTerminal::toggleMonitor()
-{
-    state_.ComMonitorSetting = state_.MonitorVisible() ? 0 : 1;
-    commands_->Menu(Command::mnuMonitor)->setChecked(state_.MonitorVisible());
-    ui_->fraSendR->setVisible(state_.MonitorVisible());
-}
-
-void frmTerminal::showAbout()
-{
-    frmAbout about(this);
-    about.exec();
 }
 
 void frmTerminal::mnuFileExit_Click()

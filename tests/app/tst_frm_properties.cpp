@@ -5,7 +5,7 @@
 #include "LinkFixture.h"
 #include "program/PortProperties.h"
 #include "program/SettingsStore.h"
-#include "app/frmProperties.h"
+#include "program/ui/frmProperties.h"
 #include "link/PortBindings.h"
 #include "monitor/IntervalLists.h"
 

@@ -2,7 +2,8 @@
 // A bare shell for building one feature on its own: a plain main window with an
 // action per menu entry and toolbar button (their start states from the command
 // tables), the service-panel frames, a work area, a bar row above a status bar, a
-// dock area and a terminal text view. It stands where the main window stands for the
+// dock area, a terminal text view, a monitor frame with its two fields and a port
+// indicator that only remembers what it shows. It stands where the main window stands for the
 // feature, so a test drives the feature through the commands it binds, as the
 // operator would, without the rest of the program.
 //
@@ -15,6 +16,8 @@
 #include <QAction>
 #include <QGroupBox>
 #include <QHash>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -25,7 +28,7 @@
 class TestShell : public QMainWindow, public Shell
 {
 public:
-    explicit TestShell(Conversation &talk) : talk_(talk)
+    TestShell(Conversation &talk, StatusPanels &statusPanels) : talk_(talk), panels_(statusPanels)
     {
         auto *client = new QWidget(this);
         setCentralWidget(client);
@@ -42,6 +45,14 @@ public:
         terminal_ = new QPlainTextEdit(client);
         terminal_->hide();
         column_->addWidget(terminal_);
+        monitor_ = new QGroupBox(client);
+        monitor_->hide();
+        auto *fields = new QVBoxLayout(monitor_);
+        sent_ = new QLabel(monitor_);
+        received_ = new QLineEdit(monitor_);
+        fields->addWidget(sent_);
+        fields->addWidget(received_);
+        column_->addWidget(monitor_);
         for (const Commands::MenuLine &line : Commands::MenuBar()) {
             if (line.separator) continue;
             auto *action = new QAction(line.caption, this);
@@ -83,6 +94,12 @@ public:
     void AddDock(QDockWidget *pane, Qt::DockWidgetArea area) override { addDockWidget(area, pane); }
     QPlainTextEdit *TerminalText() override { return terminal_; }
     QStatusBar *StatusBar() override { return statusBar(); }
+    StatusPanels &Panels() override { return panels_; }
+    QWidget *MonitorFrame() override { return monitor_; }
+    QLabel *MonitorSent() override { return sent_; }
+    QLineEdit *MonitorReceived() override { return received_; }
+    void ShowPortOpen(bool open) override { portShownOpen_ = open; }
+    void OnIndicatorClicked(std::function<void()> handler) override { indicatorClicked_ = std::move(handler); }
     void OnUpdateSwitched(QObject *context, std::function<void(bool active)> handler) override
     {
         updateHandlers_.push_back({context, std::move(handler)});
@@ -96,12 +113,24 @@ public:
             if (context) handler(active);
     }
     void End() { ended_ = true; }
+    // What the port indicator shows, and a click on it.
+    bool PortShownOpen() const { return portShownOpen_; }
+    void ClickIndicator()
+    {
+        if (indicatorClicked_) indicatorClicked_();
+    }
 
 private:
     Conversation &talk_;
+    StatusPanels &panels_;
     QVBoxLayout *column_ = nullptr;
     QWidget *panelArea_ = nullptr;
     QPlainTextEdit *terminal_ = nullptr;
+    QGroupBox *monitor_ = nullptr;
+    QLabel *sent_ = nullptr;
+    QLineEdit *received_ = nullptr;
+    bool portShownOpen_ = false;
+    std::function<void()> indicatorClicked_;
     QHash<ServiceFrame, QGroupBox *> frames_;
     QHash<Command, QAction *> actions_;
     QHash<ToolButton, QAction *> buttons_;
@@ -111,10 +140,10 @@ private:
 };
 
 // One feature's surroundings: the meter stack in front of the simulated meter, a
-// scripted operator and the bare shell, shown.
+// scripted operator and the bare shell, shown, with the fixture's status panels.
 struct ShellFixture : LinkFixture
 {
     ShellFixture() { shell.show(); }
 
-    TestShell shell{talk};
+    TestShell shell{talk, panels};
 };

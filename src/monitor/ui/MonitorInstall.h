@@ -19,7 +19,6 @@ class ReconnectWatcher;
 class Shell;
 class TerminalSession;
 class TrendPane;
-struct AppState;
 
 namespace MonitorInstall {
 
@@ -36,7 +35,6 @@ struct Comforts
 // The parts of the monitor the comforts follow.
 struct Monitor
 {
-    AppState &state;
     LiveUpdate &live;
     TerminalSession &session;
     ConnectionState &connection;

@@ -16,10 +16,13 @@
 class QAction;
 class QDockWidget;
 class QGroupBox;
+class QLabel;
+class QLineEdit;
 class QObject;
 class QPlainTextEdit;
 class QStatusBar;
 class QWidget;
+class StatusPanels;
 
 class Shell
 {
@@ -56,6 +59,16 @@ public:
     virtual QPlainTextEdit *TerminalText() = 0;
     // The lower status bar, for a permanent indicator.
     virtual QStatusBar *StatusBar() = 0;
+    // The texts of the status bars' panels.
+    virtual StatusPanels &Panels() = 0;
+
+    // The communication monitor: its frame, the last command sent and the last reply.
+    virtual QWidget *MonitorFrame() = 0;
+    virtual QLabel *MonitorSent() = 0;
+    virtual QLineEdit *MonitorReceived() = 0;
+    // The port indicator: shows the port open or closed; a click on it runs the handler.
+    virtual void ShowPortOpen(bool open) = 0;
+    virtual void OnIndicatorClicked(std::function<void()> handler) = 0;
 
     // Update (live update) was switched on or off; the handler goes with the context.
     virtual void OnUpdateSwitched(QObject *context, std::function<void(bool active)> handler) = 0;
