@@ -14,9 +14,6 @@ namespace LogCommands {
 
 CommandStates::OpenLogs OpenLogs(const TerminalSession &session, const DataLogRecorder &recorder);
 
-// Gives the menu entries and the buttons the states.
-void Show(Shell &shell, const CommandStates::States &states);
-
 // From here on the commands follow each change of either log.
 void Install(Shell &shell, AppState &state, TerminalSession &session, DataLogRecorder &recorder);
 

@@ -8,6 +8,7 @@
 // interface: the rescale's command lock, the Tab chain across the panels, the quit
 // question and the report's sources.
 
+#include "program/CommandStates.h"
 #include "program/Commands.h"
 
 #include <Qt>
@@ -42,6 +43,8 @@ public:
     // The menu entry (or menu) and the toolbar button, for their checks and states.
     virtual QAction *Action(Command command) = 0;
     virtual QAction *Button(ToolButton button) = 0;
+    // Gives the menu entries and the toolbar buttons the states a rule decided.
+    void ShowStates(const CommandStates::States &states);
 
     // The window: the parent of the features' dialogs.
     virtual QWidget *Window() = 0;
