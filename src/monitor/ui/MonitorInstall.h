@@ -1,8 +1,8 @@
 #pragma once
 // The monitor's comforts in the main window: the CSV reading log with its status-bar
 // indicator, the trend pane, the terminal pane's display options, and the connection
-// bar with its reconnect switch. Live update, the recorder and the terminal session
-// are built by the window before; these tie into them.
+// bar with its reconnect switch. Live update (the window's) and the terminal session
+// (TerminalInstall) are built before; these tie into them.
 
 #include "monitor/CaptureLog.h"
 #include "monitor/CsvReadingLog.h"
