@@ -42,7 +42,7 @@ struct Adjustment
                                    ++startStops;
                                    c.f.state.UpdateActive = !c.f.state.UpdateActive;
                                },
-                               c.synchronise};
+                               c.f.sync};
 };
 
 } // namespace
@@ -213,7 +213,7 @@ private slots:
         CalibrationFixture c({}, false);
         ConfirmedValues confirmed;
         ScaleFactorAdjustment core{c.f.state, confirmed, c.f.memory, c.f.talk, c.status, c.f.guarded, [] {},
-                                   c.synchronise};
+                                   c.f.sync};
         c.f.dialogs.answers = {Answer::Yes};
         core.Command();
         QCOMPARE(c.synchronisations, 1);
