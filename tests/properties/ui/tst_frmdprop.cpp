@@ -36,7 +36,7 @@ struct DialogFixture
         f.Open();
         f.sync.SynchronizeDevice();
         f.port.ClearWrites();
-        dialog = std::make_unique<frmDProp>(f.state, confirmed, f.memory, f.guarded, [this] { return reading; });
+        dialog = std::make_unique<frmDProp>(editor);
         dialog->show();
     }
 
@@ -61,6 +61,7 @@ struct DialogFixture
     LinkFixture f;
     ConfirmedValues confirmed;
     QString reading = QStringLiteral("000.00");
+    DeviceProperties editor{f.state, confirmed, f.memory, f.guarded, [this] { return reading; }};
     std::unique_ptr<frmDProp> dialog;
 };
 
