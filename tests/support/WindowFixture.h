@@ -34,7 +34,7 @@ struct WindowFixture
     frmTerminal &Start()
     {
         if (!window) Load();
-        if (!QTest::qWaitFor([&] { return !window->Ui().fraMD->isHidden(); }, 5000))
+        if (!QTest::qWaitFor([&] { return !window->findChild<QWidget *>(QStringLiteral("fraMD"))->isHidden(); }, 5000))
             qWarning("the start-up connection did not finish");
         return *window;
     }
