@@ -220,6 +220,19 @@ private slots:
         QCOMPARE(core.Text(), QStringLiteral("100000"));
     }
 
+    // A configuration read once is the meter's until a synchronisation reads it
+    // again: the command does not read it afresh after the port has been reopened.
+    void readOnceIsEnough()
+    {
+        Adjustment a;
+        a.c.f.link.mnuOpen_Click();
+        a.c.f.link.mnuOpen_Click();
+        QVERIFY(!a.c.f.sync.ConfigKnown());
+        QVERIFY(a.Open());
+        QCOMPARE(a.c.synchronisations, 0);
+        QCOMPARE(a.core.Text(), QStringLiteral("250000"));
+    }
+
     void keyFilter()
     {
         for (QChar ch : QStringLiteral("0123456789")) QVERIFY(ScaleFactorAdjustment::TakesCharacter(ch));
