@@ -142,8 +142,8 @@ private slots:
 
     // What synchronisation alone answers of the copy: read since the port opened
     // (ConfigKnown), read at least once (ConfigEverRead), read by the last
-    // synchronisation that reached the meter (ConfigLastRead). Each step below is a
-    // way the answers part.
+    // synchronisation that reached the meter (ConfigLastRead). Each step below tells
+    // them apart in its own way.
     void whatIsKnownOfTheConfiguration()
     {
         LinkFixture f;
