@@ -214,6 +214,8 @@ private slots:
         w.State().Device.DataLogPointer = 0x0200;
         FlowLogTable table;
         QString lastOpened;
+        std::optional<FlowLogDownload> download;
+        std::optional<FlowLogViewer> viewer;
         std::unique_ptr<QWidget> dialog;
         QWidget *host = &w;
         if (where == QLatin1String("panel")) {
@@ -222,9 +224,15 @@ private slots:
             if (where == QLatin1String("backdoor")) dialog = std::make_unique<frmEthernet>([](const QString &) { return false; }, &w);
             if (where == QLatin1String("rescale")) dialog = std::make_unique<frmRescale>([](const QString &) { return false; }, &w);
             if (where == QLatin1String("download"))
-                dialog = std::make_unique<frmMemLog>(w.State().Device, table, w.Link(), w.Talk(), w.Memory(), f.dialogs, &w);
+            {
+                download.emplace(w.State().Device, table, w.Link(), w.Talk(), w.Memory(), f.dialogs);
+                dialog = std::make_unique<frmMemLog>(*download, w.State().Device, f.dialogs, &w);
+            }
             if (where == QLatin1String("viewer"))
-                dialog = std::make_unique<frmAutoTune>(w.State().Device, lastOpened, table, f.dialogs, &w);
+            {
+                viewer.emplace(w.State().Device, lastOpened, table, f.dialogs);
+                dialog = std::make_unique<frmAutoTune>(*viewer, f.dialogs, &w);
+            }
             dialog->show();
             QVERIFY(QTest::qWaitForWindowActive(dialog.get()));
             host = dialog.get();
