@@ -34,9 +34,17 @@ struct WindowFixture
     frmTerminal &Start()
     {
         if (!window) Load();
-        if (!QTest::qWaitFor([&] { return !window->Ui().fraMD->isHidden(); }, 5000))
+        if (!QTest::qWaitFor([&] { return !Find(QStringLiteral("fraMD"))->isHidden(); }, 5000))
             qWarning("the start-up connection did not finish");
         return *window;
+    }
+
+    // A widget (or action) of the window, found by its object name as an outside tool
+    // finds it.
+    template <class Found = QWidget>
+    Found *Find(const QString &name) const
+    {
+        return window->findChild<Found *>(name);
     }
 
     QString UnitSlotPath() const { return dir.filePath(QStringLiteral("setup.dat")); }
