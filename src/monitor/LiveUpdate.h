@@ -9,6 +9,7 @@
 // from the moment the conversation is free again.
 
 #include "common/StatusPanel.h"
+#include "common/Timing.h"
 #include "link/DeviceSync.h"
 
 #include <QDateTime>
@@ -65,7 +66,9 @@ public:
 
     // The poll timer (Timer4): the interval between polls while Update runs.
     QTimer &PollTimer() { return pollTimer_; }
-    void SetPollInterval(int ms) { pollTimer_.setInterval(ms); }
+    // The update rate chosen, in milliseconds (each of its seconds as long as
+    // Timing::UpdateRateSecondMs).
+    void SetPollInterval(int ms) { pollTimer_.setInterval(ms * Timing::UpdateRateSecondMs / 1000); }
 
     // The status panels shown anew shortly (Timer8), after Device Properties.
     void RefreshStatusSoon() { Timer8.start(); }
