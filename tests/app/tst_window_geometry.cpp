@@ -1,4 +1,4 @@
-// The main window laid out as on the screens a technician's laptop or desk has, with
+// The main window laid out by its load on the screens a technician's laptop or desk has, with
 // every combination of the trend pane, the communication monitor, a service panel and
 // the terminal pane: no panel covers another, the reading and the totalizer stay
 // whole, and every status panel's text fits or is elided with the whole text in its
@@ -9,6 +9,8 @@
 #include "monitor/ui/ConnectionBar.h"
 
 #include <QDockWidget>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QStatusBar>
@@ -49,12 +51,11 @@ Found *Named(const frmTerminal &w, const char *name)
     return w.findChild<Found *>(QLatin1String(name));
 }
 
-// The window laid out by its load as on a screen of that size. The load takes the
-// size from the screen the window is on, which the test cannot choose: the window's
-// layout (a part of the window, not a widget of it) is asked for it directly.
-void LayOutForScreen(frmTerminal &w, const QSize &screen)
+// The screen the window is on: each run of this test has a screen of its own size
+// (tests/app/CMakeLists.txt), and the window's load lays it out for that screen.
+QSize Screen()
 {
-    w.findChild<frmTerminalUi *>()->ApplyLoadLayout(QRect(QPoint(0, 0), screen));
+    return QGuiApplication::primaryScreen()->availableGeometry().size();
 }
 
 // What of the window is wrong as laid out now, one line per fault.
@@ -140,20 +141,13 @@ class TestWindowGeometry : public QObject
 private slots:
     void init() { ShortenIntervals(); }
 
-    void nothingCoversAnything_data()
-    {
-        QTest::addColumn<QSize>("screen");
-        QTest::newRow("1024x768") << QSize(1024, 768);
-        QTest::newRow("1366x768") << QSize(1366, 768);
-        QTest::newRow("1920x1080") << QSize(1920, 1080);
-    }
+    void initTestCase() { qInfo("on a screen of %dx%d", Screen().width(), Screen().height()); }
 
     void nothingCoversAnything()
     {
-        QFETCH(QSize, screen);
+        const QSize screen = Screen();
         WindowFixture f;
         frmTerminal &w = f.Start();
-        LayOutForScreen(w, screen);
         // The longest texts the panels show: a blanked reading, a long unit, a long
         // status.
         Named<QLabel>(w, "lblMDRe")->setText(QString(12, u' '));
@@ -186,7 +180,6 @@ private slots:
     {
         WindowFixture f;
         frmTerminal &w = f.Start();
-        LayOutForScreen(w, QSize(1024, 768));
         QTest::qWait(20);
         const int width = w.width();
         // As the bar shows the reconnect's note (the bar's own test shows the note
@@ -196,7 +189,7 @@ private slots:
         QTest::qWait(20);
         QCOMPARE(w.width(), width);
         QVERIFY(w.minimumSizeHint().width() <= width);
-        QStringList faults = Faults(w, QSize(1024, 768));
+        QStringList faults = Faults(w, Screen());
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
     }
 };
