@@ -42,7 +42,11 @@ struct Replug : WindowOnRealLine
         return QTest::qWaitFor([this] { return window->Meter().Sync().ConfigKnown() && !window->Meter().Talk().Busy(); },
                                StartupWaitMs);
     }
-    void StartUpdate() { window->RunMenu(Command::mnuAutoS); }
+    void StartUpdate()
+    {
+        window->RunMenu(Command::mnuAutoS);
+        polls = 0; // the command's own routine, ended with Update on, is no poll
+    }
     // Pulls the plug and waits until the loss has been told and the watch runs.
     bool Unplug()
     {
