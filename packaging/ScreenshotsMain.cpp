@@ -226,7 +226,7 @@ int main(int argc, char *argv[])
     bool connected = false;
     QObject::connect(&window.Live(), &LiveUpdate::ReadingPanelShown, [&connected] { connected = true; });
     int polls = 0;
-    QObject::connect(&window.Live().PollTimer(), &QTimer::timeout, [&polls] { ++polls; });
+    QObject::connect(&window.Live(), &LiveUpdate::PollEnded, [&polls] { ++polls; });
     window.show();
 
     if (!waitUntil([&] { return connected; }, StartupTimeoutMs)) return fail("the meter did not answer");

@@ -13,6 +13,7 @@
 #include "link/SerialComponent.h"
 #include "monitor/IntervalLists.h"
 #include "monitor/WindowCaption.h"
+#include "monitor/ui/LiveUpdateInstall.h"
 #include "monitor/ui/MonitorInstall.h"
 #include "monitor/ui/TerminalCommandBar.h"
 #include "monitor/ui/TerminalPane.h"
@@ -29,13 +30,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QStatusBar>
 
 frmTerminal::frmTerminal(SerialComponent &port, OperatorDialogs &dialogs, SettingsStore &store, QWidget *parent)
-    : QMainWindow(parent), store_(store), port_(port), meter_(port_, dialogs, state_),
-      live_(state_, meter_.Link(), meter_.Talk(), meter_.Memory(), meter_.Sync(), meter_.Dialogs()), clock_(panels_),
+    : QMainWindow(parent), store_(store), port_(port), meter_(port_, dialogs, state_), clock_(panels_),
       recorder_(state_, meter_.Dialogs()),
       session_(state_, meter_.Link(), meter_.Talk(), meter_.Dialogs()),
       properties_(state_, port_, meter_.Link(), store_, meter_.Dialogs(),
@@ -43,9 +42,8 @@ frmTerminal::frmTerminal(SerialComponent &port, OperatorDialogs &dialogs, Settin
       shutdown_(state_, store_, port_, meter_.Link(), meter_.Dialogs(), [this] {
           if (session_.LogOpen()) session_.CloseLogFile();
           if (recorder_.DataLogOpen()) recorder_.CloseDataLogFile();
-      }),
-      connection_(meter_.Link(), port_), reconnect_(state_, port_, meter_.Link(), meter_.Talk(), meter_.Sync(), live_, store_),
-      startup_(state_, store_, port_, meter_.Link(), meter_.Talk(), live_, recorder_, panels_, meter_.Dialogs())
+      }, [this] { live_->live->StopForExit(); }),
+      connection_(meter_.Link(), port_)
 {
     setWindowTitle(WindowCaption::Plain());
     // File choosers start where that kind of file was last chosen; a save is named.
@@ -56,13 +54,18 @@ frmTerminal::frmTerminal(SerialComponent &port, OperatorDialogs &dialogs, Settin
     new EnterPressesButtons(this); // in the window and in every dialog it opens
     ui_ = std::make_unique<frmTerminalUi>(this, &panels_);
     terminal_ = std::make_unique<TerminalPane>(ui_->txtTerm);
+    live_ = LiveUpdateInstall::Install(*this, meter_, state_, {[this] { return openLogs(); }});
+    reconnect_ = std::make_unique<ReconnectWatcher>(state_, port_, meter_.Link(), meter_.Talk(), meter_.Sync(), Live(), store_);
+    startup_ = std::make_unique<WindowLoad>(state_, store_, port_, meter_.Link(), meter_.Talk(), Live(), recorder_, panels_,
+                                            meter_.Dialogs());
     wireLink();
-    wireLiveUpdate();
     wireCommands();
     wireLogsAndTerminal();
     installFeatures();
     wireComfort();
-    wireLiveness();
+    // The terminal having the line leaves the readings not live.
+    connect(&session_, &TerminalSession::ViewChanged, live_->liveness.get(), &ReadingLiveness::TerminalShown);
+    show();
     load();
     // The size and place of the last run, over the load's layout: here, since a pane
     // docked meanwhile may already have shown the window once.
@@ -75,6 +78,8 @@ frmTerminal::~frmTerminal()
     shutdown_.Abandon();
 }
 
+LiveUpdate &frmTerminal::Live() { return *live_->live; }
+const ReadingLiveness &frmTerminal::Liveness() const { return *live_->liveness; }
 MemoryWrite &frmTerminal::MemWrite() { return *calibration_->memoryWrite; }
 FullScaleRescale &frmTerminal::Rescale() { return *calibration_->rescale; }
 ScaleFactorAdjustment &frmTerminal::Calibration() { return *calibration_->adjustment; }
@@ -104,13 +109,13 @@ void frmTerminal::load()
     // The terminal is not shown yet: nothing to close.
     setEnabled(Command::mnuStop, false);
 
-    connect(&startup_, &WindowLoad::MonitorShown, this, [this](bool visible) {
+    connect(startup_.get(), &WindowLoad::MonitorShown, this, [this](bool visible) {
         commands_->Menu(Command::mnuMonitor)->setChecked(visible);
         ui_->fraSendR->setVisible(visible);
     });
     // Device, access code, port settings, intervals, interface, monitor flag, panels,
     // and the start-up timer that hands over to the start-up connection.
-    startup_.Load();
+    startup_->Load();
     // The toolbar's hang-up button is there from the start.
     commands_->Button(ToolButton::HangUpPhone)->setEnabled(true);
 }
@@ -120,7 +125,6 @@ void frmTerminal::wireLink()
     connect(&meter_.Link(), &LinkTransport::PanelText, &panels_, &StatusPanels::SetText);
     connect(&meter_.Sync(), &DeviceSync::PanelText, &panels_, &StatusPanels::SetText);
     connect(&meter_.Sync(), &DeviceSync::StandingText, &panels_, &StatusPanels::SetStanding);
-    connect(&live_, &LiveUpdate::PanelText, &panels_, &StatusPanels::SetText);
     connect(&meter_.Link(), &LinkTransport::PortSwitched, this, &frmTerminal::showPortState);
     connect(&meter_.Link(), &LinkTransport::TransmittedTextChanged, ui_->lblTr, &QLabel::setText);
     connect(&meter_.Link(), &LinkTransport::ReceivedTextChanged, ui_->txtRs, &QLineEdit::setText);
@@ -137,44 +141,6 @@ void frmTerminal::showPortState(bool open)
     else clock_.StopConnectClock();
 }
 
-void frmTerminal::wireLiveUpdate()
-{
-    auto showProgress = [this](bool visible) {
-        ui_->fraStart->setVisible(visible);
-        ui_->PrgBar1->setVisible(visible);
-    };
-    connect(&meter_.Sync(), &DeviceSync::ProgressShown, this, showProgress);
-    connect(&live_, &LiveUpdate::ProgressShown, this, showProgress);
-    connect(&meter_.Sync(), &DeviceSync::ProgressChanged, ui_->PrgBar1, &QProgressBar::setValue);
-    connect(&live_, &LiveUpdate::ProgressChanged, ui_->PrgBar1, &QProgressBar::setValue);
-    connect(&live_, &LiveUpdate::ReadingPanelShown, ui_->fraMD, &QWidget::show);
-    connect(&live_, &LiveUpdate::PanelChanged, this, [this] {
-        const LiveUpdate::ReadingPanel &panel = live_.Panel();
-        ui_->lblMDRe->setText(panel.reading);
-        ui_->lblMDEU->setText(panel.unit);
-        ui_->Label7->setText(panel.total);
-        ui_->Label12->setText(panel.totalCaption);
-        showLiveness();
-        if (panel.portLost) liveness_.PortLost();
-    });
-    connect(&live_, &LiveUpdate::UpdateCheckChanged, commands_->Menu(Command::mnuAutoS), &QAction::setChecked);
-    connect(&live_, &LiveUpdate::UpdateSwitched, this, &frmTerminal::applyUpdateState);
-}
-
-void frmTerminal::applyUpdateState(bool active)
-{
-    showCommandStates(CommandStates::ForUpdate(active, openLogs()));
-    commands_->ShowUpdateRunning(active);
-    ui_->Frame1->setEnabled(!active);
-}
-
-void frmTerminal::showCommandStates(const CommandStates::States &states)
-{
-    for (auto menu = states.menus.begin(); menu != states.menus.end(); ++menu) setEnabled(menu.key(), menu.value());
-    for (auto button = states.buttons.begin(); button != states.buttons.end(); ++button)
-        commands_->Button(button.key())->setEnabled(button.value());
-}
-
 void frmTerminal::setEnabled(Command command, bool enabled)
 {
     commands_->Menu(command)->setEnabled(enabled);
@@ -187,8 +153,8 @@ void frmTerminal::wireLogsAndTerminal()
     On(Command::mnuFileALogC, [this] { recorder_.CloseDataLogFile(); });
     On(Command::mnuDRecStart, [this] { recorder_.RecorderStart(); });
     On(Command::mnuDRecStop, [this] { recorder_.RecorderStop(); });
-    connect(&live_, &LiveUpdate::PollFinished, &recorder_, &DataLogRecorder::PollFinished);
-    connect(&live_, &LiveUpdate::UpdateSwitched, &recorder_, &DataLogRecorder::UpdateSwitched);
+    connect(&Live(), &LiveUpdate::PollFinished, &recorder_, &DataLogRecorder::PollFinished);
+    connect(&Live(), &LiveUpdate::UpdateSwitched, &recorder_, &DataLogRecorder::UpdateSwitched);
     connect(&recorder_, &DataLogRecorder::StateChanged, this, &frmTerminal::showFileCommands);
     connect(&recorder_, &DataLogRecorder::CaptionChanged, this, &QWidget::setWindowTitle);
 
@@ -228,7 +194,7 @@ void frmTerminal::wireLogsAndTerminal()
         dialog.exec();
     });
     connect(&properties_, &PortProperties::PanelText, &panels_, &StatusPanels::SetText);
-    connect(&properties_, &PortProperties::UpdateRateChosen, &live_, &LiveUpdate::SetPollInterval);
+    connect(&properties_, &PortProperties::UpdateRateChosen, &Live(), &LiveUpdate::SetPollInterval);
     connect(&properties_, &PortProperties::LogIntervalChosen, &recorder_, &DataLogRecorder::SetInterval);
 }
 
@@ -244,7 +210,7 @@ void frmTerminal::installFeatures()
     rescaleLock_ = std::make_unique<CommandLock>(locked, QList<QWidget *>{ui_->imgConnected, ui_->imgNotConnected});
 
     CalibrationInstall::Hooks calibrationHooks;
-    calibrationHooks.startStopUpdate = [this] { live_.StartStopUpdate(); };
+    calibrationHooks.startStopUpdate = [this] { Live().StartStopUpdate(); };
     calibrationHooks.rescaleShown = [this](bool open) { lockForRescale(open); };
     calibrationHooks.servicePanelsTabEnd = [this](QWidget *last) { chainTabAfterServicePanels(last); };
     calibration_ = CalibrationInstall::Install(*this, meter_, state_, confirmed_, calibrationHooks);
@@ -252,14 +218,14 @@ void frmTerminal::installFeatures()
     flowLog_ = FlowLogInstall::Install(*this, meter_, state_, [this](const FlowLogTable &table, const QString &source) { keepFlowLogChart(table, source); });
     ReportInstall::Install(*this, meter_, state_, store_, [this] { return reportSources(); });
     PropertiesInstall::Install(*this, meter_, state_, confirmed_,
-                               {[this] { return live_.GetDispFlowEU(); }, [this] { live_.RefreshStatusSoon(); }});
+                               {[this] { return Live().GetDispFlowEU(); }, [this] { Live().RefreshStatusSoon(); }});
 }
 
 void frmTerminal::lockForRescale(bool open)
 {
     if (open) return rescaleLock_->Lock();
     rescaleLock_->Unlock();
-    applyUpdateState(state_.UpdateActive);
+    live_->commands->Show(state_.UpdateActive);
 }
 
 void frmTerminal::chainTabAfterServicePanels(QWidget *last)
@@ -283,7 +249,7 @@ CommandStates::OpenLogs frmTerminal::openLogs() const
 
 void frmTerminal::showFileCommands()
 {
-    showCommandStates(CommandStates::ForFiles(state_.UpdateActive, openLogs(), recorder_.RecorderOn()));
+    ShowCommandStates(CommandStates::ForFiles(state_.UpdateActive, openLogs(), recorder_.RecorderOn()));
 }
 
 void frmTerminal::On(Command command, std::function<void()> routine)
@@ -300,11 +266,8 @@ void frmTerminal::OnRoutine(Command command, std::function<void()> routine)
 void frmTerminal::wireCommands()
 {
     OnRoutine(Command::mnuFileExit, [this] { mnuFileExit_Click(); });
-    OnRoutine(Command::mnuCommandsFlow, [this] { live_.FlowCommand(); });
-    OnRoutine(Command::mnuAutoS, [this] { live_.StartStopUpdate(); });
     On(Command::mnuOpen, [this] { meter_.Link().mnuOpen_Click(); });
     On(Command::mnuMonitor, [this] { toggleMonitor(); });
-    OnRoutine(Command::mnuDeviceSinhronize, [this] { meter_.Sync().SynchronizeDevice(); });
     On(Command::mnuHelpA, [this] { showAbout(); });
     connect(commands_.get(), &CommandSet::ButtonClicked, this, &frmTerminal::RunButton);
 }
@@ -320,47 +283,19 @@ void frmTerminal::keepFlowLogChart(const FlowLogTable &table, const QString &sou
 
 CommissioningReport::Sources frmTerminal::reportSources()
 {
-    const LiveUpdate::ReadingPanel &panel = live_.Panel();
+    const LiveUpdate::ReadingPanel &panel = Live().Panel();
     const ReportContent::Reading reading = CommissioningReport::LastReading(
         panel.reading, panel.unit, panel.total, panel.totalCaption, panel.readAt, state_.UpdateActive, panel.portLost);
     return {state_, port_, meter_.Link().InterfaceRS232(), meter_.Sync().ConfigKnown(), meter_.Memory().Journal().Entries(),
             reading, flowLogChart_, QDateTime::currentDateTime()};
 }
 
-void frmTerminal::showLiveness()
-{
-    // Bright only while the values come from the last poll: a failed poll leaves
-    // bright what it did read; Update stopped, the port closed or the terminal shown
-    // dim them all. The note says why.
-    const LiveUpdate::ReadingPanel &panel = live_.Panel();
-    const ReadingLiveness::Reason why = liveness_.Why();
-    const bool polled = why == ReadingLiveness::Reason::Live || why == ReadingLiveness::Reason::PollFailed;
-    const bool readingLive = polled && panel.readingLive;
-    const bool totalLive = polled && panel.totalLive;
-    const QString note = readingLive && totalLive ? QString()
-                         : why == ReadingLiveness::Reason::Live
-                             ? QStringLiteral("Not live: the dimmed values are the last ones read.")
-                             : liveness_.Note();
-    ui_->ShowReadingLive(readingLive, totalLive, note);
-}
-
 void frmTerminal::wireComfort()
 {
-    comforts_ = MonitorInstall::Install(*this, meter_, {state_, live_, session_, connection_, reconnect_},
+    comforts_ = MonitorInstall::Install(*this, meter_, {state_, Live(), *live_->polls, session_, connection_, *reconnect_},
                                         [this](QWidget *first, QWidget *last) { chainTabAfterMonitor(first, last); });
     manners_ = new DesktopManners(*this, store_, meter_.Dialogs(), [this] { return running(); },
                                   [this] { RunMenu(Command::mnuFileExit); });
-}
-
-void frmTerminal::wireLiveness()
-{
-    connect(&liveness_, &ReadingLiveness::Changed, this, &frmTerminal::showLiveness);
-    connect(comforts_->pollWatch.get(), &PollWatch::Polled, &liveness_,
-            [this](const PollRecord &poll) { liveness_.PollEnded(poll.status == PollRecord::Status::Ok); });
-    connect(&live_, &LiveUpdate::UpdateSwitched, &liveness_, &ReadingLiveness::UpdateSwitched);
-    connect(&meter_.Link(), &LinkTransport::PortSwitched, &liveness_, &ReadingLiveness::PortSwitched);
-    connect(&session_, &TerminalSession::ViewChanged, &liveness_, &ReadingLiveness::TerminalShown);
-    show();
 }
 
 QStringList frmTerminal::running()
@@ -428,9 +363,29 @@ QStatusBar *frmTerminal::StatusBar()
     return ui_->sbrStatus1;
 }
 
+Shell::ReadingCard frmTerminal::Reading()
+{
+    return {ui_->fraMD, ui_->lblMDRe, ui_->lblMDEU, ui_->Label7, ui_->Label12, ui_->lblMDStale};
+}
+
+Shell::ProgressBox frmTerminal::Progress()
+{
+    return {ui_->fraStart, ui_->PrgBar1};
+}
+
+QWidget *frmTerminal::PortIndicator()
+{
+    return ui_->Frame1;
+}
+
 void frmTerminal::OnUpdateSwitched(QObject *context, std::function<void(bool active)> handler)
 {
-    connect(&live_, &LiveUpdate::UpdateSwitched, context, std::move(handler));
+    connect(this, &frmTerminal::UpdateRelayed, context, std::move(handler));
+}
+
+void frmTerminal::UpdateSwitched(bool active)
+{
+    emit UpdateRelayed(active);
 }
 
 void frmTerminal::RunMenu(Command command)

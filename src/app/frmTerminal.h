@@ -35,9 +35,9 @@ class FullScaleRescale;
 class MemoryWrite;
 class ScaleFactorAdjustment;
 namespace CalibrationInstall { struct Calibration; }
+namespace LiveUpdateInstall { struct Live; }
 namespace MonitorInstall { struct Comforts; }
 class DesktopManners;
-class PollWatch;
 class TerminalOptionsView;
 class TrendPane;
 class CommandLock;
@@ -64,24 +64,24 @@ public:
     void SetUnitSlotPath(const QString &path) { shutdown_.SetUnitSlotPath(path); }
 
     AppState &State() { return state_; }
-    StatusPanels &Panels() { return panels_; }
+    StatusPanels &Panels() override { return panels_; }
     MeterStack &Meter() { return meter_; }
     LinkTransport &Link() { return meter_.Link(); }
     Conversation &Talk() { return meter_.Talk(); }
     DeviceSync &Sync() { return meter_.Sync(); }
     MemoryAccess &Memory() { return meter_.Memory(); }
-    LiveUpdate &Live() { return live_; }
+    LiveUpdate &Live();
     ConfirmedValues &Confirmed() { return confirmed_; }
-    const ReadingLiveness &Liveness() const { return liveness_; }
+    const ReadingLiveness &Liveness() const;
     frmTerminalUi &Ui() { return *ui_; }
     CommandSet &Commands() { return *commands_; }
     TerminalPane &Terminal() { return *terminal_; }
     TerminalSession &Session() { return session_; }
     DataLogRecorder &Recorder() { return recorder_; }
     PortProperties &Properties() { return properties_; }
-    WindowLoad &Startup() { return startup_; }
+    WindowLoad &Startup() { return *startup_; }
     ConnectionState &Connection() { return connection_; }
-    ReconnectWatcher &Reconnect() { return reconnect_; }
+    ReconnectWatcher &Reconnect() { return *reconnect_; }
     MemoryWrite &MemWrite();
     FullScaleRescale &Rescale();
     ScaleFactorAdjustment &Calibration();
@@ -109,7 +109,15 @@ public:
     void AddDock(QDockWidget *pane, Qt::DockWidgetArea area) override;
     QPlainTextEdit *TerminalText() override;
     QStatusBar *StatusBar() override;
+    ReadingCard Reading() override;
+    ProgressBox Progress() override;
+    QWidget *PortIndicator() override;
     void OnUpdateSwitched(QObject *context, std::function<void(bool active)> handler) override;
+    void UpdateSwitched(bool active) override;
+
+signals:
+    // Live update's switch, passed on to the handlers given to OnUpdateSwitched.
+    void UpdateRelayed(bool active);
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -118,7 +126,6 @@ protected:
 private:
     void load();
     void wireLink();
-    void wireLiveUpdate();
     void wireCommands();
     void wireLogsAndTerminal();
     // The features that install themselves, and the window's hooks they tie into.
@@ -133,14 +140,10 @@ private:
     // The monitor's comforts (CSV reading log, trend, terminal display options,
     // connection bar) and the desktop manners.
     void wireComfort();
-    void showLiveness();
-    void wireLiveness(); // whether the reading panel shows live values
     CommandStates::OpenLogs openLogs() const;
     void showFileCommands();
-    void showCommandStates(const CommandStates::States &states);
     void setEnabled(Command command, bool enabled);
     void showPortState(bool open);
-    void applyUpdateState(bool active);
     void toggleMonitor();
     void showAbout();
 
@@ -149,7 +152,8 @@ private:
     AppState state_;
     StatusPanels panels_;
     MeterStack meter_;
-    LiveUpdate live_;
+    // Live update with its reading card and the commands it turns off.
+    std::unique_ptr<LiveUpdateInstall::Live> live_;
     ConnectClock clock_;
     ConfirmedValues confirmed_; // lives as long as the program, rewritten at each opening
     std::unique_ptr<frmTerminalUi> ui_;
@@ -170,8 +174,8 @@ private:
     Shutdown shutdown_;
     std::unique_ptr<MonitorInstall::Comforts> comforts_;
     DesktopManners *manners_ = nullptr;   // the window's
-    ReadingLiveness liveness_;
     ConnectionState connection_;
-    ReconnectWatcher reconnect_;
-    WindowLoad startup_;
+    // Both follow live update, so they are built once it is installed.
+    std::unique_ptr<ReconnectWatcher> reconnect_;
+    std::unique_ptr<WindowLoad> startup_;
 };

@@ -39,6 +39,9 @@ public:
     // this way without Update). Skipped while another routine holds the conversation.
     void Poll();
     void StartStopUpdate();     // mnuAutoS and the "StartAS" button
+    // Exit ends Update quietly, the window closing behind it: nothing is shown or
+    // told, and the close-time settings remember that Update ran.
+    void StopForExit();
     void FlowCommand();         // mnuCommandsFlow
     void StatusRefresh();       // Timer8
     void StartupConnect();      // TimerM
@@ -64,11 +67,14 @@ public:
     };
     const ReadingPanel &Panel() const { return panel_; }
 
-    // The poll timer (Timer4): the interval between polls while Update runs.
-    QTimer &PollTimer() { return pollTimer_; }
+    // The interval between polls while Update runs (the poll timer, Timer4).
+    int PollInterval() const { return pollTimer_.interval(); }
     // The update rate chosen, in milliseconds (each of its seconds as long as
     // Timing::UpdateRateSecondMs).
     void SetPollInterval(int ms) { pollTimer_.setInterval(ms * Timing::UpdateRateSecondMs / 1000); }
+    // Whether the next poll is waiting for its interval (Update runs and no routine
+    // holds the conversation).
+    bool PollScheduled() const { return pollTimer_.isActive(); }
 
     // The status panels shown anew shortly (Timer8), after Device Properties.
     void RefreshStatusSoon() { Timer8.start(); }

@@ -8,6 +8,7 @@
 #include "flowlog/ui/frmAutoTune.h"
 #include "flowlog/ui/frmMemLog.h"
 #include "monitor/ReadingLiveness.h"
+#include "monitor/ui/UpdateCommands.h"
 
 #include <QClipboard>
 #include <QFile>
@@ -323,7 +324,7 @@ private slots:
         }
         QVERIFY(!f.Find(QStringLiteral("imgConnected"))->toolTip().isEmpty());
         QVERIFY(!f.Find(QStringLiteral("imgNotConnected"))->toolTip().isEmpty());
-        QVERIFY(f.Menu(Command::mnuDeviceSinhronize)->toolTip() != CommandSet::OffDuringUpdateTip());
+        QVERIFY(f.Menu(Command::mnuDeviceSinhronize)->toolTip() != UpdateCommands::OffDuringUpdateTip());
         QVERIFY(f.Menu(Command::mnuOptions)->menu()->toolTipsVisible());
 
         w.RunMenu(Command::mnuAutoS);
@@ -332,13 +333,13 @@ private slots:
             if (line.separator || line.duringUpdate == DuringUpdate::Stays) continue;
             QAction *entry = w.Action(line.id);
             QVERIFY2(!entry->isEnabled(), qPrintable(line.name));
-            QCOMPARE(entry->toolTip(), CommandSet::OffDuringUpdateTip());
+            QCOMPARE(entry->toolTip(), UpdateCommands::OffDuringUpdateTip());
         }
-        QVERIFY(f.Button(ToolButton::DialPhoneNumber)->toolTip().contains(CommandSet::OffDuringUpdateTip()));
-        QVERIFY(f.Menu(Command::mnuAutoS)->toolTip() != CommandSet::OffDuringUpdateTip());
+        QVERIFY(f.Button(ToolButton::DialPhoneNumber)->toolTip().contains(UpdateCommands::OffDuringUpdateTip()));
+        QVERIFY(f.Menu(Command::mnuAutoS)->toolTip() != UpdateCommands::OffDuringUpdateTip());
         w.RunMenu(Command::mnuAutoS);
         QTRY_VERIFY(!f.Menu(Command::mnuAutoS)->isChecked());
-        QVERIFY(f.Menu(Command::mnuDeviceSinhronize)->toolTip() != CommandSet::OffDuringUpdateTip());
+        QVERIFY(f.Menu(Command::mnuDeviceSinhronize)->toolTip() != UpdateCommands::OffDuringUpdateTip());
         QCOMPARE(f.Button(ToolButton::DialPhoneNumber)->toolTip(), QStringLiteral("Synchronize with Device"));
     }
 };

@@ -89,7 +89,6 @@ private slots:
         QVERIFY(w.Recorder().IntervalTimer().isActive());
         QCOMPARE(w.Recorder().IntervalTimer().interval(), 5000);
 
-        w.Live().PollTimer().stop();
         w.Recorder().Timer5Tick();
         w.Live().PollTick();
         const QByteArray line = Latin1::ToBytes(w.Ui().lblMDRe->text() + QStringLiteral("   ")

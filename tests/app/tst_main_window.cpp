@@ -28,7 +28,7 @@ private slots:
         QCOMPARE(f.Panel(StatusPanel::Interface), QStringLiteral("Interface: RS232"));
         QCOMPARE(f.Panel(StatusPanel::Comport), QStringLiteral("COM Port: Com1")); // none stored
         QCOMPARE(f.Panel(StatusPanel::Device), QStringLiteral("Device: M30   "));
-        QCOMPARE(w.Live().PollTimer().interval(), 2000);
+        QCOMPARE(w.Live().PollInterval(), 2000);
         QCOMPARE(w.Recorder().IntervalTimer().interval(), 5000);
         QVERIFY(w.Startup().StartupTimer().isActive());
         QVERIFY(f.port.Writes().isEmpty()); // no meter traffic during the load
@@ -65,7 +65,7 @@ private slots:
         QCOMPARE(f.port.CommPort(), 3);
         QCOMPARE(f.Panel(StatusPanel::Comport), QStringLiteral("COM Port: Com3"));
         QCOMPARE(f.Panel(StatusPanel::Interface), QStringLiteral("Interface: RS485"));
-        QCOMPARE(w.Live().PollTimer().interval(), 4000);
+        QCOMPARE(w.Live().PollInterval(), 4000);
         QVERIFY(f.Menu(Command::mnuMonitor)->isChecked());
         QVERIFY(!w.Ui().fraSendR->isHidden());
     }
@@ -98,7 +98,7 @@ private slots:
                                    .arg(key, value, f.store.FileName(), inEffect));
         QCOMPARE(f.Panel(StatusPanel::Interface), QStringLiteral("Interface: RS232"));
         QCOMPARE(f.Panel(StatusPanel::Comport), QStringLiteral("COM Port: Com1"));
-        QCOMPARE(w.Live().PollTimer().interval(), 30000); // the last interval offered
+        QCOMPARE(w.Live().PollInterval(), 30000); // the last interval offered
         f.Start();
         QVERIFY(f.port.PortOpen());
         QCOMPARE(f.Panel(StatusPanel::SampleTime), QStringLiteral("Sample time: 15 x 20 ms"));

@@ -72,7 +72,7 @@ private slots:
 
         QCOMPARE(f.port.CommPort(), comPort);
         QCOMPARE(f.link.InterfaceRS232(), rs232);
-        QCOMPARE(f.live.PollTimer().interval(), pollMs);
+        QCOMPARE(f.live.PollInterval(), pollMs);
         QCOMPARE(f.recorder.IntervalTimer().interval(), recordMs);
         QCOMPARE(f.monitorShown, QList<bool>{monitor});
         QCOMPARE(f.state.DeviceName, QStringLiteral("M30  "));

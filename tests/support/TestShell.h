@@ -2,22 +2,27 @@
 // A bare shell for building one feature on its own: a plain main window with an
 // action per menu entry and toolbar button (their start states from the command
 // tables), the service-panel frames, a work area, a bar row above a status bar, a
-// dock area and a terminal text view. It stands where the main window stands for the
+// dock area, a terminal text view, the reading card, the progress box and the port
+// indicator (named as in the window), and the status panels it is given. It stands where the main window stands for the
 // feature, so a test drives the feature through the commands it binds, as the
 // operator would, without the rest of the program.
 //
-// ShellFixture adds the meter stack in front of the in-process simulated meter.
+// ShellFixture adds the meter stack in front of the in-process simulated meter and its
+// status panels.
 
 #include "LinkFixture.h"
 #include "program/Commands.h"
+#include "program/StatusPanels.h"
 #include "program/ui/Shell.h"
 
 #include <QAction>
 #include <QGroupBox>
 #include <QHash>
+#include <QLabel>
 #include <QMainWindow>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QProgressBar>
 #include <QStatusBar>
 #include <QVBoxLayout>
 #include <vector>
@@ -25,7 +30,7 @@
 class TestShell : public QMainWindow, public Shell
 {
 public:
-    explicit TestShell(Conversation &talk) : talk_(talk)
+    TestShell(Conversation &talk, StatusPanels &statusPanels) : talk_(talk), panels_(statusPanels)
     {
         auto *client = new QWidget(this);
         setCentralWidget(client);
@@ -39,6 +44,27 @@ public:
             frames_.insert(frame, box);
         }
         column_->addWidget(panelArea_);
+        progress_ = {new QGroupBox(client), nullptr};
+        progress_.frame->setObjectName(QStringLiteral("fraStart"));
+        progress_.bar = new QProgressBar(progress_.frame);
+        progress_.bar->setObjectName(QStringLiteral("PrgBar1"));
+        column_->addWidget(progress_.frame);
+        auto *card = new QWidget(client);
+        card->setObjectName(QStringLiteral("fraMD"));
+        auto *labels = new QVBoxLayout(card);
+        const auto label = [card, labels](const char *name) {
+            auto *shown = new QLabel(card);
+            shown->setObjectName(QString::fromLatin1(name));
+            labels->addWidget(shown);
+            return shown;
+        };
+        reading_ = {card, label("lblMDRe"), label("lblMDEU"), label("Label7"), label("Label12"), label("lblMDStale")};
+        reading_.note->hide();
+        card->hide();
+        column_->addWidget(card);
+        indicator_ = new QWidget(client);
+        indicator_->setObjectName(QStringLiteral("Frame1"));
+        column_->addWidget(indicator_);
         terminal_ = new QPlainTextEdit(client);
         terminal_->hide();
         column_->addWidget(terminal_);
@@ -83,25 +109,34 @@ public:
     void AddDock(QDockWidget *pane, Qt::DockWidgetArea area) override { addDockWidget(area, pane); }
     QPlainTextEdit *TerminalText() override { return terminal_; }
     QStatusBar *StatusBar() override { return statusBar(); }
+    StatusPanels &Panels() override { return panels_; }
+    ReadingCard Reading() override { return reading_; }
+    ProgressBox Progress() override { return progress_; }
+    QWidget *PortIndicator() override { return indicator_; }
     void OnUpdateSwitched(QObject *context, std::function<void(bool active)> handler) override
     {
         updateHandlers_.push_back({context, std::move(handler)});
     }
-    bool Ended() const override { return ended_; }
-
-    // What live update would tell the features when it starts or stops.
-    void SwitchUpdate(bool active)
+    // Live update tells it when it starts or stops; a test without live update may
+    // tell it so itself.
+    void UpdateSwitched(bool active) override
     {
         for (const auto &[context, handler] : updateHandlers_)
             if (context) handler(active);
     }
+    bool Ended() const override { return ended_; }
+
     void End() { ended_ = true; }
 
 private:
     Conversation &talk_;
+    StatusPanels &panels_;
     QVBoxLayout *column_ = nullptr;
     QWidget *panelArea_ = nullptr;
     QPlainTextEdit *terminal_ = nullptr;
+    ReadingCard reading_{};
+    ProgressBox progress_{};
+    QWidget *indicator_ = nullptr;
     QHash<ServiceFrame, QGroupBox *> frames_;
     QHash<Command, QAction *> actions_;
     QHash<ToolButton, QAction *> buttons_;
@@ -116,5 +151,5 @@ struct ShellFixture : LinkFixture
 {
     ShellFixture() { shell.show(); }
 
-    TestShell shell{talk};
+    TestShell shell{talk, panels};
 };

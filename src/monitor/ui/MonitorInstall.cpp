@@ -22,9 +22,9 @@ namespace MonitorInstall {
 
 namespace {
 
-void InstallCsvLog(Shell &shell, Comforts &c)
+void InstallCsvLog(Shell &shell, const Monitor &monitor, Comforts &c)
 {
-    QObject::connect(c.pollWatch.get(), &PollWatch::Polled, c.csvLog.get(), &CsvReadingLog::Write);
+    QObject::connect(&monitor.polls, &PollWatch::Polled, c.csvLog.get(), &CsvReadingLog::Write);
     shell.On(Command::mnuCsvLogO, [&c] { c.csvLog->OpenCsvLog(); });
     shell.On(Command::mnuCsvLogC, [&c] { c.csvLog->Close(); });
     QObject::connect(c.csvLog.get(), &CsvReadingLog::StateChanged, c.csvLog.get(), [&shell, &c] {
@@ -61,7 +61,7 @@ void InstallTrend(Shell &shell, MeterStack &meter, const Monitor &monitor, Comfo
     c.trend = new TrendPane(meter.Dialogs(), shell.Window());
     shell.AddDock(c.trend, Qt::BottomDockWidgetArea);
     c.trend->hide();
-    c.trend->Follow(*c.pollWatch, monitor.live);
+    c.trend->Follow(monitor.polls, monitor.live);
     shell.On(Command::mnuTrend, [trend = c.trend] { trend->setVisible(!trend->isVisible()); });
     // The pane is hidden once more while the window is taken down, after the command
     // set has gone: the entry is reached directly, never through the set.
@@ -118,9 +118,8 @@ std::unique_ptr<Comforts> Install(Shell &shell, MeterStack &meter, const Monitor
 {
     auto comforts = std::make_unique<Comforts>();
     Comforts &c = *comforts;
-    c.pollWatch = std::make_unique<PollWatch>(meter.Link(), monitor.live);
     c.csvLog = std::make_unique<CsvReadingLog>(meter.Dialogs());
-    InstallCsvLog(shell, c);
+    InstallCsvLog(shell, monitor, c);
     InstallCaptureLog(shell, meter, monitor, c);
     InstallTrend(shell, meter, monitor, c);
     InstallTerminalOptions(shell, meter, monitor, c);

@@ -1,8 +1,8 @@
 #pragma once
 // The monitor's comforts in the main window: the CSV reading log with its status-bar
 // indicator, the trend pane, the terminal pane's display options, and the connection
-// bar with its reconnect switch. Live update, the recorder and the terminal session
-// are built by the window before; these tie into them.
+// bar with its reconnect switch. Live update (with its poll records), the recorder and
+// the terminal session are built before; these tie into them.
 
 #include "monitor/CaptureLog.h"
 #include "monitor/CsvReadingLog.h"
@@ -26,7 +26,6 @@ namespace MonitorInstall {
 // What the window keeps while it lives (the trend pane is a dock of the window).
 struct Comforts
 {
-    std::unique_ptr<PollWatch> pollWatch;
     std::unique_ptr<CsvReadingLog> csvLog;
     TrendPane *trend = nullptr;
     std::unique_ptr<TerminalOptionsView> terminalOptions;
@@ -38,6 +37,7 @@ struct Monitor
 {
     AppState &state;
     LiveUpdate &live;
+    PollWatch &polls;
     TerminalSession &session;
     ConnectionState &connection;
     ReconnectWatcher &reconnect;

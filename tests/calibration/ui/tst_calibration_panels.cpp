@@ -413,7 +413,7 @@ private slots:
             QVERIFY(w.Ui().fraCalibrate->isHidden());
             QTest::qWait(100);
             QVERIFY(!f.port.PortOpen());
-            QVERIFY(!w.Live().PollTimer().isActive());
+            QVERIFY(!w.Live().PollScheduled());
         } else {
             const int before = polls;
             QTRY_VERIFY(polls > before + 1);

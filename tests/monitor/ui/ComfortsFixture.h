@@ -1,13 +1,14 @@
 #pragma once
 // The monitor's comforts installed on their own into the bare shell, beside the parts
 // of the monitor they follow, each built as the program builds it: live update with
-// Update and Synchronize bound to their commands, the terminal session shown in a
-// terminal pane on the shell's terminal text, the connection state, and the reconnect
-// watcher on a settings store of its own.
+// Update and Synchronize bound to their commands and each poll's record, the terminal
+// session shown in a terminal pane on the shell's terminal text, the connection state,
+// and the reconnect watcher on a settings store of its own.
 
 #include "TestShell.h"
 #include "monitor/ConnectionState.h"
 #include "monitor/LiveUpdate.h"
+#include "monitor/PollWatch.h"
 #include "monitor/ReconnectWatcher.h"
 #include "monitor/TerminalSession.h"
 #include "monitor/ui/MonitorInstall.h"
@@ -28,7 +29,7 @@ struct ComfortsFixture : ShellFixture
         shell.OnRoutine(Command::mnuDeviceSinhronize, [this] { sync.SynchronizeDevice(); });
         QObject::connect(&session, &TerminalSession::Show, &pane, &TerminalPane::Show);
         QObject::connect(&session, &TerminalSession::ViewChanged, shell.TerminalText(), &QWidget::setVisible);
-        comforts = MonitorInstall::Install(shell, meter, {state, live, session, connection, reconnect},
+        comforts = MonitorInstall::Install(shell, meter, {state, live, polls, session, connection, reconnect},
                                            [this](QWidget *first, QWidget *last) { barTab = {first, last}; });
     }
 
@@ -43,6 +44,7 @@ struct ComfortsFixture : ShellFixture
     QTemporaryDir dir;
     SettingsStore store;
     LiveUpdate live{state, link, talk, memory, sync, guarded};
+    PollWatch polls{link, live};
     TerminalSession session{state, link, talk, guarded};
     ConnectionState connection{link, port};
     ReconnectWatcher reconnect{state, port, link, talk, sync, live, store};

@@ -100,7 +100,7 @@ private slots:
         ComfortsFixture f;
         f.Start();
         f.shell.RunMenu(Command::mnuTrend);
-        f.live.PollTimer().setInterval(20);
+        f.live.SetPollInterval(20);
         const TrendBuffer &buffer = f.comforts->trend->Buffer();
         // Readings after a moment (a loaded machine may time out a read: that is a
         // gap of its own, and is let be).
@@ -174,7 +174,7 @@ private slots:
         QVERIFY(!f.shell.Action(Command::mnuCaptureO)->isEnabled());
         f.session.OpenLogFile();
         QVERIFY(f.session.LogOpen());
-        f.live.PollTimer().setInterval(20);
+        f.live.SetPollInterval(20);
         QSignalSpy polls(&f.live, &LiveUpdate::PollFinished);
         f.shell.RunMenu(Command::mnuAutoS);
         QTRY_VERIFY(!polls.isEmpty() && f.live.Panel().Live());
