@@ -24,7 +24,7 @@
 
 #include "WhenShown.h"
 #include "WindowFixture.h"
-#include "app/frmProperties.h"
+#include "program/ui/frmProperties.h"
 #include "properties/ui/frmDProp.h"
 
 #include <QApplication>

@@ -14,7 +14,7 @@
 namespace {
 
 // What the reading panel showed at the end of each poll.
-struct PollRecord
+struct ShownPoll
 {
     QString reading;
     QString total;
@@ -50,12 +50,12 @@ struct WindowOnSimulator : WindowOnRealLine
     }
     bool DistinctReadings() const
     {
-        for (const PollRecord &poll : polls)
+        for (const ShownPoll &poll : polls)
             if (poll.reading != polls.first().reading) return true;
         return false;
     }
 
-    QList<PollRecord> polls;
+    QList<ShownPoll> polls;
 };
 
 const int StartupWaitMs = 20000;
@@ -101,7 +101,7 @@ void TestE2eWindow::startupUpdateAndExit()
     // will not.
     QTRY_VERIFY_WITH_TIMEOUT(w.polls.size() >= 2 && w.DistinctReadings(), PollsWaitMs);
     static const QRegularExpression eightDigits(QStringLiteral("^[0-9]{8}$"));
-    for (const PollRecord &poll : std::as_const(w.polls)) {
+    for (const ShownPoll &poll : std::as_const(w.polls)) {
         QVERIFY2(!poll.reading.trimmed().isEmpty(), qPrintable(poll.reading));
         QVERIFY2(eightDigits.match(poll.total).hasMatch(), qPrintable(poll.total));
     }

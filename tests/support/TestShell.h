@@ -2,10 +2,11 @@
 // A bare shell for building one feature on its own: a plain main window with an
 // action per menu entry and toolbar button (their start states from the command
 // tables), the service-panel frames, a work area, a bar row above a status bar, a
-// dock area, a terminal text view, the reading card, the progress box and the port
-// indicator (named as in the window), and the status panels it is given. It stands where the main window stands for the
-// feature, so a test drives the feature through the commands it binds, as the
-// operator would, without the rest of the program.
+// dock area, a terminal text view, the reading card, the progress box, a monitor frame
+// with its two fields and the port indicator (named as in the window; it only
+// remembers what it shows), and the status panels it is given. It stands where the
+// main window stands for the feature, so a test drives the feature through the
+// commands it binds, as the operator would, without the rest of the program.
 //
 // ShellFixture adds the meter stack in front of the in-process simulated meter and its
 // status panels.
@@ -19,6 +20,7 @@
 #include <QGroupBox>
 #include <QHash>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -68,6 +70,14 @@ public:
         terminal_ = new QPlainTextEdit(client);
         terminal_->hide();
         column_->addWidget(terminal_);
+        monitor_ = new QGroupBox(client);
+        monitor_->hide();
+        auto *fields = new QVBoxLayout(monitor_);
+        sent_ = new QLabel(monitor_);
+        received_ = new QLineEdit(monitor_);
+        fields->addWidget(sent_);
+        fields->addWidget(received_);
+        column_->addWidget(monitor_);
         for (const Commands::MenuLine &line : Commands::MenuBar()) {
             if (line.separator) continue;
             auto *action = new QAction(line.caption, this);
@@ -113,6 +123,11 @@ public:
     ReadingCard Reading() override { return reading_; }
     ProgressBox Progress() override { return progress_; }
     QWidget *PortIndicator() override { return indicator_; }
+    QWidget *MonitorFrame() override { return monitor_; }
+    QLabel *MonitorSent() override { return sent_; }
+    QLineEdit *MonitorReceived() override { return received_; }
+    void ShowPortOpen(bool open) override { portShownOpen_ = open; }
+    void OnIndicatorClicked(std::function<void()> handler) override { indicatorClicked_ = std::move(handler); }
     void OnUpdateSwitched(QObject *context, std::function<void(bool active)> handler) override
     {
         updateHandlers_.push_back({context, std::move(handler)});
@@ -127,6 +142,12 @@ public:
     bool Ended() const override { return ended_; }
 
     void End() { ended_ = true; }
+    // What the port indicator shows, and a click on it.
+    bool PortShownOpen() const { return portShownOpen_; }
+    void ClickIndicator()
+    {
+        if (indicatorClicked_) indicatorClicked_();
+    }
 
 private:
     Conversation &talk_;
@@ -137,6 +158,11 @@ private:
     ReadingCard reading_{};
     ProgressBox progress_{};
     QWidget *indicator_ = nullptr;
+    QGroupBox *monitor_ = nullptr;
+    QLabel *sent_ = nullptr;
+    QLineEdit *received_ = nullptr;
+    bool portShownOpen_ = false;
+    std::function<void()> indicatorClicked_;
     QHash<ServiceFrame, QGroupBox *> frames_;
     QHash<Command, QAction *> actions_;
     QHash<ToolButton, QAction *> buttons_;
@@ -146,7 +172,7 @@ private:
 };
 
 // One feature's surroundings: the meter stack in front of the simulated meter, a
-// scripted operator and the bare shell, shown.
+// scripted operator and the bare shell, shown, with the fixture's status panels.
 struct ShellFixture : LinkFixture
 {
     ShellFixture() { shell.show(); }

@@ -39,18 +39,18 @@ struct WindowFixture
         return *window;
     }
 
-    // A widget (or action) of the window, found by its object name as an outside tool
-    // finds it.
-    template <class Found = QWidget>
-    Found *Find(const QString &name) const
-    {
-        return window->findChild<Found *>(name);
-    }
-
     QString UnitSlotPath() const { return dir.filePath(QStringLiteral("setup.dat")); }
     QAction *Menu(Command command) { return window->Action(command); }
     QAction *Button(ToolButton button) { return window->Button(button); }
     QString Panel(StatusPanel key) { return window->Panels().Text(key); }
+    // A part of the window by its object name, as an outside tool finds it.
+    template <typename Part = QWidget>
+    Part *Find(const QString &name) const
+    {
+        Part *part = window->findChild<Part *>(name);
+        if (!part) qWarning("the window has no %s", qPrintable(name));
+        return part;
+    }
 
     QList<QByteArray> Commands() const
     {

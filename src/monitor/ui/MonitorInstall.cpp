@@ -9,7 +9,6 @@
 #include "monitor/ui/ConnectionBar.h"
 #include "monitor/ui/CsvLogIndicator.h"
 #include "monitor/ui/TrendPane.h"
-#include "program/AppState.h"
 #include "program/ui/Shell.h"
 
 #include <QAction>
@@ -70,7 +69,7 @@ void InstallTrend(Shell &shell, MeterStack &meter, const Monitor &monitor, Comfo
                      [trendEntry, trend = c.trend] { trendEntry->setChecked(!trend->isHidden()); });
 }
 
-void InstallTerminalOptions(Shell &shell, MeterStack &meter, const Monitor &monitor, Comforts &c)
+void InstallTerminalOptions(Shell &shell, const Monitor &monitor, Comforts &c)
 {
     c.terminalOptions = std::make_unique<TerminalOptionsView>(shell.TerminalText());
     const auto option = [&shell, &c](Command command, bool TerminalDisplay::Options::*field) {
@@ -84,15 +83,10 @@ void InstallTerminalOptions(Shell &shell, MeterStack &meter, const Monitor &moni
     option(Command::mnuTermStamps, &TerminalDisplay::Options::timeStamps);
     option(Command::mnuTermSent, &TerminalDisplay::Options::sentShown);
     option(Command::mnuTermHex, &TerminalDisplay::Options::hex);
-    // The pane shows the line's traffic only while Update is off.
-    AppState &state = monitor.state;
+    // The view shows the traffic the terminal shows.
     TerminalOptionsView *view = c.terminalOptions.get();
-    QObject::connect(&meter.Link(), &LinkTransport::Received, view, [&state, view](const QString &chunk) {
-        if (!state.UpdateActive) view->Received(chunk);
-    });
-    QObject::connect(&meter.Link(), &LinkTransport::TransmittedTextChanged, view, [&state, view](const QString &command) {
-        if (!state.UpdateActive) view->SentCommand(command);
-    });
+    QObject::connect(&monitor.session, &TerminalSession::TrafficReceived, view, &TerminalOptionsView::Received);
+    QObject::connect(&monitor.session, &TerminalSession::TrafficSent, view, &TerminalOptionsView::SentCommand);
     QObject::connect(&monitor.session, &TerminalSession::KeysSent, view, &TerminalOptionsView::Typed);
     // The view takes received text at the pane's frame.
     QObject::connect(&monitor.session, &TerminalSession::Show, view, [view] { view->Flush(); });
@@ -122,7 +116,7 @@ std::unique_ptr<Comforts> Install(Shell &shell, MeterStack &meter, const Monitor
     InstallCsvLog(shell, monitor, c);
     InstallCaptureLog(shell, meter, monitor, c);
     InstallTrend(shell, meter, monitor, c);
-    InstallTerminalOptions(shell, meter, monitor, c);
+    InstallTerminalOptions(shell, monitor, c);
     InstallConnectionBar(shell, monitor, barTab);
     return comforts;
 }

@@ -17,7 +17,7 @@ QString UpdateCommands::OffDuringUpdateTip()
 
 void UpdateCommands::Show(bool updateActive)
 {
-    shell_.ShowCommandStates(CommandStates::ForUpdate(updateActive, openLogs_()));
+    shell_.ShowStates(CommandStates::ForUpdate(updateActive, openLogs_()));
     showTips(updateActive);
     shell_.PortIndicator()->setEnabled(!updateActive);
 }

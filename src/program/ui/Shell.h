@@ -19,6 +19,7 @@ class QAction;
 class QDockWidget;
 class QGroupBox;
 class QLabel;
+class QLineEdit;
 class QObject;
 class QPlainTextEdit;
 class QProgressBar;
@@ -62,6 +63,8 @@ public:
     // The menu entry (or menu) and the toolbar button, for their checks and states.
     virtual QAction *Action(Command command) = 0;
     virtual QAction *Button(ToolButton button) = 0;
+    // Gives the menu entries and the toolbar buttons the states a rule decided.
+    void ShowStates(const CommandStates::States &states);
 
     // The window: the parent of the features' dialogs.
     virtual QWidget *Window() = 0;
@@ -83,11 +86,16 @@ public:
     virtual StatusPanels &Panels() = 0;
     virtual ReadingCard Reading() = 0;
     virtual ProgressBox Progress() = 0;
-    // The port indicator, whose click opens or closes the port.
-    virtual QWidget *PortIndicator() = 0;
 
-    // Enables and disables menu entries and toolbar buttons as the states say.
-    void ShowCommandStates(const CommandStates::States &states);
+    // The communication monitor: its frame, the last command sent and the last reply.
+    virtual QWidget *MonitorFrame() = 0;
+    virtual QLabel *MonitorSent() = 0;
+    virtual QLineEdit *MonitorReceived() = 0;
+    // The port indicator: shows the port open or closed; a click on it runs the handler.
+    // Update and the rescale turn it off as a whole (it is a command too).
+    virtual QWidget *PortIndicator() = 0;
+    virtual void ShowPortOpen(bool open) = 0;
+    virtual void OnIndicatorClicked(std::function<void()> handler) = 0;
 
     // Update (live update) was switched on or off; the handler goes with the context.
     virtual void OnUpdateSwitched(QObject *context, std::function<void(bool active)> handler) = 0;

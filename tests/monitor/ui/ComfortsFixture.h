@@ -29,7 +29,7 @@ struct ComfortsFixture : ShellFixture
         shell.OnRoutine(Command::mnuDeviceSinhronize, [this] { sync.SynchronizeDevice(); });
         QObject::connect(&session, &TerminalSession::Show, &pane, &TerminalPane::Show);
         QObject::connect(&session, &TerminalSession::ViewChanged, shell.TerminalText(), &QWidget::setVisible);
-        comforts = MonitorInstall::Install(shell, meter, {state, live, polls, session, connection, reconnect},
+        comforts = MonitorInstall::Install(shell, meter, {live, polls, session, connection, reconnect},
                                            [this](QWidget *first, QWidget *last) { barTab = {first, last}; });
     }
 
