@@ -15,6 +15,7 @@ inline int TerminalDrainMs = 5000;    // Terminal Close: transmit-buffer deadlin
 inline int ImportPaceMs = 250;        // configuration import: pace of its writes
 inline int RecorderDesignMs = 5000;   // Timer5 design interval
 inline int PollDesignMs = 500;        // Timer4 design interval
+inline int UpdateRateSecondMs = 1000; // Timer4: one second of the update rate chosen, as the poll timer counts it
 inline int TerminalFrameMs = 40;      // received text into the terminal pane and the .tlg, at most this often
 inline int TerminalStreamFrameMs = 500; // the same while a stream fills the pane
 inline int ReceiveGatherMs = 40;      // received text no read waits for: signalled at most this often

@@ -9,6 +9,7 @@
 // from the moment the conversation is free again.
 
 #include "common/StatusPanel.h"
+#include "common/Timing.h"
 #include "link/DeviceSync.h"
 
 #include <QDateTime>
@@ -68,7 +69,9 @@ public:
 
     // The interval between polls while Update runs (the poll timer, Timer4).
     int PollInterval() const { return pollTimer_.interval(); }
-    void SetPollInterval(int ms) { pollTimer_.setInterval(ms); }
+    // The update rate chosen, in milliseconds (each of its seconds as long as
+    // Timing::UpdateRateSecondMs).
+    void SetPollInterval(int ms) { pollTimer_.setInterval(ms * Timing::UpdateRateSecondMs / 1000); }
     // Whether the next poll is waiting for its interval (Update runs and no routine
     // holds the conversation).
     bool PollScheduled() const { return pollTimer_.isActive(); }

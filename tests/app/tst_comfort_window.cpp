@@ -1,30 +1,21 @@
-// The main window's CSV reading log, trend pane, terminal display options and desktop
-// manners, bound to the window and driven by the fake meter.
+// The main window with the monitor's comforts in it: the trend pane beside the status
+// panels and the bars, the window taken down with the pane shown, status tips, the
+// desktop manners (Ctrl+Q and its question, the window's place kept). Each comfort's
+// own behaviour is tested on its own (tests/monitor/ui).
 
 #include "WindowFixture.h"
 #include "app/DesktopManners.h"
-#include "common/Latin1.h"
-#include "monitor/CsvReadingLog.h"
-#include "monitor/ui/TerminalOptionsView.h"
-#include "monitor/ui/TrendPane.h"
-#include "chart/ui/PlotView.h"
 
-#include <QFile>
+#include <QDockWidget>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QStatusBar>
 #include <QStatusTipEvent>
 
 namespace {
-QByteArray Contents(const QString &path)
+QDockWidget *Trend(WindowFixture &f)
 {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-}
-
-QLabel *Indicator(frmTerminal &w)
-{
-    return w.findChild<QLabel *>(QStringLiteral("lblCsvLog"));
+    return f.Find<QDockWidget>(QStringLiteral("dockTrend"));
 }
 } // namespace
 
@@ -34,96 +25,6 @@ class TestComfortWindow : public QObject
 private slots:
     void init() { ShortenIntervals(); }
 
-    // File offers the log; while it records, the status bar says so and names the
-    // file, and each poll of Update adds a row.
-    void theCsvLogRecordsEachPollAndShowsWhere()
-    {
-        WindowFixture f;
-        frmTerminal &w = f.Start();
-        const QString path = f.dir.filePath(QStringLiteral("readings.csv"));
-        QVERIFY(Indicator(w)->isHidden());
-        QVERIFY(!f.Menu(Command::mnuCsvLogC)->isEnabled());
-        f.dialogs.openPaths << path;
-        w.RunMenu(Command::mnuCsvLogO);
-        QVERIFY(w.CsvLog().Recording());
-        QVERIFY(Indicator(w)->isVisible());
-        QVERIFY(Indicator(w)->text().contains(path));
-        QVERIFY(!f.Menu(Command::mnuCsvLogO)->isEnabled());
-        QVERIFY(f.Menu(Command::mnuCsvLogC)->isEnabled());
-
-        w.Live().SetPollInterval(20);
-        w.RunMenu(Command::mnuAutoS);
-        QTRY_VERIFY(Contents(path).count("\r\n") >= 3);
-        w.RunMenu(Command::mnuAutoS);
-        QTRY_VERIFY(!w.State().UpdateActive);
-        w.RunMenu(Command::mnuCsvLogC);
-        QVERIFY(Indicator(w)->isHidden());
-        const QList<QByteArray> lines = Contents(path).split('\n');
-        QCOMPARE(lines[1].split(',').value(1), CsvReadingLog::Number(w.Ui().lblMDRe->text()).toUtf8());
-        QVERIFY(lines[1].endsWith(",ok,\r"));
-        QVERIFY(f.dialogs.messages.isEmpty());
-    }
-
-    // The Trend entry shows and hides the pane; while Update runs it draws the
-    // readings with the unit on the value axis.
-    void theTrendDrawsTheReadingsWhileUpdateRuns()
-    {
-        WindowFixture f;
-        frmTerminal &w = f.Start();
-        QVERIFY(w.Trend().isHidden());
-        w.RunMenu(Command::mnuTrend);
-        QVERIFY(w.Trend().isVisible());
-        QVERIFY(f.Menu(Command::mnuTrend)->isChecked());
-        w.Live().SetPollInterval(20);
-        w.RunMenu(Command::mnuAutoS);
-        QTRY_VERIFY(w.Trend().Buffer().Size() >= 3);
-        QCOMPARE(w.Trend().TracesDrawn(), 1);
-        QCOMPARE(w.Trend().Plot().YTitle(), QStringLiteral("Reading [%1]").arg(w.Ui().lblMDEU->text().simplified()));
-        f.port.Meter().faults().silentAfter = 0; // failed reads: a gap, the line ends
-        const qsizetype before = w.Trend().Buffer().Size();
-        QTRY_VERIFY_WITH_TIMEOUT(w.Trend().Buffer().Size() > before, 5000);
-        QVERIFY(!w.Trend().Buffer().At(w.Trend().Buffer().Size() - 1).value);
-        w.State().UpdateActive = false;
-        w.RunMenu(Command::mnuTrend);
-        QVERIFY(w.Trend().isHidden());
-        QVERIFY(!f.Menu(Command::mnuTrend)->isChecked());
-    }
-
-    // Update stopped and started again: the trend's line breaks at the stop, and the
-    // readings after the restart are a piece of their own, never joined across.
-    void aStoppedUpdateIsAGapInTheTrend()
-    {
-        WindowFixture f;
-        frmTerminal &w = f.Start();
-        w.RunMenu(Command::mnuTrend);
-        w.Live().SetPollInterval(20);
-        const TrendBuffer &buffer = w.Trend().Buffer();
-        // Readings after a moment (a loaded machine may time out a read: that is a
-        // gap of its own, and is let be).
-        const auto readingsAfter = [&buffer](qint64 ms) {
-            int count = 0;
-            for (qsizetype i = 0; i < buffer.Size(); ++i) count += buffer.At(i).ms > ms && buffer.At(i).value;
-            return count;
-        };
-        w.RunMenu(Command::mnuAutoS);
-        QTRY_VERIFY(readingsAfter(0) >= 2);
-        w.RunMenu(Command::mnuAutoS);
-        QVERIFY(!w.State().UpdateActive);
-        QVERIFY(!buffer.At(buffer.Size() - 1).value);
-        const qint64 stopped = buffer.At(buffer.Size() - 1).ms;
-        QTest::qWait(200);
-        w.RunMenu(Command::mnuAutoS);
-        QTRY_VERIFY(readingsAfter(stopped) >= 2);
-        const QList<PlotView::Curve> &drawn = w.Trend().Plot().Curves();
-        QCOMPARE(drawn.size(), 1);
-        QVERIFY(drawn[0].pieces.size() >= 2);
-        // No piece runs across the stretch while Update was off. (A poll under way at
-        // the stop may still add its reading just after the break: a point of its own.)
-        for (const QList<QPointF> &piece : drawn[0].pieces)
-            QVERIFY(piece.front().x() > stopped || piece.back().x() < stopped + 150);
-        w.RunMenu(Command::mnuAutoS);
-    }
-
     // Shown, the pane takes room below the reading, across the window: every status
     // panel keeps its whole width, and the monitor and the terminal pane end above
     // the status bars of the shorter client area.
@@ -131,24 +32,24 @@ private slots:
     {
         WindowFixture f;
         frmTerminal &w = f.Start();
-        const frmTerminalUi &ui = w.Ui();
-        const auto widths = [&ui] {
+        const auto widths = [&f] {
             QList<int> all;
-            for (const StatusPanels::Panel &panel : StatusPanels::Layout()) all.append(ui.Panel(panel.key)->width());
+            for (const StatusPanels::Panel &panel : StatusPanels::Layout()) all.append(f.Find(panel.name)->width());
             return all;
         };
         const QList<int> hidden = widths();
         w.RunMenu(Command::mnuTrend);
-        QTRY_VERIFY(w.Trend().isVisible());
-        QTRY_VERIFY(w.centralWidget()->height() < w.height() - w.Trend().height());
+        QTRY_VERIFY(Trend(f)->isVisible());
+        QTRY_VERIFY(w.centralWidget()->height() < w.height() - Trend(f)->height());
         QCOMPARE(widths(), hidden);
         // The connection bar is the highest of the bars above the status bars.
         const QWidget *bar = w.findChild<QWidget *>(QStringLiteral("ConnectionBar"));
         QVERIFY(bar);
         const int barsTop = bar->mapTo(w.centralWidget(), QPoint()).y();
-        QTRY_COMPARE(ui.fraSendR->geometry().bottom() + 1, barsTop);
-        QVERIFY(ui.txtTerm->geometry().bottom() < barsTop);
-        QVERIFY(ui.fraSendR->y() >= 0);
+        const QWidget *monitor = f.Find(QStringLiteral("fraSendR"));
+        QTRY_COMPARE(monitor->geometry().bottom() + 1, barsTop);
+        QVERIFY(w.TerminalText()->geometry().bottom() < barsTop);
+        QVERIFY(monitor->y() >= 0);
     }
 
     // The window may be taken down with the pane still shown (a session that ends
@@ -160,36 +61,9 @@ private slots:
         WindowFixture f;
         frmTerminal &w = f.Start();
         w.RunMenu(Command::mnuTrend);
-        QVERIFY(w.Trend().isVisible());
+        QVERIFY(Trend(f)->isVisible());
         QTest::qWait(50);
         f.window.reset();
-    }
-
-    // The pane's options change only what the operator reads: the pane's text and
-    // the communications log keep the bytes as received.
-    void terminalOptionsLeaveThePaneAndTheLogAlone()
-    {
-        WindowFixture f;
-        frmTerminal &w = f.Start();
-        const QString path = f.dir.filePath(QStringLiteral("line.tlg"));
-        f.dialogs.openPaths << path;
-        w.RunMenu(Command::mnuOpenLog);
-        w.RunMenu(Command::mnuStart);
-        w.RunMenu(Command::mnuTermHex);
-        w.RunMenu(Command::mnuTermStamps);
-        QVERIFY(f.Menu(Command::mnuTermHex)->isChecked());
-        QPlainTextEdit *view = w.TerminalOptions().View();
-        QVERIFY(view->isVisible());
-        const QString before = w.Terminal().Text();
-        f.port.InjectText("AB\r\n");
-        QTRY_VERIFY(w.Terminal().Text().endsWith(QStringLiteral("AB\r\n")));
-        QTRY_VERIFY(view->toPlainText().contains(QStringLiteral("41 42 0D")));
-        QVERIFY(view->toPlainText().startsWith(u'['));
-        w.RunMenu(Command::mnuCloseLog);
-        QCOMPARE(Latin1::ToText(Contents(path)), w.Terminal().Text().mid(before.size()));
-        w.RunMenu(Command::mnuTermHex);
-        w.RunMenu(Command::mnuTermStamps);
-        QVERIFY(view->isHidden());
     }
 
     // A menu entry's status tip leaves the status panels as they are.
@@ -197,14 +71,14 @@ private slots:
     {
         WindowFixture f;
         frmTerminal &w = f.Start();
-        QLabel *panel = w.Ui().Panel(StatusPanel::Update);
+        QLabel *panel = f.Find<QLabel>(QStringLiteral("Update"));
         QVERIFY(panel->isVisible());
         // As while the pointer rests on an entry with a tip.
         QStatusTipEvent tip(QStringLiteral("Start Update "));
         QCoreApplication::sendEvent(&w, &tip);
         QVERIFY(panel->isVisible());
-        QVERIFY(w.Ui().sbrStatus->currentMessage().isEmpty());
-        QVERIFY(w.Ui().sbrStatus1->currentMessage().isEmpty());
+        QVERIFY(f.Find<QStatusBar>(QStringLiteral("sbrStatus"))->currentMessage().isEmpty());
+        QVERIFY(w.StatusBar()->currentMessage().isEmpty());
         QVERIFY(!w.windowIcon().isNull());
     }
 
@@ -235,11 +109,13 @@ private slots:
         if (running == QStringLiteral("the recorder")) {
             w.RunMenu(Command::mnuFileALogO);
             w.RunMenu(Command::mnuDRecStart);
-            QVERIFY(w.Recorder().RecorderOn());
+            QVERIFY(f.Menu(Command::mnuDRecStop)->isEnabled()); // the recorder is on
         }
         f.dialogs.answers << (yes ? OperatorDialogs::Answer::Yes : OperatorDialogs::Answer::No);
-        QCOMPARE(w.Manners().QuitAction()->shortcut(), QKeySequence(QStringLiteral("Ctrl+Q")));
-        w.Manners().QuitAction()->trigger();
+        QAction *quit = f.Find<QAction>(QStringLiteral("actQuit"));
+        QVERIFY(quit);
+        QCOMPARE(quit->shortcut(), QKeySequence(QStringLiteral("Ctrl+Q")));
+        quit->trigger();
         QTRY_COMPARE(w.Ended(), ended);
         if (running.isEmpty()) QVERIFY(f.dialogs.messages.isEmpty());
         else QCOMPARE(f.dialogs.Count(DesktopManners::QuitQuestion({running})), 1);

@@ -1,4 +1,5 @@
-// The conversation with the meter under a random storm: poll ticks, operator commands
+// The conversation with the meter under a random storm: Update's polls at a short
+// update rate, operator commands
 // (Flow, Synchronize, Update, Port Open, verified writes, Device Properties with an
 // edit, the port dialog's OK, typed terminal keys, the recorder, a reader started
 // inside another's wait), lost devices (also as a command starts), refused
@@ -21,11 +22,13 @@
 // sets the number of rounds (each round has a seed of its own), KAVRIN_ROUND_SEED=<n>
 // repeats one round.
 
+#include "WhenShown.h"
 #include "WindowFixture.h"
 #include "program/ui/frmProperties.h"
 #include "properties/ui/frmDProp.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QRegularExpression>
@@ -150,6 +153,10 @@ public:
         ShortenIntervals();
         Timing::SettlePauseMs = 20;
         WindowFixture f;
+        // Update polls every 15 to 60 ms: the shortest update rate, each of its
+        // seconds shortened.
+        f.store.Write(QStringLiteral("Time_ss"), QStringLiteral("0"));
+        Timing::UpdateRateSecondMs = pick(15, 60);
         MeterModel &meter = f.port.Meter();
         meter.SetFlowRate(0); // a still meter: every read has one right answer
         f.dialogs.holdMs = pick(0, 40);
@@ -157,8 +164,8 @@ public:
         if (pick(0, 3) == 0) meter.faults().crlf = true;
 
         frmTerminal &w = f.Load();
-        LinkTransport &link = w.Link();
-        Conversation &talk = w.Talk();
+        LinkTransport &link = w.Meter().Link();
+        Conversation &talk = w.Meter().Talk();
         f.dialogs.savePaths << dir_.filePath(QStringLiteral("round%1.log").arg(seed_));
 
         // The link's state as each write count was reached: a command may start only
@@ -193,7 +200,8 @@ public:
             routineFresh_ = true;
         });
         // Routines never nest: a poll is a routine of its own, begun just before it,
-        // never a step inside another routine's wait.
+        // never a step inside another routine's wait. (The start of a poll shows
+        // nowhere outside live update: it is the one part of the window reached here.)
         QObject::connect(&link, &LinkTransport::TransmittedTextChanged, &link, [&] { routineFresh_ = false; });
         QObject::connect(&w.Live(), &LiveUpdate::PollStarted, &w, [&] {
             if (!routineFresh_) fail(QStringLiteral("a poll ran inside another routine"));
@@ -224,8 +232,13 @@ public:
 
         f.Start();
         attemptsSeen = f.port.OpenAttempts();
-        w.Live().SetPollInterval(pick(15, 60));
-        if (pick(0, 5) == 0) w.Properties().ChooseInterface(false); // an RS-232 meter on an RS-485 setting
+        if (pick(0, 5) == 0) { // an RS-232 meter on an RS-485 setting, chosen in the port dialog
+            WhenModalShown<frmProperties>([](frmProperties &ports) {
+                ports.findChild<QComboBox *>(QStringLiteral("cboInterface"))->setCurrentIndex(1);
+                QTest::mouseClick(ports.cmdOK, Qt::LeftButton);
+            });
+            w.RunMenu(Command::mnuProperties);
+        }
         if (pick(0, 3) == 0) {
             // Live update against a meter that answers after 1.2 to 1.9 time-outs: each
             // late reply comes while a later read of the poll could wait for its own
@@ -296,11 +309,11 @@ private:
             w.RunMenu(command);
         };
         switch (kind) {
-        case 0: w.Live().PollTick(); break;
-        case 1: menu(Command::mnuCommandsFlow); break;
-        case 2: menu(Command::mnuDeviceSinhronize); break;
+        case 0: // Update on or off: while it is on, its polls come at random moments of their own
         case 3:
         case 4: menu(Command::mnuAutoS); break;
+        case 1: menu(Command::mnuCommandsFlow); break;
+        case 2: menu(Command::mnuDeviceSinhronize); break;
         case 5: menu(Command::mnuOpen); break;
         case 6: f.port.LoseDevice(); break;
         case 7: // up to just inside the time-out and the settle interval together
@@ -318,15 +331,15 @@ private:
             break;
         case 12: // a verified write of the value the meter holds
             operatorAsks();
-            w.Talk().Run(Conversation::Origin::Operator, [&w, &meter] {
+            w.Meter().Talk().Run(Conversation::Origin::Operator, [&w, &meter] {
                 const QString held = QString::fromLatin1(meter.Bytes(0x01E9, 1).toHex().toUpper());
-                (void)w.Memory().WriteRamData(QStringLiteral("01"), QStringLiteral("01E9"), held);
+                (void)w.Meter().Memory().WriteRamData(QStringLiteral("01"), QStringLiteral("01E9"), held);
             });
             break;
         case 13: menu(Command::mnuDProperties); break;
         case 14: menu(Command::mnuProperties); break;
         case 15: // typed keys go to the terminal (and the line) as they are
-            for (int i = pick(1, 3); i > 0; --i) w.Session().KeyTyped(char('a' + pick(0, 25)));
+            for (int i = pick(1, 3); i > 0; --i) QTest::keyClick(w.TerminalText(), char('a' + pick(0, 25)));
             break;
         case 16:
             if (f.port.PortOpen()) f.port.RefuseOpen(); // the device is gone for a while
@@ -340,7 +353,7 @@ private:
             break;
         case 22: { // a reader started from the event loop, inside whatever wait runs now
             operatorAsks();
-            ReplyWait wait(w.Talk());
+            ReplyWait wait(w.Meter().Talk());
             (void)wait.Read(QStringLiteral("M3002:0101E400"));
             break;
         }

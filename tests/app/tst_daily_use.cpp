@@ -1,6 +1,7 @@
 // The main window as a technician uses it day to day: editing keys in its fields and
 // its terminal pane beside the menus' shortcuts, values dimmed once they are not live,
-// the first hints and tooltips.
+// the first hints and tooltips. (The capture log is tested on its own, with the
+// monitor's other comforts.)
 
 #include "WindowFixture.h"
 #include "calibration/ui/AccessDialog.h"
@@ -30,7 +31,7 @@ QPlainTextEdit *OpenTerminal(frmTerminal &w)
 {
     if (!QTest::qWaitForWindowActive(&w)) return nullptr;
     w.RunMenu(Command::mnuStart);
-    QPlainTextEdit *pane = w.Ui().txtTerm;
+    QPlainTextEdit *pane = w.TerminalText();
     return QTest::qWaitFor([pane] { return pane->hasFocus(); }, 2000) ? pane : nullptr;
 }
 
@@ -43,13 +44,25 @@ bool EnterPresses(QPushButton *button)
     QTest::keyClick(button, Qt::Key_Return);
     return clicked.count() == 1;
 }
+
+// Update polls quickly: the shortest update rate the operator can choose, each of its
+// seconds shortened. Set before the window loads.
+void ChooseQuickPolls(WindowFixture &f)
+{
+    f.store.Write(QStringLiteral("Time_ss"), QStringLiteral("0"));
+    Timing::UpdateRateSecondMs = 20;
+}
 } // namespace
 
 class TestDailyUse : public QObject
 {
     Q_OBJECT
 private slots:
-    void init() { ShortenIntervals(); }
+    void init()
+    {
+        ShortenIntervals();
+        Timing::UpdateRateSecondMs = 1000;
+    }
 
     // In the terminal pane, Ctrl+V types the clipboard's text (its line breaks as
     // Enter's carriage return) and Ctrl+C copies a selection; without a selection
@@ -70,7 +83,8 @@ private slots:
         QCOMPARE(f.port.Written(), QByteArray("A1\rB2"));
         QCOMPARE(view.count(), 0);
 
-        w.Terminal().ShowReceivedText(QStringLiteral("received line\r\n"));
+        f.port.InjectText("received line\r\n");
+        QTRY_VERIFY(pane->toPlainText().endsWith(QStringLiteral("received line\n")));
         pane->selectAll();
         f.port.ClearWrites();
         QTest::keyClick(pane, Qt::Key_C, Qt::ControlModifier);
@@ -101,9 +115,9 @@ private slots:
         f.store.Write(QStringLiteral("Com_monitor"), QStringLiteral("1"));
         frmTerminal &w = f.Start();
         QVERIFY(QTest::qWaitForWindowActive(&w));
-        QTRY_VERIFY(!w.Ui().txtRs->text().isEmpty());
+        QLineEdit *reply = f.Find<QLineEdit>(QStringLiteral("txtRs"));
+        QTRY_VERIFY(!reply->text().isEmpty());
         QSignalSpy calibrate(f.Menu(Command::mnuOptionsCalibrate), &QAction::triggered);
-        QLineEdit *reply = w.Ui().txtRs;
         reply->setFocus();
         QTRY_VERIFY(reply->hasFocus());
         reply->selectAll();
@@ -112,7 +126,7 @@ private slots:
         QCOMPARE(QGuiApplication::clipboard()->text(), reply->text());
         QCOMPARE(calibrate.count(), 0);
 
-        w.Ui().fraMD->setFocus();
+        f.Find(QStringLiteral("fraMD"))->setFocus();
         QTest::keyClick(&w, Qt::Key_C, Qt::ControlModifier);
         QCOMPARE(calibrate.count(), 1);
     }
@@ -121,31 +135,33 @@ private slots:
     void onlyLiveNumbersLookLive()
     {
         WindowFixture f;
+        ChooseQuickPolls(f);
         frmTerminal &w = f.Start();
-        QLabel *note = w.Ui().lblMDStale;
+        auto *note = f.Find<QLabel>(QStringLiteral("lblMDStale"));
+        auto *reading = f.Find<QLabel>(QStringLiteral("lblMDRe"));
+        auto *total = f.Find<QLabel>(QStringLiteral("Label7"));
         QVERIFY(note->isVisible());
         QCOMPARE(note->text(), ReadingLiveness::Note(ReadingLiveness::Reason::NotYetPolled));
         QVERIFY(note->text().contains(QStringLiteral("Ctrl+U")));
-        const QString dim = w.Ui().lblMDRe->styleSheet();
+        const QString dim = reading->styleSheet();
 
-        w.Live().SetPollInterval(20);
         w.RunMenu(Command::mnuAutoS);
-        QTRY_VERIFY(w.Liveness().Live());
-        QVERIFY(note->isHidden());
-        QVERIFY(w.Ui().lblMDRe->styleSheet() != dim);
-        QCOMPARE(w.Ui().Label7->styleSheet(), w.Ui().lblMDRe->styleSheet());
+        QTRY_VERIFY(note->isHidden()); // a poll has read every value
+        QVERIFY(reading->styleSheet() != dim);
+        QCOMPARE(total->styleSheet(), reading->styleSheet());
 
         f.port.Meter().faults().silentAfter = 0;
         QTRY_VERIFY_WITH_TIMEOUT(note->isVisible(), 5000);
         QCOMPARE(note->text(), QStringLiteral("Not live: the last poll failed"));
-        QCOMPARE(w.Ui().lblMDRe->styleSheet(), dim);
+        QCOMPARE(reading->styleSheet(), dim);
         f.port.Meter().faults().silentAfter = -1;
-        QTRY_VERIFY_WITH_TIMEOUT(w.Liveness().Live(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(note->isHidden(), 5000);
+        QVERIFY(reading->styleSheet() != dim);
 
         w.RunMenu(Command::mnuAutoS);
-        QTRY_VERIFY(!w.State().UpdateActive);
+        QTRY_VERIFY(!f.Menu(Command::mnuAutoS)->isChecked()); // Update is off
         QCOMPARE(note->text(), QStringLiteral("Not live: Update stopped"));
-        QCOMPARE(w.Ui().Label7->styleSheet(), dim);
+        QCOMPARE(total->styleSheet(), dim);
         w.RunMenu(Command::mnuOpen);
         QVERIFY(!f.port.PortOpen());
         QCOMPARE(note->text(), QStringLiteral("Not live: the port is closed"));
@@ -154,17 +170,18 @@ private slots:
     void theTerminalLeavesTheValuesDimmed()
     {
         WindowFixture f;
+        ChooseQuickPolls(f);
         frmTerminal &w = f.Start();
-        w.Live().SetPollInterval(20);
+        auto *note = f.Find<QLabel>(QStringLiteral("lblMDStale"));
         w.RunMenu(Command::mnuAutoS);
-        QTRY_VERIFY(w.Liveness().Live());
+        QTRY_VERIFY(note->isHidden()); // a poll has read every value
         w.RunMenu(Command::mnuAutoS);
-        QTRY_VERIFY(!w.State().UpdateActive);
+        QTRY_VERIFY(!f.Menu(Command::mnuAutoS)->isChecked());
         w.RunMenu(Command::mnuStart);
-        QCOMPARE(w.Liveness().Why(), ReadingLiveness::Reason::TerminalShown);
+        QCOMPARE(note->text(), ReadingLiveness::Note(ReadingLiveness::Reason::TerminalShown));
         w.RunMenu(Command::mnuStop);
-        QTRY_VERIFY(w.Ui().fraMulti->isVisible());
-        QVERIFY(w.Ui().lblMDStale->isVisible());
+        QTRY_VERIFY(w.PanelArea()->isVisible());
+        QVERIFY(note->isVisible());
     }
 
     // A reply of the wrong form is reported once, as what it is: the Status panel
@@ -179,7 +196,7 @@ private slots:
         QStringList statusAtBox;
         f.dialogs.onAsk = [&](const OperatorDialogs::Message &) { statusAtBox << f.Panel(StatusPanel::Status); };
         w.RunMenu(Command::mnuDeviceSinhronize);
-        QTRY_VERIFY(!w.Talk().Busy());
+        QTRY_VERIFY(!w.Meter().Talk().Busy());
         QCOMPARE(f.dialogs.Count(QStringLiteral("No connection!")), 0);
         QCOMPARE(f.dialogs.messages.size(), 1);
         QVERIFY2(f.dialogs.messages[0].text.contains(QStringLiteral("Can not get device configuration data!")),
@@ -211,7 +228,7 @@ private slots:
         WindowFixture f;
         frmTerminal &w = f.Start();
         QVERIFY(QTest::qWaitForWindowActive(&w));
-        w.State().Device.DataLogPointer = 0x0200;
+        w.State().Device.DataLogPointer = 0x0200; // the meter's copy the download dialog starts from
         FlowLogTable table;
         QString lastOpened;
         std::optional<FlowLogDownload> download;
@@ -219,13 +236,13 @@ private slots:
         std::unique_ptr<QWidget> dialog;
         QWidget *host = &w;
         if (where == QLatin1String("panel")) {
-            w.Ui().FraMemWrite->show();
+            w.ServicePanel(Shell::ServiceFrame::MemoryWrite)->show();
         } else {
             if (where == QLatin1String("backdoor")) dialog = std::make_unique<frmEthernet>([](const QString &) { return false; }, &w);
             if (where == QLatin1String("rescale")) dialog = std::make_unique<frmRescale>([](const QString &) { return false; }, &w);
             if (where == QLatin1String("download"))
             {
-                download.emplace(w.State().Device, table, w.Link(), w.Talk(), w.Memory(), f.dialogs);
+                download.emplace(w.State().Device, table, w.Meter().Link(), w.Meter().Talk(), w.Meter().Memory(), f.dialogs);
                 dialog = std::make_unique<frmMemLog>(*download, w.State().Device, f.dialogs, &w);
             }
             if (where == QLatin1String("viewer"))
@@ -249,18 +266,19 @@ private slots:
         WindowFixture f;
         frmTerminal &w = f.Start();
         QVERIFY(QTest::qWaitForWindowActive(&w));
-        w.Ui().FraMemWrite->show();
+        QGroupBox *panel = w.ServicePanel(Shell::ServiceFrame::MemoryWrite);
+        panel->show();
         const QStringList boxes = {QStringLiteral("txtNumByte"), QStringLiteral("txtSAddress"), QStringLiteral("txtWData")};
         const QStringList typed = {QStringLiteral("01"), QStringLiteral("01E9"), QStringLiteral("1E")};
         for (int i = 0; i < boxes.size(); ++i) {
-            auto *box = w.Ui().FraMemWrite->findChild<QLineEdit *>(boxes[i]);
+            auto *box = panel->findChild<QLineEdit *>(boxes[i]);
             QVERIFY(box);
             box->setFocus();
             QTRY_VERIFY(box->hasFocus());
             QTest::keyClicks(box, typed[i]);
             QTest::keyClick(box, Qt::Key_Return);
         }
-        auto *write = w.Ui().FraMemWrite->findChild<QPushButton *>(QStringLiteral("cmdMWrite"));
+        auto *write = panel->findChild<QPushButton *>(QStringLiteral("cmdMWrite"));
         QTRY_VERIFY(write->hasFocus());
         QSignalSpy clicked(write, &QPushButton::clicked);
         QTest::keyClick(write, Qt::Key_Return);
@@ -297,55 +315,13 @@ private slots:
         QTRY_VERIFY(!field->isVisible());
     }
 
-    // The capture log records both directions with times and marks, Update's own
-    // commands and replies too; the communications log beside it keeps only what the
-    // pane was given, as before.
-    void theCaptureLogRecordsBothDirections()
-    {
-        WindowFixture f;
-        frmTerminal &w = f.Start();
-        const QString capture = f.dir.filePath(QStringLiteral("capture.txt"));
-        const QString tlg = f.dir.filePath(QStringLiteral("session.tlg"));
-        QVERIFY(!f.Menu(Command::mnuCaptureC)->isEnabled());
-        f.dialogs.savePaths << capture << tlg;
-        f.dialogs.openPaths << capture << tlg;
-        w.RunMenu(Command::mnuCaptureO);
-        QVERIFY(f.Menu(Command::mnuCaptureC)->isEnabled());
-        QVERIFY(!f.Menu(Command::mnuCaptureO)->isEnabled());
-        w.RunMenu(Command::mnuOpenLog);
-        w.Live().SetPollInterval(20);
-        w.RunMenu(Command::mnuAutoS);
-        QTRY_VERIFY(w.Liveness().Live());
-        w.RunMenu(Command::mnuAutoS);
-        QTRY_VERIFY(!w.State().UpdateActive);
-        w.RunMenu(Command::mnuCaptureC);
-        w.RunMenu(Command::mnuCloseLog);
-        QFile file(capture);
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        const QList<QByteArray> lines = file.readAll().split('\n');
-        const QRegularExpression record(QStringLiteral("^\\d\\d:\\d\\d:\\d\\d\\.\\d\\d\\d [<>] .+\\r$"));
-        int sent = 0, received = 0;
-        for (const QByteArray &line : lines) {
-            if (line.isEmpty()) continue;
-            QVERIFY2(record.match(QString::fromLatin1(line)).hasMatch(), line.constData());
-            if (line.mid(13, 2) == "> " && line.contains("M3002:")) ++sent;
-            if (line.mid(13, 2) == "< ") ++received;
-        }
-        QVERIFY(sent >= 2);
-        QVERIFY(received >= 2);
-        // The polls of Update never reach the communications log.
-        QFile log(tlg);
-        QVERIFY(log.open(QIODevice::ReadOnly));
-        QVERIFY(!log.readAll().contains("M3002"));
-    }
-
     // Every toolbar button and the port indicator say what they do; the toolbar shows
     // no empty pair of separators; while Update runs the entries it turns off say why.
     void theToolbarAndTheEntriesOffDuringUpdateExplainThemselves()
     {
         WindowFixture f;
         frmTerminal &w = f.Start();
-        const QList<QAction *> actions = w.Commands().ToolBar()->actions();
+        const QList<QAction *> actions = f.Find<QToolBar>(QStringLiteral("tbrToolBar"))->actions();
         for (qsizetype i = 0; i < actions.size(); ++i) {
             if (actions[i]->isSeparator()) {
                 QVERIFY2(i + 1 < actions.size() && !actions[i + 1]->isSeparator(), "two separators in a row");
@@ -353,24 +329,23 @@ private slots:
             }
             QVERIFY2(!actions[i]->toolTip().isEmpty(), qPrintable(actions[i]->objectName()));
         }
-        QVERIFY(!w.Ui().imgConnected->toolTip().isEmpty());
-        QVERIFY(!w.Ui().imgNotConnected->toolTip().isEmpty());
+        QVERIFY(!f.Find(QStringLiteral("imgConnected"))->toolTip().isEmpty());
+        QVERIFY(!f.Find(QStringLiteral("imgNotConnected"))->toolTip().isEmpty());
         QVERIFY(f.Menu(Command::mnuDeviceSinhronize)->toolTip() != UpdateCommands::OffDuringUpdateTip());
         QVERIFY(f.Menu(Command::mnuOptions)->menu()->toolTipsVisible());
 
-        w.Live().SetPollInterval(20);
         w.RunMenu(Command::mnuAutoS);
-        QTRY_VERIFY(w.State().UpdateActive);
+        QTRY_VERIFY(f.Menu(Command::mnuAutoS)->isChecked()); // Update runs
         for (const Commands::MenuLine &line : Commands::MenuBar()) {
             if (line.separator || line.duringUpdate == DuringUpdate::Stays) continue;
-            QAction *entry = w.Commands().Menu(line.id);
+            QAction *entry = w.Action(line.id);
             QVERIFY2(!entry->isEnabled(), qPrintable(line.name));
             QCOMPARE(entry->toolTip(), UpdateCommands::OffDuringUpdateTip());
         }
         QVERIFY(f.Button(ToolButton::DialPhoneNumber)->toolTip().contains(UpdateCommands::OffDuringUpdateTip()));
         QVERIFY(f.Menu(Command::mnuAutoS)->toolTip() != UpdateCommands::OffDuringUpdateTip());
         w.RunMenu(Command::mnuAutoS);
-        QTRY_VERIFY(!w.State().UpdateActive);
+        QTRY_VERIFY(!f.Menu(Command::mnuAutoS)->isChecked());
         QVERIFY(f.Menu(Command::mnuDeviceSinhronize)->toolTip() != UpdateCommands::OffDuringUpdateTip());
         QCOMPARE(f.Button(ToolButton::DialPhoneNumber)->toolTip(), QStringLiteral("Synchronize with Device"));
     }

@@ -128,7 +128,7 @@ void TestKeyboardReach::dialogs()
     QApplication::setActiveWindow(&w);
     // A table file for the commands that open one: the meter's configuration with
     // another data log pointer, so that there is a difference to write.
-    MeterCopy other = w.State();
+    MeterCopy other = w.State(); // the meter as the program has read it
     other.Device.DataLogPointer += 2;
     const QString table = f.dir.filePath(QStringLiteral("meter.epr"));
     QFile file(table);
@@ -194,8 +194,9 @@ void TestKeyboardReach::windowPanels()
     QApplication::setActiveWindow(&w);
     QVERIFY(QTest::qWaitForWindowActive(&w));
     f.dialogs.answers = {Answer::Yes};
-    if (w.Ui().fraSendR->isVisible() != monitor) w.RunMenu(Command::mnuMonitor);
-    QCOMPARE(w.Ui().fraSendR->isVisible(), monitor);
+    QWidget *monitorFrame = f.Find(QStringLiteral("fraSendR"));
+    if (monitorFrame->isVisible() != monitor) w.RunMenu(Command::mnuMonitor);
+    QCOMPARE(monitorFrame->isVisible(), monitor);
     switch (setup) {
     case Setup::MemoryWritePanel:
         WhenModalShown<QDialog>([](QDialog &dialog) {
@@ -203,7 +204,7 @@ void TestKeyboardReach::windowPanels()
             QTest::keyClick(dialog.focusWidget(), Qt::Key_Return);
         });
         w.RunMenu(Command::mnuOptionsBackDoor);
-        QVERIFY(w.Ui().FraMemWrite->isVisible());
+        QVERIFY(w.ServicePanel(Shell::ServiceFrame::MemoryWrite)->isVisible());
         break;
     case Setup::RescalePanel:
         WhenModalShown<QDialog>([](QDialog &dialog) {
@@ -211,15 +212,16 @@ void TestKeyboardReach::windowPanels()
             QTest::keyClick(dialog.focusWidget(), Qt::Key_Return);
         });
         w.RunMenu(Command::mnuOptionRescale);
-        QVERIFY(w.Ui().fraRescale->isVisible());
+        QVERIFY(w.ServicePanel(Shell::ServiceFrame::Rescale)->isVisible());
         break;
     case Setup::CalibratePanel:
         w.RunMenu(Command::mnuOptionsCalibrate);
-        QVERIFY(w.Ui().fraCalibrate->isVisible());
+        QVERIFY(w.ServicePanel(Shell::ServiceFrame::Calibrate)->isVisible());
         break;
     case Setup::SilentMeter:
-        QTRY_COMPARE(w.Connection().Current().kind, ConnectionState::Kind::NoReply);
-        QTRY_VERIFY(!w.Talk().Busy());
+        // The connection bar offers Retry once the start-up connection had no reply.
+        QTRY_VERIFY(f.Find<QLabel>(QStringLiteral("lblConnState"))->text().startsWith(QStringLiteral("No reply since")));
+        QTRY_VERIFY(!w.Meter().Talk().Busy());
         break;
     case Setup::TrendPane: w.RunMenu(Command::mnuTrend); break;
     default: break;

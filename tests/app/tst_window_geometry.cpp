@@ -1,4 +1,4 @@
-// The main window laid out as on the screens a technician's laptop or desk has, with
+// The main window laid out by its load on the screens a technician's laptop or desk has, with
 // every combination of the trend pane, the communication monitor, a service panel and
 // the terminal pane: no panel covers another, the reading and the totalizer stay
 // whole, and every status panel's text fits or is elided with the whole text in its
@@ -7,8 +7,10 @@
 #include "WindowFixture.h"
 #include "program/ui/ElidedLabel.h"
 #include "monitor/ui/ConnectionBar.h"
-#include "monitor/ui/TrendPane.h"
 
+#include <QDockWidget>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QStatusBar>
@@ -43,10 +45,22 @@ QStringList Overlaps(const QList<Region> &regions)
     return found;
 }
 
+template <class Found = QWidget>
+Found *Named(const frmTerminal &w, const char *name)
+{
+    return w.findChild<Found *>(QLatin1String(name));
+}
+
+// The screen the window is on: each run of this test has a screen of its own size
+// (tests/app/CMakeLists.txt), and the window's load lays it out for that screen.
+QSize Screen()
+{
+    return QGuiApplication::primaryScreen()->availableGeometry().size();
+}
+
 // What of the window is wrong as laid out now, one line per fault.
 QStringList Faults(frmTerminal &w, const QSize &screen)
 {
-    frmTerminalUi &ui = w.Ui();
     QStringList faults;
     const QRect window = w.rect();
     if (w.frameGeometry().width() > screen.width() || w.frameGeometry().height() > screen.height())
@@ -55,44 +69,46 @@ QStringList Faults(frmTerminal &w, const QSize &screen)
     // The bands of the window, from the menu bar down to the status bar.
     QList<Region> bands;
     Add(bands, w.menuBar());
-    for (QAction *action : w.Commands().ToolBar()->actions())
-        if (QWidget *button = w.Commands().ToolBar()->widgetForAction(action); button && !action->isSeparator())
+    auto *toolBar = Named<QToolBar>(w, "tbrToolBar");
+    for (QAction *action : toolBar->actions())
+        if (QWidget *button = toolBar->widgetForAction(action); button && !action->isSeparator())
             Add(bands, button);
-    Add(bands, ui.Frame1);
-    Add(bands, ui.fraMulti);
-    Add(bands, ui.txtTerm);
-    Add(bands, ui.fraSendR);
+    Add(bands, Named(w, "Frame1"));
+    Add(bands, w.PanelArea());
+    Add(bands, w.TerminalText());
+    Add(bands, Named(w, "fraSendR"));
     Add(bands, w.findChild<ConnectionBar *>());
-    Add(bands, w.findChild<QWidget *>(QStringLiteral("TerminalCommandBar")));
-    Add(bands, ui.sbrStatus1);
-    Add(bands, ui.sbrStatus);
-    Add(bands, &w.Trend());
+    Add(bands, Named(w, "TerminalCommandBar"));
+    Add(bands, w.StatusBar());
+    Add(bands, Named(w, "sbrStatus"));
+    Add(bands, Named(w, "dockTrend"));
     for (const QString &overlap : Overlaps(bands)) faults << QStringLiteral("overlap ") + overlap;
     for (const Region &band : std::as_const(bands))
         if (!window.contains(band.rect)) faults << QStringLiteral("outside the window: ") + band.name;
 
     // The panels of the work area, each whole and inside it.
-    if (ui.fraMulti->isVisible()) {
+    QWidget *workArea = w.PanelArea();
+    if (workArea->isVisible()) {
         QList<Region> panels;
-        for (QWidget *panel : {static_cast<QWidget *>(ui.fraStart), static_cast<QWidget *>(ui.fraMD),
-                               static_cast<QWidget *>(ui.FraMemWrite), static_cast<QWidget *>(ui.fraRescale),
-                               static_cast<QWidget *>(ui.fraCalibrate)}) {
+        QWidget *readingCard = Named(w, "fraMD");
+        for (QWidget *panel : {Named(w, "fraStart"), readingCard, Named(w, "FraMemWrite"), Named(w, "fraRescale"),
+                               Named(w, "fraCalibrate")}) {
             if (!panel->isVisible()) continue;
             Add(panels, panel);
             // Whole in the work area's panels; the reading card whole in view as well
             // (a service panel below it may scroll).
             if (!panel->parentWidget()->rect().contains(panel->geometry()))
                 faults << QStringLiteral("cut: ") + panel->objectName();
-            const QRect shown(panel->mapTo(ui.fraMulti, QPoint(0, 0)), panel->size());
-            if (panel == ui.fraMD && !ui.fraMulti->rect().contains(shown))
+            const QRect shown(panel->mapTo(workArea, QPoint(0, 0)), panel->size());
+            if (panel == readingCard && !workArea->rect().contains(shown))
                 faults << QStringLiteral("out of view: ") + panel->objectName();
             const QSize least = panel->minimumSizeHint();
             if (panel->width() < least.width() || panel->height() < least.height())
                 faults << QStringLiteral("squeezed: ") + panel->objectName();
         }
         for (const QString &overlap : Overlaps(panels)) faults << QStringLiteral("overlap ") + overlap;
-        for (QLabel *digits : {ui.lblMDRe, ui.Label7}) {
-            if (!ui.fraMD->rect().contains(digits->geometry()))
+        for (QLabel *digits : {Named<QLabel>(w, "lblMDRe"), Named<QLabel>(w, "Label7")}) {
+            if (!readingCard->rect().contains(digits->geometry()))
                 faults << QStringLiteral("cut: ") + digits->objectName();
             if (digits->fontMetrics().horizontalAdvance(digits->text()) > digits->contentsRect().width())
                 faults << QStringLiteral("text cut: ") + digits->objectName();
@@ -101,7 +117,7 @@ QStringList Faults(frmTerminal &w, const QSize &screen)
 
     // Every status panel: its text fits, or it is elided and its tooltip has it whole.
     for (const StatusPanels::Panel &panel : StatusPanels::Layout()) {
-        auto *label = qobject_cast<ElidedLabel *>(ui.Panel(panel.key));
+        auto *label = qobject_cast<ElidedLabel *>(w.findChild<QLabel *>(panel.name));
         if (!label) {
             faults << QStringLiteral("not an elided label: ") + panel.name;
             continue;
@@ -125,38 +141,30 @@ class TestWindowGeometry : public QObject
 private slots:
     void init() { ShortenIntervals(); }
 
-    void nothingCoversAnything_data()
-    {
-        QTest::addColumn<QSize>("screen");
-        QTest::newRow("1024x768") << QSize(1024, 768);
-        QTest::newRow("1366x768") << QSize(1366, 768);
-        QTest::newRow("1920x1080") << QSize(1920, 1080);
-    }
+    void initTestCase() { qInfo("on a screen of %dx%d", Screen().width(), Screen().height()); }
 
     void nothingCoversAnything()
     {
-        QFETCH(QSize, screen);
+        const QSize screen = Screen();
         WindowFixture f;
         frmTerminal &w = f.Start();
-        frmTerminalUi &ui = w.Ui();
-        ui.ApplyLoadLayout(QRect(QPoint(0, 0), screen));
         // The longest texts the panels show: a blanked reading, a long unit, a long
         // status.
-        ui.lblMDRe->setText(QString(12, u' '));
-        ui.lblMDRe->setText(QStringLiteral("-1234567.890"));
-        ui.Label7->setText(QStringLiteral("123456789012"));
+        Named<QLabel>(w, "lblMDRe")->setText(QString(12, u' '));
+        Named<QLabel>(w, "lblMDRe")->setText(QStringLiteral("-1234567.890"));
+        Named<QLabel>(w, "Label7")->setText(QStringLiteral("123456789012"));
         w.Panels().SetText(StatusPanel::Status, QStringLiteral("Status: The meter seems to be set for RS-485"));
 
         QStringList all;
         for (int combination = 0; combination < 16; ++combination) {
             const bool trend = combination & 1, monitor = combination & 2, panel = combination & 4,
                        terminal = combination & 8;
-            w.Trend().setVisible(trend);
-            ui.fraSendR->setVisible(monitor && !terminal);
-            ui.FraMemWrite->setVisible(panel);
-            ui.fraMulti->setVisible(!terminal);
-            ui.txtTerm->setVisible(terminal);
-            w.findChild<QWidget *>(QStringLiteral("TerminalCommandBar"))->setVisible(terminal);
+            Named(w, "dockTrend")->setVisible(trend);
+            Named(w, "fraSendR")->setVisible(monitor && !terminal);
+            w.ServicePanel(Shell::ServiceFrame::MemoryWrite)->setVisible(panel);
+            w.PanelArea()->setVisible(!terminal);
+            w.TerminalText()->setVisible(terminal);
+            Named(w, "TerminalCommandBar")->setVisible(terminal);
             QTest::qWait(20);
             QApplication::processEvents();
             const QString name = QStringLiteral("%1%2%3%4: ")
@@ -172,15 +180,16 @@ private slots:
     {
         WindowFixture f;
         frmTerminal &w = f.Start();
-        w.Ui().ApplyLoadLayout(QRect(0, 0, 1024, 768));
         QTest::qWait(20);
         const int width = w.width();
-        w.Connection().SetNote(QString(40, u'x') + QStringLiteral(" a very long note about the reconnect ")
-                               + QString(200, u'y'));
+        // As the bar shows the reconnect's note (the bar's own test shows the note
+        // reaches it).
+        Named<ElidedLabel>(w, "lblConnNote")
+            ->SetText(QString(40, u'x') + QStringLiteral(" a very long note about the reconnect ") + QString(200, u'y'));
         QTest::qWait(20);
         QCOMPARE(w.width(), width);
         QVERIFY(w.minimumSizeHint().width() <= width);
-        QStringList faults = Faults(w, QSize(1024, 768));
+        QStringList faults = Faults(w, Screen());
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
     }
 };

@@ -9,6 +9,8 @@
 #include "program/SettingsStore.h"
 #include "app/frmTerminal.h"
 
+#include <QAction>
+#include <QLabel>
 #include <QTemporaryDir>
 #include <memory>
 
@@ -25,6 +27,22 @@ struct WindowOnRealLine
         return true;
     }
     QString Link() const { return dir.filePath(QStringLiteral("meter")); }
+    // A widget (or action) of the window, found by its object name as an outside tool
+    // finds it.
+    template <class Found = QWidget>
+    Found *Find(const QString &name) const
+    {
+        return window->findChild<Found *>(name);
+    }
+    // A status panel's text as the window shows it.
+    QString Panel(StatusPanel key) const
+    {
+        for (const StatusPanels::Panel &panel : StatusPanels::Layout())
+            if (panel.key == key) return Find<QLabel>(panel.name)->text();
+        return {};
+    }
+    // Update's check mark, on while Update runs.
+    bool UpdateOn() const { return window->Action(Command::mnuAutoS)->isChecked(); }
 
     QTemporaryDir dir;
     SimulatedMeterProcess sim{QStringLiteral(KAVRIN_METER_SIM)};

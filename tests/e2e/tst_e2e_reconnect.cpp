@@ -5,12 +5,11 @@
 // watch waits ends it cleanly; nothing reopens the port while a box waits.
 
 #include "WindowOnRealLine.h"
-#include "app/frmTerminalUi.h"
-#include "monitor/ui/ConnectionBar.h"
 
 #include <QApplication>
 #include <QFileInfo>
 #include <QLabel>
+#include <QSignalSpy>
 #include <QTest>
 
 namespace {
@@ -28,25 +27,39 @@ struct Replug : WindowOnRealLine
     bool Start()
     {
         Timing::ReconnectLookMs = 100;
+        // Update polls every ShortPollMs (the shortest update rate, each of its seconds
+        // shortened), the recorder writes at most once a second.
         store.Write(QStringLiteral("Time_ss"), QStringLiteral("0"));
+        store.Write(QStringLiteral("Time_sr"), QStringLiteral("0"));
+        Timing::UpdateRateSecondMs = ShortPollMs;
         if (!Open()) return false;
-        QObject::connect(&window->Live(), &LiveUpdate::PollStarted, window.get(), [this] { ++polls; });
+        // While Update runs, the routines that end are its polls (and the reconnect
+        // that resumes it).
+        QObject::connect(&window->Meter().Talk(), &Conversation::RoutineEnded, window.get(), [this] {
+            if (UpdateOn()) ++polls;
+        });
         window->show();
-        return QTest::qWaitFor([this] { return window->Sync().ConfigKnown() && !window->Talk().Busy(); },
+        return QTest::qWaitFor([this] { return window->Meter().Sync().ConfigKnown() && !window->Meter().Talk().Busy(); },
                                StartupWaitMs);
     }
     void StartUpdate()
     {
-        window->Live().SetPollInterval(ShortPollMs);
         window->RunMenu(Command::mnuAutoS);
+        polls = 0; // the command's own routine, ended with Update on, is no poll
     }
     // Pulls the plug and waits until the loss has been told and the watch runs.
     bool Unplug()
     {
         sim.Kill();
-        return QTest::qWaitFor([this] { return window->Reconnect().Watching() && !window->Talk().Busy(); }, WaitMs);
+        return QTest::qWaitFor([this] { return Watching() && !window->Meter().Talk().Busy(); }, WaitMs);
     }
-    QString Note() const { return window->Connection().Current().note; }
+    // The reconnect's note and the connection's state in words, in the connection bar.
+    QString Note() const { return Find<QLabel>(QStringLiteral("lblConnNote"))->text(); }
+    QString ConnectionText() const { return Find<QLabel>(QStringLiteral("lblConnState"))->text(); }
+    // The bar says the watch waits for the device to come back.
+    bool Watching() const { return Note().startsWith(QStringLiteral("Waiting for")); }
+    // The recorder is on: Recorder Stop is offered.
+    bool RecorderOn() const { return window->Action(Command::mnuDRecStop)->isEnabled(); }
 
     SimulatedMeterProcess replugged{QStringLiteral(KAVRIN_METER_SIM)};
     int polls = 0;
@@ -59,7 +72,11 @@ class TestE2eReconnect : public QObject
     Q_OBJECT
 private slots:
     void init() { ShortenIntervalsForRealLine(); }
-    void cleanup() { Timing::ReconnectLookMs = 1000; }
+    void cleanup()
+    {
+        Timing::ReconnectLookMs = 1000;
+        Timing::UpdateRateSecondMs = 1000;
+    }
     void sameMeterResumesUpdate();
     void differentMeterResumesNothing();
     void failedSynchronisationResumesNothing();
@@ -77,7 +94,7 @@ void TestE2eReconnect::sameMeterResumesUpdate()
     r.dialogs.openPaths << logPath;
     r.window->RunMenu(Command::mnuFileALogO);
     r.window->RunMenu(Command::mnuDRecStart);
-    QVERIFY(r.window->Recorder().RecorderOn());
+    QVERIFY(r.RecorderOn());
     r.StartUpdate();
     QTRY_VERIFY_WITH_TIMEOUT(r.polls >= 2, WaitMs);
 
@@ -94,19 +111,17 @@ void TestE2eReconnect::sameMeterResumesUpdate()
     watch.start(10);
     r.sim.Kill();
     QTRY_VERIFY_WITH_TIMEOUT(replugged, WaitMs);
-    QTRY_VERIFY_WITH_TIMEOUT(r.window->State().UpdateActive, WaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(r.UpdateOn(), WaitMs);
     QVERIFY(!openedUnderBox);
     QVERIFY(r.port->PortOpen());
     QVERIFY2(r.Note().contains(QStringLiteral("to the same meter; Update resumed")), qPrintable(r.Note()));
     const int pollsBack = r.polls;
     QTRY_VERIFY_WITH_TIMEOUT(r.polls >= pollsBack + 2, WaitMs);
-    QTRY_COMPARE_WITH_TIMEOUT(r.window->Connection().Current().kind, ConnectionState::Kind::Answering, WaitMs);
-    QVERIFY(r.window->Live().Panel().Live());
+    QTRY_VERIFY_WITH_TIMEOUT(r.ConnectionText().startsWith(QStringLiteral("Meter answering since")), WaitMs);
+    QTRY_VERIFY(r.Find(QStringLiteral("lblMDStale"))->isHidden()); // the reading is live
     // The recorder goes on with Update: the next poll after its interval writes a line.
-    QVERIFY(r.window->Recorder().RecorderOn());
-    QVERIFY(r.window->Recorder().IntervalTimer().isActive());
+    QVERIFY(r.RecorderOn());
     const qint64 logged = QFileInfo(logPath).size();
-    r.window->Recorder().Timer5Tick();
     QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(logPath).size() > logged, WaitMs);
     // The loss was told once; the reconnect itself asked nothing.
     QCOMPARE(r.dialogs.messages.size(), 1);
@@ -123,19 +138,19 @@ void TestE2eReconnect::differentMeterResumesNothing()
     r.StartUpdate();
     QTRY_VERIFY_WITH_TIMEOUT(r.polls >= 1, WaitMs);
     QVERIFY(r.Unplug());
-    QVERIFY(!r.window->State().UpdateActive);
+    QVERIFY(!r.UpdateOn());
 
     // Another meter behind the same path: its TimeOut (0x01E9) is 10, not 5.
     QVERIFY(r.replugged.Start(r.Link(), {QStringLiteral("--poke"), QStringLiteral("01E9=0A")}));
     QTRY_VERIFY_WITH_TIMEOUT(r.Note().contains(QStringLiteral("different meter")), WaitMs);
     QVERIFY2(r.Note().contains(QStringLiteral("(TimeOut differ)")), qPrintable(r.Note()));
-    QVERIFY(!r.window->Reconnect().Watching());
-    QCOMPARE(r.window->State().Device.TimeOut, qint16(10));
+    QVERIFY(!r.Watching());
+    QCOMPARE(r.window->State().Device.TimeOut, qint16(10)); // the meter's copy is the new meter's
     const int polls = r.polls;
     QTest::qWait(5 * ShortPollMs);
-    QVERIFY(!r.window->State().UpdateActive);
+    QVERIFY(!r.UpdateOn());
     QCOMPARE(r.polls, polls);
-    QVERIFY(r.window->findChild<ConnectionBar *>()->lblConnNote->text().contains(QStringLiteral("TimeOut")));
+    QVERIFY(r.Note().contains(QStringLiteral("TimeOut")));
 
     r.window->mnuFileExit_Click();
     QVERIFY(r.window->Ended());
@@ -153,9 +168,9 @@ void TestE2eReconnect::failedSynchronisationResumesNothing()
     QVERIFY(r.replugged.Start(r.Link(), {QStringLiteral("--silent-after"), QStringLiteral("0")}));
     QTRY_VERIFY_WITH_TIMEOUT(r.Note().contains(QStringLiteral("the synchronisation failed; nothing resumed")), WaitMs);
     QVERIFY(r.port->PortOpen());
-    QVERIFY(!r.window->State().UpdateActive);
-    QVERIFY(!r.window->Reconnect().Watching());
-    QCOMPARE(r.window->Connection().Current().kind, ConnectionState::Kind::NoReply);
+    QVERIFY(!r.UpdateOn());
+    QVERIFY(!r.Watching());
+    QVERIFY2(r.ConnectionText().startsWith(QStringLiteral("No reply since")), qPrintable(r.ConnectionText()));
     QVERIFY(r.dialogs.Count(QStringLiteral("No connection!")) >= 1);
 
     r.window->mnuFileExit_Click();
@@ -176,14 +191,16 @@ void TestE2eReconnect::closingWhileTheReconnectWaitsForAReplyEndsCleanly()
         if (closing) QTimer::singleShot(0, r.window.get(), [&] { r.window->close(); });
     };
     QVERIFY(r.replugged.Start(r.Link(), {QStringLiteral("--silent-after"), QStringLiteral("0")}));
-    QTRY_VERIFY_WITH_TIMEOUT(r.window->Ended() && !r.window->Talk().Busy(), WaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(r.window->Ended() && !r.window->Meter().Talk().Busy(), WaitMs);
     QVERIFY(closing);
     QVERIFY(!r.port->PortOpen());
-    QVERIFY(!r.window->Reconnect().Watching());
+    // The watch has ended with the window: nothing reopens the port, nothing is told.
+    QSignalSpy started(&r.window->Meter().Talk(), &Conversation::RoutineStarted);
     const qsizetype told = r.dialogs.messages.size();
     QTest::qWait(5 * Timing::ReconnectLookMs);
     QCOMPARE(r.dialogs.messages.size(), told);
     QVERIFY(!r.port->PortOpen());
+    QCOMPARE(started.count(), 0);
     r.window.reset();
 }
 
@@ -222,11 +239,13 @@ void TestE2eReconnect::closingWhileWaitingEndsCleanly()
 
     r.window->close();
     QVERIFY(r.window->Ended());
-    QVERIFY(!r.window->Reconnect().Watching());
+    // The watch has ended with the window: the device back, nothing reopens it.
+    QSignalSpy started(&r.window->Meter().Talk(), &Conversation::RoutineStarted);
     QVERIFY(r.replugged.Start(r.Link()));
     QTest::qWait(5 * Timing::ReconnectLookMs);
     QVERIFY(!r.port->PortOpen());
     QCOMPARE(r.dialogs.messages.size(), told);
+    QCOMPARE(started.count(), 0);
     r.window.reset();
 }
 
@@ -236,8 +255,8 @@ void TestE2eReconnect::switchedOffNothingReopens()
     r.store.WriteIn(SettingsKeys::Options(), SettingsKeys::Reconnect(), QStringLiteral("0"));
     QVERIFY2(r.Start(), qPrintable(r.sim.ErrorText()));
     r.sim.Kill();
-    QTRY_COMPARE_WITH_TIMEOUT(r.window->Connection().Current().kind, ConnectionState::Kind::DeviceLost, WaitMs);
-    QVERIFY(!r.window->Reconnect().Watching());
+    QTRY_VERIFY_WITH_TIMEOUT(r.ConnectionText().startsWith(QStringLiteral("Device lost at")), WaitMs);
+    QVERIFY(!r.Watching());
     QVERIFY(r.replugged.Start(r.Link()));
     QTest::qWait(5 * Timing::ReconnectLookMs);
     QVERIFY(!r.port->PortOpen());

@@ -2,14 +2,13 @@
 // start-up connection, live update, Exit, and the meter vanishing mid-run.
 
 #include "WindowOnRealLine.h"
-#include "app/frmTerminalUi.h"
-#include "app/CommandSet.h"
 
 #include <QAction>
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
 #include <QRegularExpression>
+#include <QSignalSpy>
 #include <QTest>
 
 namespace {
@@ -26,21 +25,28 @@ struct WindowOnSimulator : WindowOnRealLine
 {
     bool Start(const QStringList &simOptions = {})
     {
-        store.Write(QStringLiteral("Time_ss"), QStringLiteral("0")); // 1000 ms, shortened below
+        store.Write(QStringLiteral("Time_ss"), QStringLiteral("0")); // 1000 ms, each second shortened
         if (!Open(simOptions)) return false;
-        // What each poll left shown, once it has ended.
-        QObject::connect(&window->Live(), &LiveUpdate::PollEnded, window.get(), [this] {
-            polls.append({window->Ui().lblMDRe->text(), window->Ui().Label7->text()});
-        });
         window->show();
         return true;
     }
+    // Update on: from here, while it runs, each routine that ends is one of its polls.
+    void StartUpdate()
+    {
+        window->RunMenu(Command::mnuAutoS);
+        QObject::connect(&window->Meter().Talk(), &Conversation::RoutineEnded, window.get(), [this] {
+            if (UpdateOn())
+                polls.append({Find<QLabel>(QStringLiteral("lblMDRe"))->text(), Find<QLabel>(QStringLiteral("Label7"))->text()});
+        });
+    }
 
-    QString Panel(StatusPanel key) const { return window->Ui().Panel(key)->text(); }
-    bool ReadingPanelShown() const { return !window->Ui().fraMD->isHidden(); }
+    bool ReadingPanelShown() const { return !Find(QStringLiteral("fraMD"))->isHidden(); }
+    // The indicator shows the port open (the open image on top) and Port Open is checked.
     bool PortShownOpen() const
     {
-        return window->Ui().ConnectedShown() && window->Action(Command::mnuOpen)->isChecked();
+        const QWidget *indicator = Find(QStringLiteral("Frame1"));
+        return indicator->childAt(indicator->rect().center()) == Find(QStringLiteral("imgConnected"))
+               && window->Action(Command::mnuOpen)->isChecked();
     }
     bool DistinctReadings() const
     {
@@ -62,7 +68,12 @@ class TestE2eWindow : public QObject
 {
     Q_OBJECT
 private slots:
-    void init() { ShortenIntervalsForRealLine(); }
+    void init()
+    {
+        ShortenIntervalsForRealLine();
+        Timing::UpdateRateSecondMs = ShortPollMs;
+    }
+    void cleanup() { Timing::UpdateRateSecondMs = 1000; }
     void startupUpdateAndExit();
     void simulatorKilledMidRun();
 };
@@ -81,10 +92,9 @@ void TestE2eWindow::startupUpdateAndExit()
     QCOMPARE(w.Panel(StatusPanel::Interface), QStringLiteral("Interface: RS232"));
     QCOMPARE(w.Panel(StatusPanel::Update), QStringLiteral("Update: Disabled"));
     QCOMPARE(w.Panel(StatusPanel::UpdateRate), QStringLiteral("Update Rate: 1000 ms"));
-    QVERIFY(w.window->Ui().fraStart->isHidden());
+    QVERIFY(w.Find(QStringLiteral("fraStart"))->isHidden());
 
-    w.window->Live().SetPollInterval(ShortPollMs);
-    w.window->RunMenu(Command::mnuAutoS);
+    w.StartUpdate();
     QCOMPARE(w.Panel(StatusPanel::Update), QStringLiteral("Update: Enabled"));
     QVERIFY(w.window->Action(Command::mnuAutoS)->isChecked());
     // The flow swings: two polls in a row may still show the same digits, a few more
@@ -98,7 +108,7 @@ void TestE2eWindow::startupUpdateAndExit()
 
     w.window->RunMenu(Command::mnuAutoS);
     QCOMPARE(w.Panel(StatusPanel::Update), QStringLiteral("Update: Disabled"));
-    QVERIFY(!w.window->State().UpdateActive);
+    QVERIFY(!w.UpdateOn());
 
     w.window->mnuFileExit_Click();
     QVERIFY(w.window->Ended());
@@ -112,8 +122,7 @@ void TestE2eWindow::simulatorKilledMidRun()
     WindowOnSimulator w;
     QVERIFY2(w.Start(), qPrintable(w.sim.ErrorText()));
     QTRY_VERIFY_WITH_TIMEOUT(w.ReadingPanelShown(), StartupWaitMs);
-    w.window->Live().SetPollInterval(ShortPollMs);
-    w.window->RunMenu(Command::mnuAutoS);
+    w.StartUpdate();
     QTRY_VERIFY_WITH_TIMEOUT(!w.polls.isEmpty(), PollsWaitMs);
 
     QVERIFY2(w.dialogs.messages.isEmpty(), qPrintable(w.dialogs.Texts().join(u'|')));
@@ -123,14 +132,16 @@ void TestE2eWindow::simulatorKilledMidRun()
     QVERIFY(!w.port->PortOpen());
     // The poll under way ends at once, Update stops and says so, and the reading
     // panel shows that its values are no longer live.
-    QTRY_VERIFY_WITH_TIMEOUT(!w.window->State().UpdateActive, PollsWaitMs);
-    QVERIFY(!w.window->Live().PollScheduled());
+    QTRY_VERIFY_WITH_TIMEOUT(!w.UpdateOn(), PollsWaitMs);
     QCOMPARE(w.Panel(StatusPanel::Update), QStringLiteral("Update: Disabled"));
-    QVERIFY(!w.window->Action(Command::mnuAutoS)->isChecked());
-    QVERIFY(!w.window->Live().Panel().Live());
-    QVERIFY(w.window->Ui().lblMDStale->isVisible());
-    QTRY_COMPARE_WITH_TIMEOUT(w.window->Link().CurrentState(), LinkTransport::State::Closed, PollsWaitMs);
+    auto *stale = w.Find<QLabel>(QStringLiteral("lblMDStale"));
+    QVERIFY(stale->isVisible());
+    QVERIFY(!stale->text().isEmpty());
+    QTRY_COMPARE_WITH_TIMEOUT(w.window->Meter().Link().CurrentState(), LinkTransport::State::Closed, PollsWaitMs);
+    // From here nothing starts: no poll, no reopening.
+    QSignalSpy started(&w.window->Meter().Talk(), &Conversation::RoutineStarted);
     QTest::qWait(3 * Timing::ReplyTimeoutMs);
+    QCOMPARE(started.count(), 0);
 
     // The loss is reported once, as a line event with the port's own description,
     // and nothing else: nothing tries to reopen the port.

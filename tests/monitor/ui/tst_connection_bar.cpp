@@ -1,8 +1,11 @@
-// The connection state in the main window, in words, for each state the in-process
-// meter can drive it to, and Retry.
+// The connection bar on its own, beside the connection state and the reconnect
+// watcher it shows: the state in words for each state the in-process meter can drive
+// it to, Retry, and the reconnect switch kept in the settings.
 
-#include "WindowFixture.h"
+#include "ComfortsFixture.h"
 #include "monitor/ui/ConnectionBar.h"
+#include "program/ui/ElidedLabel.h"
+#include "common/SettingsKeys.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -16,9 +19,9 @@ enum class Drive { Answering, Silent, Lost, ClosedByOperator, OpenedNotRead };
 const QString Clock = QStringLiteral("[0-2][0-9]:[0-5][0-9]:[0-5][0-9]");
 const QString Device = QStringLiteral(" \\(Com1, 9600,n,8,1, RS-232\\)");
 
-ConnectionBar *Bar(frmTerminal &window)
+ConnectionBar *Bar(ComfortsFixture &f)
 {
-    return window.findChild<ConnectionBar *>();
+    return f.shell.findChild<ConnectionBar *>();
 }
 
 } // namespace
@@ -29,10 +32,13 @@ class TestConnectionBar : public QObject
 {
     Q_OBJECT
 private slots:
+    void init() { ShortenIntervals(); }
     void stateInWords_data();
     void stateInWords();
     void retrySynchronises();
     void reconnectSwitchIsKept();
+    void theBarComesAfterTheMonitorInTheTabOrder();
+    void theReconnectsNoteStandsBeneath();
 };
 
 void TestConnectionBar::stateInWords_data()
@@ -62,27 +68,27 @@ void TestConnectionBar::stateInWords()
     QFETCH(QString, pattern);
     QFETCH(bool, troubled);
 
-    WindowFixture f;
+    ComfortsFixture f;
     if (drive == Drive::Silent) f.port.Meter().faults().silentAfter = 0;
-    frmTerminal &w = f.Load();
-    ConnectionBar *bar = Bar(w);
+    ConnectionBar *bar = Bar(f);
     QVERIFY(bar);
-    QVERIFY(bar->isVisible());
+    QTRY_VERIFY(bar->isVisible()); // added to the shown shell, it shows once the events run
     QList<ConnectionState::Kind> seen;
-    connect(&w.Connection(), &ConnectionState::Changed, this, [&] { seen.append(w.Connection().Current().kind); });
+    connect(&f.connection, &ConnectionState::Changed, this, [&] { seen.append(f.connection.Current().kind); });
 
+    f.Start();
     if (drive == Drive::Silent) {
-        QTRY_COMPARE(w.Connection().Current().kind, ConnectionState::Kind::NoReply);
-        QTRY_VERIFY(!w.Talk().Busy());
+        QTRY_COMPARE(f.connection.Current().kind, ConnectionState::Kind::NoReply);
+        QTRY_VERIFY(!f.talk.Busy());
         QVERIFY(!seen.contains(ConnectionState::Kind::Answering));
     } else {
-        f.Start();
         if (drive == Drive::Lost) f.port.LoseDevice(QStringLiteral("gone"));
-        if (drive == Drive::ClosedByOperator || drive == Drive::OpenedNotRead) w.RunMenu(Command::mnuOpen);
-        if (drive == Drive::OpenedNotRead) w.RunMenu(Command::mnuOpen);
+        // The port's entry, as Port Open is clicked.
+        if (drive == Drive::ClosedByOperator || drive == Drive::OpenedNotRead) f.link.mnuOpen_Click();
+        if (drive == Drive::OpenedNotRead) f.link.mnuOpen_Click();
     }
 
-    QTRY_COMPARE(w.Connection().Current().kind, kind);
+    QTRY_COMPARE(f.connection.Current().kind, kind);
     const QString shown = bar->lblConnState->text();
     QVERIFY2(QRegularExpression(QRegularExpression::anchoredPattern(pattern)).match(shown).hasMatch(), qPrintable(shown));
     QCOMPARE(bar->cmdRetry->isVisible(), troubled);
@@ -93,38 +99,61 @@ void TestConnectionBar::stateInWords()
 
 void TestConnectionBar::retrySynchronises()
 {
-    WindowFixture f;
+    ComfortsFixture f;
     f.port.Meter().faults().silentAfter = 0;
-    frmTerminal &w = f.Load();
-    QTRY_COMPARE(w.Connection().Current().kind, ConnectionState::Kind::NoReply);
-    QTRY_VERIFY(!w.Talk().Busy());
+    f.Start();
+    QTRY_COMPARE(f.connection.Current().kind, ConnectionState::Kind::NoReply);
+    QTRY_VERIFY(!f.talk.Busy());
 
-    // The meter is powered again; Retry reads its configuration.
+    // The meter is powered again; Retry is the Synchronize command, which reads its
+    // configuration.
     f.port.Meter().faults().silentAfter = -1;
     f.port.ClearWrites();
-    Bar(w)->cmdRetry->click();
-    QTRY_COMPARE(w.Connection().Current().kind, ConnectionState::Kind::Answering);
-    QTRY_VERIFY(w.Sync().ConfigKnown());
-    QVERIFY(f.Commands().contains("M3002:50010000"));
-    QVERIFY(!Bar(w)->cmdRetry->isVisible());
+    Bar(f)->cmdRetry->click();
+    QTRY_COMPARE(f.connection.Current().kind, ConnectionState::Kind::Answering);
+    QTRY_VERIFY(f.sync.ConfigKnown());
+    QVERIFY(f.port.Written().contains("M3002:50010000"));
+    QVERIFY(!Bar(f)->cmdRetry->isVisible());
 }
 
 void TestConnectionBar::reconnectSwitchIsKept()
 {
-    WindowFixture f;
+    QTemporaryDir settings;
     {
-        frmTerminal &w = f.Load();
-        QVERIFY(w.Reconnect().Enabled()); // on by default
-        QVERIFY(Bar(w)->chkReconnect->isChecked());
-        Bar(w)->chkReconnect->click();
-        QVERIFY(!w.Reconnect().Enabled());
-        w.close();
+        ComfortsFixture f(settings.path());
+        QVERIFY(f.reconnect.Enabled()); // on by default
+        QVERIFY(Bar(f)->chkReconnect->isChecked());
+        Bar(f)->chkReconnect->click();
+        QVERIFY(!f.reconnect.Enabled());
+        QCOMPARE(f.store.ReadIn(SettingsKeys::Options(), SettingsKeys::Reconnect()), QStringLiteral("0"));
     }
-    QCOMPARE(f.store.ReadIn(SettingsKeys::Options(), SettingsKeys::Reconnect()), QStringLiteral("0"));
-    f.window.reset();
-    frmTerminal &again = f.Load();
-    QVERIFY(!again.Reconnect().Enabled());
+    ComfortsFixture again(settings.path());
+    QVERIFY(!again.reconnect.Enabled());
     QVERIFY(!Bar(again)->chkReconnect->isChecked());
+}
+
+// Tab goes from the monitor's fields on to Retry and the reconnect switch.
+void TestConnectionBar::theBarComesAfterTheMonitorInTheTabOrder()
+{
+    ComfortsFixture f;
+    QCOMPARE(f.barTab.first, Bar(f)->cmdRetry);
+    QCOMPARE(f.barTab.second, Bar(f)->chkReconnect);
+}
+
+// What the reconnect has to say about a loss shows in the bar, whole in its tooltip
+// when elided; an empty note clears it.
+void TestConnectionBar::theReconnectsNoteStandsBeneath()
+{
+    ComfortsFixture f;
+    auto *note = Bar(f)->lblConnNote;
+    const QString said = QStringLiteral("Reconnect is off: open the port once the device is back.");
+    f.reconnect.SetEnabled(false);
+    f.Start();
+    f.port.LoseDevice(QStringLiteral("gone"));
+    QTRY_COMPARE(f.connection.Current().note, said);
+    QCOMPARE(note->text(), said);
+    f.connection.SetNote({});
+    QVERIFY(note->text().isEmpty());
 }
 
 QTEST_MAIN(TestConnectionBar)
