@@ -1,7 +1,7 @@
 #include "calibration/ui/CalibratePanel.h"
 
 #include "calibration/ScaleFactorAdjustment.h"
-#include "calibration/ui/FilteredBox.h"
+#include "program/ui/FilteredBox.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>

@@ -1,6 +1,6 @@
 #include "calibration/ui/MemWritePanel.h"
 
-#include "calibration/ui/FilteredBox.h"
+#include "program/ui/FilteredBox.h"
 #include "common/OperatorDialogs.h"
 
 #include <QFontDatabase>

@@ -2,6 +2,7 @@
 
 #include "common/OperatorDialogs.h"
 #include "device/Units.h"
+#include "program/ui/FilteredBox.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -11,7 +12,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -152,8 +152,11 @@ frmDProp::frmDProp(MeterCopy &meter, ConfirmedValues &confirmed, MemoryAccess &m
         QGridLayout *grid = grids.value(field.page);
         const int row = rows[field.page]++;
 
-        auto *box = new QLineEdit;
-        box->setObjectName(QString(field.control));
+        // Copy, paste, undo and the like work as usual; what they bring in is checked
+        // when the box commits.
+        auto *box = new FilteredBox(QString(field.control),
+                                    [this, id](const QString &typed) { return editor_.TakeKey(id, typed.at(0)); });
+        box->SetShortcutModifiers(Qt::ControlModifier | Qt::MetaModifier);
         box->setMaxLength(editor_.MaxLength(id));
         box->setFixedWidth(boxWidth);
         box->setAlignment(field.entry == EntryKind::AnyCharacters ? Qt::AlignLeft : Qt::AlignRight);
@@ -163,10 +166,10 @@ frmDProp::frmDProp(MeterCopy &meter, ConfirmedValues &confirmed, MemoryAccess &m
         }
         if (!field.rangeText.isEmpty()) box->setToolTip(QString(field.rangeText).trimmed());
         box->setText(editor_.Text(id));
-        box->installEventFilter(this);
+        // Consumed: the box commits, nothing is inserted and no button is pressed.
+        connect(box, &FilteredBox::Entered, this, [this, id] { editor_.Enter(id); });
         connect(box, &QLineEdit::textEdited, this, [this, id](const QString &text) { editor_.Edit(id, text); });
         boxes_.insert(id, box);
-        boxParams_.insert(box, id);
 
         auto *caption = new QLabel(QString(field.caption));
         caption->setBuddy(box);
@@ -465,21 +468,5 @@ bool frmDProp::eventFilter(QObject *watched, QEvent *event)
         auto *list = qobject_cast<QComboBox *>(watched);
         return list && !list->hasFocus();
     }
-    if (event->type() != QEvent::KeyPress) return QDialog::eventFilter(watched, event);
-    const auto found = boxParams_.constFind(watched);
-    if (found == boxParams_.constEnd()) return QDialog::eventFilter(watched, event);
-    const Param id = *found;
-    auto *key = static_cast<QKeyEvent *>(event);
-    if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-        // Consumed: the box commits, nothing is inserted and no button is pressed.
-        editor_.Enter(id);
-        return true;
-    }
-    // Copy, paste, undo and the like work as usual; what they bring in is checked
-    // when the box commits.
-    if (key->modifiers() & (Qt::ControlModifier | Qt::MetaModifier)) return false;
-    const QString text = key->text();
-    // Backspace, Delete, the arrows and other keys without a character work as usual.
-    if (text.isEmpty() || !text.at(0).isPrint()) return false;
-    return !editor_.TakeKey(id, text.at(0));
+    return QDialog::eventFilter(watched, event);
 }
