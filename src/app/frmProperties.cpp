@@ -1,13 +1,14 @@
 #include "app/frmProperties.h"
 
 #include "program/PortProperties.h"
+#include "program/ui/Layouts.h"
+#include "program/ui/Looks.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -99,7 +100,7 @@ void frmProperties::build()
     lblDevice = new QLabel(fraSettings[0]);
     lblDevice->setObjectName(QStringLiteral("lblDevice"));
     lblDevice->setWordWrap(true);
-    lblDevice->setForegroundRole(QPalette::PlaceholderText); // dim on any desktop
+    Looks::Dim(lblDevice);
 
     auto *speedBox = Group(QStringLiteral("Maximum Speed"), fraSettings[0]);
     cboSpeed = List(QStringLiteral("cboSpeed"), speedBox);
@@ -169,11 +170,9 @@ void frmProperties::build()
     auto *timing = new QGridLayout(intervals);
     timing->setHorizontalSpacing(10);
     timing->setVerticalSpacing(12);
-    timing->addWidget(new QLabel(QStringLiteral("Sampling interval:"), intervals), 0, 0);
-    timing->addWidget(cboTSs, 0, 1);
+    Layouts::AddRow(timing, 0, QStringLiteral("Sampling interval:"), cboTSs);
     timing->addWidget(new QLabel(QStringLiteral("ms"), intervals), 0, 2);
-    timing->addWidget(new QLabel(QStringLiteral("Log Recording interval:"), intervals), 1, 0);
-    timing->addWidget(cboTSr, 1, 1);
+    Layouts::AddRow(timing, 1, QStringLiteral("Log Recording interval:"), cboTSr);
     timing->addWidget(new QLabel(QStringLiteral("ms"), intervals), 1, 2);
     timing->setColumnStretch(3, 1);
     auto *note = new QLabel(QStringLiteral("Sampling: how often Update reads the meter. Log recording: how often a "
@@ -181,7 +180,7 @@ void frmProperties::build()
                                            "chosen; OK keeps them for the next start."),
                             fraSettings[1]);
     note->setWordWrap(true);
-    note->setForegroundRole(QPalette::PlaceholderText);
+    Looks::Dim(note);
     auto *page2 = new QVBoxLayout(fraSettings[1]);
     page2->setSpacing(10);
     page2->addWidget(intervals);
@@ -196,14 +195,9 @@ void frmProperties::build()
     cmdOK->setDefault(true);
     cmdCancel = new QPushButton(QStringLiteral("Cancel"), this);
     cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(cmdOK);
-    buttons->addWidget(cmdCancel);
-
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(tabSettings);
-    layout->addLayout(buttons);
+    layout->addLayout(Layouts::ButtonRow({}, {cmdOK, cmdCancel}));
     setMinimumWidth(600);
 
     // The selection handlers.

@@ -3,11 +3,12 @@
 #include "common/Timing.h"
 #include "device/DeviceConfig.h"
 #include "program/ui/FilteredBox.h"
+#include "program/ui/Layouts.h"
+#include "program/ui/Looks.h"
 
 #include <QFontDatabase>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -35,7 +36,6 @@ frmMemLog::frmMemLog(const DeviceConfig &device, FlowLogTable &table, LinkTransp
     setModal(true);
 
     auto *addresses = new QGridLayout;
-    auto *startCaption = new QLabel(QStringLiteral("Start Address:"));
     auto *startAddress = new QLabel(QStringLiteral("0200"));
     startAddress->setObjectName(QStringLiteral("lblSAddr"));
     // Every key that types something is the end address's to judge, Ctrl with a letter
@@ -52,12 +52,8 @@ frmMemLog::frmMemLog(const DeviceConfig &device, FlowLogTable &table, LinkTransp
     txtEAddr = endAddress;
     txtEAddr->setMaxLength(4);
     txtEAddr->setFixedWidth(txtEAddr->fontMetrics().horizontalAdvance(QStringLiteral("0000")) + 20);
-    auto *endCaption = new QLabel(QStringLiteral("End Address:"));
-    endCaption->setBuddy(txtEAddr);
-    addresses->addWidget(startCaption, 0, 0);
-    addresses->addWidget(startAddress, 0, 1);
-    addresses->addWidget(endCaption, 1, 0);
-    addresses->addWidget(txtEAddr, 1, 1);
+    Layouts::AddRow(addresses, 0, QStringLiteral("Start Address:"), startAddress);
+    Layouts::AddRow(addresses, 1, QStringLiteral("End Address:"), txtEAddr)->setBuddy(txtEAddr);
     addresses->setColumnStretch(2, 1);
 
     Frame1 = new QGroupBox(QStringLiteral("Flow Values"));
@@ -79,7 +75,7 @@ frmMemLog::frmMemLog(const DeviceConfig &device, FlowLogTable &table, LinkTransp
     PrgBar1->reset(); // no count of blocks before a Read has asked for some
     lblState = new QLabel;
     lblState->setObjectName(QStringLiteral("lblState"));
-    lblState->setForegroundRole(QPalette::PlaceholderText); // dim on any desktop
+    Looks::Dim(lblState);
 
     cmdRead = new QPushButton(QStringLiteral("Read"));
     cmdRead->setObjectName(QStringLiteral("cmdRead"));
@@ -88,18 +84,13 @@ frmMemLog::frmMemLog(const DeviceConfig &device, FlowLogTable &table, LinkTransp
     cmdCancel = new QPushButton(QStringLiteral("Cancel"));
     cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
     for (QPushButton *button : {cmdRead, cmdSave, cmdCancel}) button->setAutoDefault(false);
-    auto *buttons = new QHBoxLayout;
-    buttons->addWidget(cmdRead);
-    buttons->addWidget(cmdSave);
-    buttons->addStretch(1);
-    buttons->addWidget(cmdCancel);
 
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(addresses);
     layout->addWidget(Frame1, 1);
     layout->addWidget(PrgBar1);
     layout->addWidget(lblState);
-    layout->addLayout(buttons);
+    layout->addLayout(Layouts::ButtonRow({cmdRead, cmdSave}, {cmdCancel}));
 
     connect(&endAddress_, &EndAddressBox::TextShown, txtEAddr, &QLineEdit::setText);
     // User edits only: the box's own resets are not checked again.

@@ -3,11 +3,11 @@
 #include "common/OperatorDialogs.h"
 #include "device/Units.h"
 #include "program/ui/FilteredBox.h"
+#include "program/ui/Looks.h"
 
 #include <QApplication>
 #include <QButtonGroup>
 #include <QComboBox>
-#include <QFontDatabase>
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -31,49 +31,8 @@ int Pixels(int twips)
 constexpr int PlacementLeftTwips = 100;
 constexpr int PlacementTopTwips = 1500;
 
-// The framed panels look like the main window's cards.
-const char *const CardStyle =
-    "QGroupBox#%1 { font-weight: bold; color: #2f3742; background: #f3f5f8;"
-    " border: 1px solid #c3cbd4; border-radius: 6px; margin-top: 9px; padding-top: 8px; }"
-    // The caption stands above the card: it carries the card's face with it.
-    " QGroupBox#%1::title { subcontrol-origin: margin; left: 10px; padding: 0 4px;"
-    " color: #2f3742; background: #f3f5f8; border-radius: 3px; }"
-    " QGroupBox#%1 QLabel, QGroupBox#%1 QRadioButton { font-weight: normal; color: #2f3742; }"
-    // The options draw their own light marks: with the desktop's dark base behind the
-    // card's dark text colour, a chosen option looked like the others.
-    " QGroupBox#%1 QRadioButton::indicator { width: 12px; height: 12px; border: 1px solid #7a8591;"
-    " border-radius: 7px; background: #ffffff; }"
-    " QGroupBox#%1 QRadioButton::indicator:checked { background: qradialgradient(cx: 0.5, cy: 0.5, radius: 0.5,"
-    " fx: 0.5, fy: 0.5, stop: 0 #2f3742, stop: 0.45 #2f3742, stop: 0.55 #ffffff, stop: 1 #ffffff); }"
-    " QGroupBox#%1 QRadioButton::indicator:focus { border-color: #2a82da; }";
-// Its texts take their colour with the panel's light face, on a dark desktop too.
-const char *const PanelStyle =
-    "QFrame#%1 { background: #f3f5f8; border: 1px solid #c3cbd4; border-radius: 6px; }"
-    " QFrame#%1 QLabel, QFrame#%1 QRadioButton { color: #2f3742; }";
-// The totalizer digits as the meter's display shows them.
-const char *const DisplayStyle =
-    "QLabel { background: #0f1c16; color: #7dffa8; border: 2px solid #2c3d35;"
-    " border-radius: 6px; padding: 2px 12px; }";
-
-QGroupBox *Card(const QString &title, const QString &objectName)
-{
-    auto *box = new QGroupBox(title);
-    box->setObjectName(objectName);
-    box->setStyleSheet(QString::fromLatin1(CardStyle).arg(objectName));
-    // The whole caption shows, however narrow the contents.
-    QFont captionFont = box->font();
-    captionFont.setBold(true);
-    box->setMinimumWidth(QFontMetrics(captionFont).horizontalAdvance(QString(title).remove(u'&')) + 40);
-    return box;
-}
-
-QFrame *Panel(const QString &objectName)
-{
-    auto *frame = new QFrame;
-    frame->setObjectName(objectName);
-    frame->setStyleSheet(QString::fromLatin1(PanelStyle).arg(objectName));
-    return frame;
-}
+// The totalizer digits as the meter's display shows them, a little smaller.
+constexpr int DisplayPadding = 12; // pixels
 
 QStringList ListTexts(Param id)
 {
@@ -162,7 +121,7 @@ frmDProp::frmDProp(MeterCopy &meter, ConfirmedValues &confirmed, MemoryAccess &m
         box->setAlignment(field.entry == EntryKind::AnyCharacters ? Qt::AlignLeft : Qt::AlignRight);
         if (id == Param::DevicePassword) {
             box->setEchoMode(QLineEdit::Password);
-            box->setStyleSheet(QStringLiteral("lineedit-password-character: 42;")); // '*'
+            Looks::StarPassword(box);
         }
         if (!field.rangeText.isEmpty()) box->setToolTip(QString(field.rangeText).trimmed());
         box->setText(editor_.Text(id));
@@ -194,7 +153,7 @@ frmDProp::frmDProp(MeterCopy &meter, ConfirmedValues &confirmed, MemoryAccess &m
     programPage->setObjectName(QStringLiteral("fraSettings3"));
     auto *programLayout = new QVBoxLayout(programPage);
     auto *programNote = new QLabel(QStringLiteral("No program parameters are kept in this meter."));
-    programNote->setForegroundRole(QPalette::PlaceholderText); // dim on any desktop
+    Looks::Dim(programNote);
     programNote->setAlignment(Qt::AlignCenter);
     programLayout->addWidget(programNote);
 
@@ -207,7 +166,7 @@ frmDProp::frmDProp(MeterCopy &meter, ConfirmedValues &confirmed, MemoryAccess &m
     lblBusy = new QLabel;
     lblBusy->setObjectName(QStringLiteral("lblBusy"));
     lblBusy->setStyleSheet(QStringLiteral("font-style: italic;"));
-    lblBusy->setForegroundRole(QPalette::PlaceholderText); // dim on any desktop
+    Looks::Dim(lblBusy);
     lblResult = new QLabel;
     lblResult->setObjectName(QStringLiteral("lblResult"));
     // The line keeps its height while empty: the fixed-size dialog does not jump.
@@ -286,7 +245,7 @@ QWidget *frmDProp::buildPage(DialogPage page, QGridLayout *&fields)
     layout->setContentsMargins(10, 12, 10, 10);
     layout->setSpacing(12);
 
-    QFrame *panel = Panel(QStringLiteral("fraFields%1").arg(static_cast<int>(page)));
+    QFrame *panel = Looks::Panel(QStringLiteral("fraFields%1").arg(static_cast<int>(page)));
     fields = new QGridLayout(panel);
     fields->setContentsMargins(14, 12, 14, 12);
     fields->setHorizontalSpacing(10);
@@ -304,7 +263,7 @@ void frmDProp::buildGeneral(QWidget *page)
     column->setSpacing(12);
     for (Param id : DeviceProperties::ListFields()) {
         const DialogField &field = editor_.Field(id);
-        QGroupBox *frame = Card(QString(field.frame), QStringLiteral("fra") + QString(field.control).mid(3));
+        QGroupBox *frame = Looks::OptionsCard(QString(field.frame), QStringLiteral("fra") + QString(field.control).mid(3));
         auto *list = new QComboBox;
         list->setObjectName(QString(field.control));
         list->addItems(ListTexts(id));
@@ -324,7 +283,7 @@ void frmDProp::buildGeneral(QWidget *page)
 
 QGroupBox *frmDProp::buildOptionGroup(const OutputFlagOption &group)
 {
-    QGroupBox *frame = Card(QString(group.frame), QStringLiteral("fra") + QString(group.control).mid(3));
+    QGroupBox *frame = Looks::OptionsCard(QString(group.frame), QStringLiteral("fra") + QString(group.control).mid(3));
     auto *buttons = new QButtonGroup(frame);
     buttons->setExclusive(true);
     auto *frameLayout = new QVBoxLayout(frame);
@@ -350,14 +309,12 @@ void frmDProp::buildMiscellaneous(QWidget *page)
     for (const OutputFlagOption &group : DeviceParameterMap::OutputFlagOptions()) options->addWidget(buildOptionGroup(group));
     options->addStretch(1);
 
-    QGroupBox *totalizer = Card(QString(DeviceParameterMap::TotalizerFrame().caption), QStringLiteral("fraTotalizer"));
+    QGroupBox *totalizer = Looks::OptionsCard(QString(DeviceParameterMap::TotalizerFrame().caption), QStringLiteral("fraTotalizer"));
     lblTotal = new QLabel;
     lblTotal->setObjectName(QStringLiteral("lblTotal"));
-    QFont digits = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    digits.setPixelSize(26);
-    digits.setBold(true);
+    const QFont digits = Looks::FixedPitch(26, true);
     lblTotal->setFont(digits);
-    lblTotal->setStyleSheet(QString::fromLatin1(DisplayStyle));
+    lblTotal->setStyleSheet(Looks::DisplaySheet(Looks::Value::Live, DisplayPadding));
     lblTotal->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     lblTotal->setMinimumWidth(QFontMetrics(digits).horizontalAdvance(QString(8, u'8')) + 30);
     lblTotalEU = new QLabel(QStringLiteral("%FS"));
