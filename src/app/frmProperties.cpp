@@ -35,13 +35,6 @@ QComboBox *List(const QString &name, QWidget *parent)
     return combo;
 }
 
-QGroupBox *Group(const QString &title, QWidget *parent)
-{
-    auto *box = new QGroupBox(title, parent);
-    box->setStyleSheet(QStringLiteral("QGroupBox { font-weight: bold; } QGroupBox * { font-weight: normal; }"));
-    return box;
-}
-
 void Select(QComboBox *combo, int index)
 {
     const QSignalBlocker quiet(combo);
@@ -102,7 +95,7 @@ void frmProperties::build()
     lblDevice->setWordWrap(true);
     Looks::Dim(lblDevice);
 
-    auto *speedBox = Group(QStringLiteral("Maximum Speed"), fraSettings[0]);
+    auto *speedBox = Looks::Group(QStringLiteral("Maximum Speed"), fraSettings[0]);
     cboSpeed = List(QStringLiteral("cboSpeed"), speedBox);
     cboSpeed->setEditable(true);
     cboSpeed->setInsertPolicy(QComboBox::NoInsert);
@@ -113,7 +106,7 @@ void frmProperties::build()
     speedLayout->setColumnStretch(0, 1);
     speedLayout->setRowStretch(1, 1);
 
-    auto *lineBox = Group(QStringLiteral("Connection Preferences"), fraSettings[0]);
+    auto *lineBox = Looks::Group(QStringLiteral("Connection Preferences"), fraSettings[0]);
     cboDataBits = List(QStringLiteral("cboDataBits"), lineBox);
     cboParity = List(QStringLiteral("cboParity"), lineBox);
     cboStopBits = List(QStringLiteral("cboStopBits"), lineBox);
@@ -122,7 +115,7 @@ void frmProperties::build()
     lineLayout->addRow(QStringLiteral("Parity:"), cboParity);
     lineLayout->addRow(QStringLiteral("Stop Bits:"), cboStopBits);
 
-    auto *flowBox = Group(QStringLiteral("&Flow Control"), fraSettings[0]);
+    auto *flowBox = Looks::Group(QStringLiteral("&Flow Control"), fraSettings[0]);
     flowGroup_ = new QButtonGroup(this);
     auto *flowLayout = new QGridLayout(flowBox);
     for (int i = 0; i < 4; ++i) {
@@ -131,7 +124,7 @@ void frmProperties::build()
         flowGroup_->addButton(optFlow[i], i);
         flowLayout->addWidget(optFlow[i], i % 2, i / 2);
     }
-    auto *echoBox = Group(QStringLiteral("&Echo"), fraSettings[0]);
+    auto *echoBox = Looks::Group(QStringLiteral("&Echo"), fraSettings[0]);
     echoGroup_ = new QButtonGroup(this);
     auto *echoLayout = new QVBoxLayout(echoBox);
     for (int i = 0; i < 2; ++i) {
@@ -141,7 +134,7 @@ void frmProperties::build()
         echoLayout->addWidget(optEcho[i]);
     }
 
-    auto *portBox = Group(QStringLiteral("Port"), fraSettings[0]);
+    auto *portBox = Looks::Group(QStringLiteral("Port"), fraSettings[0]);
     auto *portForm = new QFormLayout(portBox);
     portForm->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
     portForm->addRow(QStringLiteral("Interface:"), cboInterface);
@@ -166,7 +159,7 @@ void frmProperties::build()
     fraSettings[1]->setObjectName(QStringLiteral("fraSettings1"));
     cboTSs = List(QStringLiteral("cboTSs"), fraSettings[1]);
     cboTSr = List(QStringLiteral("cboTSr"), fraSettings[1]);
-    auto *intervals = Group(QStringLiteral("Intervals"), fraSettings[1]);
+    auto *intervals = Looks::Group(QStringLiteral("Intervals"), fraSettings[1]);
     auto *timing = new QGridLayout(intervals);
     timing->setHorizontalSpacing(10);
     timing->setVerticalSpacing(12);

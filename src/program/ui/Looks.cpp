@@ -60,6 +60,13 @@ QGroupBox *OptionsCard(const QString &title, const QString &objectName, QWidget 
                   parent);
 }
 
+QGroupBox *Group(const QString &title, QWidget *parent)
+{
+    auto *box = new QGroupBox(title, parent);
+    box->setStyleSheet(QStringLiteral("QGroupBox { font-weight: bold; } QGroupBox * { font-weight: normal; }"));
+    return box;
+}
+
 QFrame *Panel(const QString &objectName, QWidget *parent)
 {
     auto *frame = new QFrame(parent);

@@ -1,8 +1,9 @@
 #pragma once
 // The program's own looks, one place each, shared by the window and the dialogs: the
-// light cards that frame the window's panels and the dialogs' groups, the meter's
-// display look of readings and totals (and its dimmed look once they are no longer
-// live), the fixed-pitch digits, the dim notes and the star passwords.
+// light cards that frame the window's panels and the dialogs' groups, the plain
+// groups with a bold caption, the meter's display look of readings and totals (and
+// its dimmed look once they are no longer live), the fixed-pitch digits, the dim
+// notes and the star passwords.
 //
 // A card or panel keeps its light face on a dark desktop too: its texts take their
 // colour with it, not the desktop's light text.
@@ -24,6 +25,9 @@ QGroupBox *Card(const QString &title, const QString &objectName, QWidget *parent
 // own light marks (with the desktop's dark base behind the card's dark text, a chosen
 // option looked like the others).
 QGroupBox *OptionsCard(const QString &title, const QString &objectName, QWidget *parent = nullptr);
+// A group of the desktop's own look with a bold caption, its contents of the
+// normal weight.
+QGroupBox *Group(const QString &title, QWidget *parent = nullptr);
 // A plain frame with the cards' face, for a dialog's boxes.
 QFrame *Panel(const QString &objectName, QWidget *parent = nullptr);
 
