@@ -1,5 +1,7 @@
 #include "program/ui/FilteredBox.h"
 
+#include "program/ui/EditingKeys.h"
+
 #include <QKeyEvent>
 #include <QValidator>
 
@@ -23,6 +25,21 @@ public:
 private:
     FilteredBox *box_;
 };
+
+// The keys that edit any box, never filtered: the clipboard, select-all and undo
+// shortcuts, and the keys that type a control character of their own.
+bool IsEditingKey(const QKeyEvent &event)
+{
+    switch (event.key()) {
+    case Qt::Key_Backspace:
+    case Qt::Key_Delete:
+    case Qt::Key_Escape:
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab: return true;
+    default: break;
+    }
+    return EditingKeys::Of(event) != EditingKeys::Key::None || event.matches(QKeySequence::Undo);
+}
 
 } // namespace
 
@@ -49,20 +66,6 @@ bool FilteredBox::Takes(const QString &text) const
     if (filter_ && !std::all_of(text.begin(), text.end(), filter_)) return false;
     // Shortening a long text the program put in is always allowed.
     return maxTyped_ == 0 || text.size() <= maxTyped_ || text.size() < this->text().size();
-}
-
-bool FilteredBox::IsEditingKey(const QKeyEvent &event)
-{
-    switch (event.key()) {
-    case Qt::Key_Backspace:
-    case Qt::Key_Delete:
-    case Qt::Key_Escape:
-    case Qt::Key_Tab:
-    case Qt::Key_Backtab: return true;
-    default: break;
-    }
-    return event.matches(QKeySequence::Paste) || event.matches(QKeySequence::Cut) || event.matches(QKeySequence::Copy)
-           || event.matches(QKeySequence::Undo) || event.matches(QKeySequence::SelectAll);
 }
 
 void FilteredBox::keyPressEvent(QKeyEvent *event)

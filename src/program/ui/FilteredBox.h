@@ -36,8 +36,9 @@ public:
     // and `refused` runs for each.
     void RefuseControlKeys(std::function<void()> refused) { controlRefused_ = std::move(refused); }
 
-    // At most this many characters can be typed or pasted (0: no limit). Unlike a
-    // maximum length, a longer text the program puts in stays whole.
+    // At most this many characters can be typed or pasted into a box with a filter
+    // (0: no limit). Unlike a maximum length, a longer text the program puts in stays
+    // whole.
     void SetMaxTyped(int characters) { maxTyped_ = characters; }
     int MaxTyped() const { return maxTyped_; }
     // Typed and pasted text is folded before the filter judges it and the box takes it.
@@ -45,9 +46,6 @@ public:
     QString Folded(const QString &text) const { return fold_ ? fold_(text) : text; }
     // Whether the box's filter would take `text` in place of what it holds.
     bool Takes(const QString &text) const;
-
-    // The keys that edit any box and are never filtered.
-    static bool IsEditingKey(const QKeyEvent &event);
 
 signals:
     void Entered();
