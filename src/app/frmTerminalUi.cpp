@@ -1,11 +1,10 @@
 #include "app/frmTerminalUi.h"
 
-#include "program/ui/DisplayLook.h"
 #include "program/ui/ElidedLabel.h"
 #include "program/ui/Icons.h"
+#include "program/ui/Looks.h"
 #include "program/StatusPanels.h"
 
-#include <QFontDatabase>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -32,33 +31,6 @@ constexpr int IndicatorImageSize = 28;
 // Between the work area and the monitor or the bars below it.
 constexpr int AreaGap = 6; // pixels
 
-// Every framed panel of the window is drawn as the same card with a bold caption.
-QGroupBox *Card(const QString &title, const QString &objectName, QWidget *parent)
-{
-    auto *box = new QGroupBox(title, parent);
-    box->setObjectName(objectName);
-    box->setStyleSheet(QStringLiteral(
-        "QGroupBox#%1 { font-weight: bold; color: #2f3742; background: #f3f5f8;"
-        " border: 1px solid #c3cbd4; border-radius: 6px; margin-top: 9px; padding-top: 6px; }"
-        " QGroupBox#%1::title { subcontrol-origin: margin; left: 10px; padding: 0 4px;"
-        " color: #2f3742; background: #f3f5f8; border-radius: 3px; }"
-        // The card (and its caption, drawn above it) keeps its light face on a dark desktop too: its texts take their
-        // colour with it, not the desktop's light text.
-        " QGroupBox#%1 QLabel, QGroupBox#%1 QRadioButton, QGroupBox#%1 QCheckBox { color: #2f3742; }").arg(objectName));
-    // An empty panel still shows its whole caption.
-    QFont captionFont = box->font();
-    captionFont.setBold(true);
-    box->setMinimumWidth(QFontMetrics(captionFont).horizontalAdvance(title) + 40);
-    return box;
-}
-
-QFont MonospaceFont(int pixelSize, bool bold)
-{
-    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    font.setPixelSize(pixelSize);
-    font.setBold(bold);
-    return font;
-}
 
 QLabel *Caption(const QString &text, QWidget *parent)
 {
@@ -75,8 +47,8 @@ QLabel *Display(const QString &objectName, int pixelSize, int characters, QWidge
 {
     auto *label = new QLabel(parent);
     label->setObjectName(objectName);
-    label->setFont(MonospaceFont(pixelSize, true));
-    label->setStyleSheet(QString::fromLatin1(DisplayLook::Live));
+    label->setFont(Looks::FixedPitch(pixelSize, true));
+    label->setStyleSheet(Looks::DisplaySheet(Looks::Value::Live, Looks::ReadingPadding));
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     // Wide enough for the longest reading (twelve characters when it is blanked).
     const int width = QFontMetrics(label->font()).horizontalAdvance(QString(characters, QLatin1Char('8')));
@@ -155,7 +127,7 @@ void frmTerminalUi::BuildWorkArea()
         "#fraMulti { background: #fafbfc; border: 1px solid #d3d9e0; border-radius: 4px; }"
         " #fraMulti QLabel { color: #1f2a36; }"));
 
-    fraStart = Card(QStringLiteral("Reading KAVRIN parameters..."), QStringLiteral("fraStart"), fraMulti);
+    fraStart = Looks::Card(QStringLiteral("Reading KAVRIN parameters..."), QStringLiteral("fraStart"), fraMulti);
     PrgBar1 = new QProgressBar(fraStart);
     PrgBar1->setObjectName(QStringLiteral("PrgBar1"));
     PrgBar1->setRange(0, 20);
@@ -168,11 +140,11 @@ void frmTerminalUi::BuildWorkArea()
 
     BuildReadingPanel();
 
-    FraMemWrite = Card(QStringLiteral("Memory Write"), QStringLiteral("FraMemWrite"), fraMulti);
+    FraMemWrite = Looks::Card(QStringLiteral("Memory Write"), QStringLiteral("FraMemWrite"), fraMulti);
     FraMemWrite->hide();
-    fraRescale = Card(QStringLiteral("Rescale Full Scale Flow"), QStringLiteral("fraRescale"), fraMulti);
+    fraRescale = Looks::Card(QStringLiteral("Rescale Full Scale Flow"), QStringLiteral("fraRescale"), fraMulti);
     fraRescale->hide();
-    fraCalibrate = Card(QStringLiteral("Scale Factor Adjustment"), QStringLiteral("fraCalibrate"), fraMulti);
+    fraCalibrate = Looks::Card(QStringLiteral("Scale Factor Adjustment"), QStringLiteral("fraCalibrate"), fraMulti);
     fraCalibrate->hide();
 
     readingColumn_ = new QVBoxLayout;
@@ -216,7 +188,7 @@ void frmTerminalUi::BuildWorkArea()
 
     txtTerm = new QPlainTextEdit(client);
     txtTerm->setObjectName(QStringLiteral("txtTerm"));
-    txtTerm->setFont(MonospaceFont(14, false));
+    txtTerm->setFont(Looks::FixedPitch(14, false));
     // Blue text on the pane's own white, whatever the desktop's colours.
     QPalette palette = txtTerm->palette();
     palette.setColor(QPalette::Text, Qt::blue);
@@ -271,7 +243,7 @@ void frmTerminalUi::BuildReadingPanel()
 
 void frmTerminalUi::BuildMonitor()
 {
-    fraSendR = Card(QStringLiteral("Communication Monitor"), QStringLiteral("fraSendR"), client);
+    fraSendR = Looks::Card(QStringLiteral("Communication Monitor"), QStringLiteral("fraSendR"), client);
 
     lblSend = new QLabel(QStringLiteral("Transmitted"), fraSendR);
     lblSend->setObjectName(QStringLiteral("lblSend"));
@@ -279,7 +251,7 @@ void frmTerminalUi::BuildMonitor()
     lblResiv->setObjectName(QStringLiteral("lblResiv"));
 
     // The two fields look alike: sent command above, reply below.
-    const QFont fieldFont = MonospaceFont(13, false);
+    const QFont fieldFont = Looks::FixedPitch(13, false);
     const QString fieldStyle = QStringLiteral(
         "background: white; border: 1px solid #b4bcc6; border-radius: 2px; padding: 2px 4px; color: #1f2a36;");
     lblTr = new QLabel(fraSendR);

@@ -24,10 +24,7 @@ bool MemoryWrite::TakesCharacter(QChar character)
 
 QString MemoryWrite::AsTyped(const QString &text)
 {
-    QString taken = text;
-    for (QChar &c : taken)
-        if (c >= u'a' && c <= u'f') c = QChar(c.unicode() - u'a' + u'A');
-    return taken;
+    return NumberText::UpperHexDigits(text);
 }
 
 int MemoryWrite::MaxLength(Box box)

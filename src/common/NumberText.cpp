@@ -23,6 +23,14 @@ bool IsUpperHexText(const QString &text)
     return std::all_of(text.begin(), text.end(), IsUpperHexDigit);
 }
 
+QString UpperHexDigits(const QString &text)
+{
+    QString upper = text;
+    for (QChar &c : upper)
+        if (c >= u'a' && c <= u'f') c = QChar(c.unicode() - u'a' + u'A');
+    return upper;
+}
+
 int HexDigitValue(QChar c)
 {
     const char16_t u = c.unicode();

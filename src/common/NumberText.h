@@ -22,6 +22,9 @@ qint16 ToInt16(const QString &text);
 bool IsUpperHexDigit(QChar c);
 // Every character of the text is an upper-case hexadecimal digit (an empty text too).
 bool IsUpperHexText(const QString &text);
+// The text with its lower-case hexadecimal digits ("a" to "f") as upper case and
+// every other character as it is: what a box of memory digits takes as typed.
+QString UpperHexDigits(const QString &text);
 // A hexadecimal digit's value, in either case (as the leading-number rule reads
 // them); -1 for any other character.
 int HexDigitValue(QChar c);

@@ -43,6 +43,20 @@ std::optional<QString> DeviceSync::readOnce(const ParameterInfo &parameter)
     return wait.Read(memory_.ReadCommand(parameter.CountText(), parameter.AddressText()));
 }
 
+std::optional<qint32> DeviceSync::readKept(Param id, QString &kept, const QString &failure)
+{
+    const ParameterInfo &parameter = P(id);
+    const std::optional<QString> read = readOnce(parameter);
+    if (!read) return std::nullopt;
+    if (read->isEmpty()) {
+        kept.clear();
+        dialogs_.Inform(failure);
+        return std::nullopt;
+    }
+    kept = read->left(parameter.HexLength());
+    return DecodeSingleRead(id, *read);
+}
+
 void DeviceSync::SynchronizeDevice()
 {
     state_.SyncPending = true;
@@ -123,17 +137,10 @@ void DeviceSync::ShowEngUnit()
 
 void DeviceSync::ReadEngUnit()
 {
-    const ParameterInfo &unit = P(Param::EngUnitCode);
-    const std::optional<QString> read = readOnce(unit);
-    if (!read) return;
-    const QString &reply = *read;
-    if (reply.isEmpty()) {
-        state_.EngUnitCodeHex.clear();
-        dialogs_.Inform(TransmissionTerminated + QStringLiteral(" Can not get device Enginnering Units!"));
-        return;
-    }
-    state_.EngUnitCodeHex = reply.left(unit.HexLength());
-    state_.Device.EngUnitCode = static_cast<qint16>(DecodeSingleRead(Param::EngUnitCode, reply));
+    const std::optional<qint32> code = readKept(Param::EngUnitCode, state_.EngUnitCodeHex,
+                                                TransmissionTerminated + QStringLiteral(" Can not get device Enginnering Units!"));
+    if (!code) return;
+    state_.Device.EngUnitCode = static_cast<qint16>(*code);
     // The time base comes only with the configuration block: without it the unit
     // would be shown per a time base the meter never said.
     if (!configKnown_) return;
@@ -143,32 +150,16 @@ void DeviceSync::ReadEngUnit()
 
 QString DeviceSync::GetDens()
 {
-    const ParameterInfo &density = P(Param::FluidDensity);
-    const std::optional<QString> read = readOnce(density);
-    if (!read) return {};
-    const QString &reply = *read;
-    if (reply.isEmpty()) {
-        state_.FluidDensityHex.clear();
-        dialogs_.Inform(QStringLiteral("Communication ERROR. Can not get\r device density!"));
-        return {};
-    }
-    state_.FluidDensityHex = reply.left(density.HexLength());
-    return QString::number(DecodeSingleRead(Param::FluidDensity, reply));
+    const std::optional<qint32> density = readKept(Param::FluidDensity, state_.FluidDensityHex,
+                                                   QStringLiteral("Communication ERROR. Can not get\r device density!"));
+    return density ? QString::number(*density) : QString();
 }
 
 QString DeviceSync::GetUserDefEUFactor()
 {
-    const ParameterInfo &factor = P(Param::UserKFactor);
-    const std::optional<QString> read = readOnce(factor);
-    if (!read) return {};
-    const QString &reply = *read;
-    if (reply.isEmpty()) {
-        state_.UserKFactorHex.clear();
-        dialogs_.Inform(QStringLiteral("Communication ERROR. Can not get\r device UD factor!"));
-        return {};
-    }
-    state_.UserKFactorHex = reply.left(factor.HexLength());
-    return QString::number(DecodeSingleRead(Param::UserKFactor, reply));
+    const std::optional<qint32> factor = readKept(Param::UserKFactor, state_.UserKFactorHex,
+                                                  QStringLiteral("Communication ERROR. Can not get\r device UD factor!"));
+    return factor ? QString::number(*factor) : QString();
 }
 
 void DeviceSync::ReadTotalizer(AfterFailedRead afterFailure)

@@ -15,6 +15,7 @@ class Conversation;
 class MemoryAccess;
 class OperatorDialogs;
 struct ParameterInfo;
+enum class Param;
 
 class DeviceSync : public QObject
 {
@@ -73,6 +74,10 @@ private:
     // nothing at all when the port is gone (the routine then gives up without a
     // message of its own).
     std::optional<QString> readOnce(const ParameterInfo &parameter);
+    // One parameter read for its value, its reply's digits kept in `kept` as the
+    // meter sent them. A refused read clears what was kept and tells the operator
+    // `failure`; the value is missing then, and when the port is gone.
+    std::optional<qint32> readKept(Param id, QString &kept, const QString &failure);
 
     MeterCopy &state_;
     Conversation &talk_;

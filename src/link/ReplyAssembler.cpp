@@ -1,5 +1,9 @@
 #include "link/ReplyAssembler.h"
 
+#include "common/NumberText.h"
+
+#include <algorithm>
+
 namespace {
 // Characters the RS-485 form puts before the data (the meter's unit and command echo).
 constexpr int Rs485Leading = 4;
@@ -7,13 +11,10 @@ constexpr int Rs485Leading = 4;
 // longest read is 255 bytes); dropping it keeps a stream without line ends bounded.
 constexpr qsizetype MaxLine = 2 * 255 + Rs485Leading + 64;
 
+// The meter's replies are read in either case.
 bool IsHexText(const QString &text)
 {
-    for (QChar c : text) {
-        const char16_t u = c.unicode();
-        if (!((u >= '0' && u <= '9') || (u >= 'A' && u <= 'F') || (u >= 'a' && u <= 'f'))) return false;
-    }
-    return true;
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return NumberText::HexDigitValue(c) >= 0; });
 }
 } // namespace
 

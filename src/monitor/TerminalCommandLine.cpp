@@ -1,17 +1,10 @@
 #include "monitor/TerminalCommandLine.h"
 
-#include "program/SettingsStore.h"
+#include "common/NumberText.h"
 #include "common/SettingsKeys.h"
+#include "program/SettingsStore.h"
 
 namespace {
-
-int HexDigit(QChar c)
-{
-    if (c >= u'0' && c <= u'9') return c.unicode() - u'0';
-    if (c >= u'a' && c <= u'f') return c.unicode() - u'a' + 10;
-    if (c >= u'A' && c <= u'F') return c.unicode() - u'A' + 10;
-    return -1;
-}
 
 std::optional<QByteArray> HexLine(const QString &line)
 {
@@ -20,7 +13,7 @@ std::optional<QByteArray> HexLine(const QString &line)
     if (digits.size() % 2 != 0) return std::nullopt;
     QByteArray bytes;
     for (qsizetype i = 0; i < digits.size(); i += 2) {
-        const int high = HexDigit(digits[i]), low = HexDigit(digits[i + 1]);
+        const int high = NumberText::HexDigitValue(digits[i]), low = NumberText::HexDigitValue(digits[i + 1]);
         if (high < 0 || low < 0) return std::nullopt;
         bytes.append(static_cast<char>(high * 16 + low));
     }
@@ -39,7 +32,7 @@ std::optional<QByteArray> EscapedLine(const QString &line)
                 continue;
             }
             if (i + 3 >= line.size() || (line[i + 1] != u'x' && line[i + 1] != u'X')) return std::nullopt;
-            const int high = HexDigit(line[i + 2]), low = HexDigit(line[i + 3]);
+            const int high = NumberText::HexDigitValue(line[i + 2]), low = NumberText::HexDigitValue(line[i + 3]);
             if (high < 0 || low < 0) return std::nullopt;
             bytes.append(static_cast<char>(high * 16 + low));
             i += 3;

@@ -142,15 +142,18 @@ void TestNumberText::upperHex_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("upper");
     QTest::addColumn<int>("firstValue");
-    QTest::newRow("digits and capitals") << "09AF" << true << 0;
-    QTest::newRow("lower case") << "0a" << false << 0;
-    QTest::newRow("lower case first") << "f0" << false << 15;
-    QTest::newRow("letter past F") << "G" << false << -1;
-    QTest::newRow("slash before 0") << "/" << false << -1;
-    QTest::newRow("colon after 9") << ":" << false << -1;
-    QTest::newRow("at before A") << "@" << false << -1;
-    QTest::newRow("blank inside") << "0 1" << false << 0;
-    QTest::newRow("empty") << "" << true << -1;
+    QTest::addColumn<QString>("folded"); // as a box of memory digits takes it
+    QTest::newRow("digits and capitals") << "09AF" << true << 0 << "09AF";
+    QTest::newRow("lower case") << "0a" << false << 0 << "0A";
+    QTest::newRow("lower case first") << "f0" << false << 15 << "F0";
+    QTest::newRow("letter past F") << "G" << false << -1 << "G";
+    QTest::newRow("letters past f stay lower case") << "gz" << false << -1 << "gz";
+    QTest::newRow("backquote before a") << "`" << false << -1 << "`";
+    QTest::newRow("slash before 0") << "/" << false << -1 << "/";
+    QTest::newRow("colon after 9") << ":" << false << -1 << ":";
+    QTest::newRow("at before A") << "@" << false << -1 << "@";
+    QTest::newRow("blank inside") << "0 1" << false << 0 << "0 1";
+    QTest::newRow("empty") << "" << true << -1 << "";
 }
 
 void TestNumberText::upperHex()
@@ -158,7 +161,9 @@ void TestNumberText::upperHex()
     QFETCH(QString, text);
     QFETCH(bool, upper);
     QFETCH(int, firstValue);
+    QFETCH(QString, folded);
     QCOMPARE(IsUpperHexText(text), upper);
+    QCOMPARE(UpperHexDigits(text), folded);
     bool each = true;
     for (QChar c : text) each = each && IsUpperHexDigit(c);
     QCOMPARE(each, upper);

@@ -4,7 +4,7 @@
 // its reply.
 
 #include "WindowOnRealLine.h"
-#include "calibration/ui/FilteredBox.h"
+#include "program/ui/FilteredBox.h"
 #include "common/SettingsKeys.h"
 #include "link/ReplyWait.h"
 

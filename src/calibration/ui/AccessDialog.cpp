@@ -1,7 +1,9 @@
 #include "calibration/ui/AccessDialog.h"
 
+#include "program/ui/Layouts.h"
+#include "program/ui/Looks.h"
+
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -36,8 +38,7 @@ AccessDialog::AccessDialog(const QString &objectName, const QString &caption, co
     txtPassword = new QLineEdit(fraUnameP);
     txtPassword->setObjectName(QStringLiteral("txtPassword"));
     txtPassword->setEchoMode(QLineEdit::Password);
-    // Every character shows as "*" whatever the style's own mask character.
-    txtPassword->setStyleSheet(QStringLiteral("QLineEdit { lineedit-password-character: 42; }"));
+    Looks::StarPassword(txtPassword);
     txtPassword->setInputMethodHints(Qt::ImhHiddenText | Qt::ImhSensitiveData | Qt::ImhNoPredictiveText);
     txtPassword->setContextMenuPolicy(Qt::NoContextMenu);
     txtPassword->setMinimumWidth(220);
@@ -63,16 +64,12 @@ AccessDialog::AccessDialog(const QString &objectName, const QString &caption, co
     connect(cmdCancel, &QPushButton::clicked, this, &AccessDialog::cancel);
     connect(txtPassword, &QLineEdit::returnPressed, this, &AccessDialog::ok);
 
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(cmdSave);
-    buttons->addWidget(cmdCancel);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(fraUnameP);
     layout->addWidget(Label11);
     layout->addWidget(Label1);
     layout->addSpacing(6);
-    layout->addLayout(buttons);
+    layout->addLayout(Layouts::ButtonRow({}, {cmdSave, cmdCancel}));
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
     txtPassword->setFocus();

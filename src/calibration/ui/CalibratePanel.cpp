@@ -1,7 +1,8 @@
 #include "calibration/ui/CalibratePanel.h"
 
 #include "calibration/ScaleFactorAdjustment.h"
-#include "calibration/ui/FilteredBox.h"
+#include "program/ui/FilteredBox.h"
+#include "program/ui/Layouts.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -26,14 +27,10 @@ CalibratePanel::CalibratePanel(QGroupBox *frame, ScaleFactorAdjustment &core)
     entry->addWidget(txtScaleFactor);
     entry->addWidget(new QLabel(QStringLiteral("x 0.001 Pulses/L/Sec"), frame));
     entry->addStretch(1);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(cmdWOK);
-    buttons->addWidget(cmdCancel);
     auto *layout = new QVBoxLayout(frame);
-    layout->setContentsMargins(12, 14, 12, 12);
+    layout->setContentsMargins(Layouts::ServicePanelMargins);
     layout->addLayout(entry);
-    layout->addLayout(buttons);
+    layout->addLayout(Layouts::ButtonRow({}, {cmdWOK, cmdCancel}));
 
     connect(txtScaleFactor, &QLineEdit::textEdited, &core_, &ScaleFactorAdjustment::Edit);
     connect(txtScaleFactor, &FilteredBox::Entered, &core_, &ScaleFactorAdjustment::Commit);

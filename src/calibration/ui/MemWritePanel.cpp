@@ -1,13 +1,12 @@
 #include "calibration/ui/MemWritePanel.h"
 
-#include "calibration/ui/FilteredBox.h"
+#include "program/ui/FilteredBox.h"
 #include "common/OperatorDialogs.h"
+#include "program/ui/Layouts.h"
 
 #include <QFontDatabase>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QPushButton>
 
 MemWritePanel::MemWritePanel(QGroupBox *frame, MemoryWrite &core, OperatorDialogs &dialogs)
@@ -47,22 +46,13 @@ MemWritePanel::MemWritePanel(QGroupBox *frame, MemoryWrite &core, OperatorDialog
     cmdMWCancel->setObjectName(QStringLiteral("cmdMWCancel"));
 
     auto *grid = new QGridLayout(frame);
-    grid->setContentsMargins(12, 14, 12, 12);
+    grid->setContentsMargins(Layouts::ServicePanelMargins);
     grid->setHorizontalSpacing(8);
-    grid->addWidget(new QLabel(QStringLiteral("Number of bytes [00-FF] :"), frame), 0, 0);
-    grid->addWidget(txtNumByte, 0, 1, Qt::AlignLeft);
-    grid->addWidget(new QLabel(QStringLiteral("Start Address [0000-7FFF]:"), frame), 1, 0);
-    grid->addWidget(txtSAddress, 1, 1, Qt::AlignLeft);
-    grid->addWidget(new QLabel(QStringLiteral("Data:"), frame), 2, 0);
-    grid->addWidget(txtWData, 2, 1);
-    grid->addWidget(new QLabel(QStringLiteral("Read:"), frame), 3, 0);
-    grid->addWidget(txtRData, 3, 1);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(cmdMRead);
-    buttons->addWidget(cmdMWrite);
-    buttons->addWidget(cmdMWCancel);
-    grid->addLayout(buttons, 4, 0, 1, 2);
+    Layouts::AddRow(grid, 0, QStringLiteral("Number of bytes [00-FF] :"), txtNumByte, Qt::AlignLeft);
+    Layouts::AddRow(grid, 1, QStringLiteral("Start Address [0000-7FFF]:"), txtSAddress, Qt::AlignLeft);
+    Layouts::AddRow(grid, 2, QStringLiteral("Data:"), txtWData);
+    Layouts::AddRow(grid, 3, QStringLiteral("Read:"), txtRData);
+    grid->addLayout(Layouts::ButtonRow({}, {cmdMRead, cmdMWrite, cmdMWCancel}), 4, 0, 1, 2);
     grid->setColumnStretch(1, 1);
 
     connect(cmdMWrite, &QPushButton::clicked, this,

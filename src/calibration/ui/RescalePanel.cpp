@@ -1,10 +1,10 @@
 #include "calibration/ui/RescalePanel.h"
 
 #include "calibration/FullScaleRescale.h"
+#include "program/ui/Layouts.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -51,22 +51,16 @@ RescalePanel::RescalePanel(QGroupBox *frame, FullScaleRescale &core) : QObject(f
     cmdCancelRescale->setObjectName(QStringLiteral("cmdCancelRescale"));
 
     auto *grid = new QGridLayout(frame);
-    grid->setContentsMargins(12, 14, 12, 12);
+    grid->setContentsMargins(Layouts::ServicePanelMargins);
     grid->setHorizontalSpacing(10);
     grid->addWidget(Heading(QStringLiteral("Old"), frame), 0, 1);
     grid->addWidget(Heading(QStringLiteral("New"), frame), 0, 2);
-    grid->addWidget(new QLabel(QStringLiteral("Maximum  Flow:"), frame), 1, 0);
-    grid->addWidget(lblMaxFlowOld, 1, 1);
+    Layouts::AddRow(grid, 1, QStringLiteral("Maximum  Flow:"), lblMaxFlowOld);
     grid->addWidget(txtMaxFlowNew, 1, 2);
     grid->addWidget(new QLabel(QStringLiteral("Liters/sec"), frame), 1, 3);
-    grid->addWidget(new QLabel(QStringLiteral("Scaling Factor:"), frame), 2, 0);
-    grid->addWidget(lblScaleFactorOld, 2, 1);
+    Layouts::AddRow(grid, 2, QStringLiteral("Scaling Factor:"), lblScaleFactorOld);
     grid->addWidget(lblSFNew, 2, 2);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(cmdRescale);
-    buttons->addWidget(cmdCancelRescale);
-    grid->addLayout(buttons, 3, 0, 1, 4);
+    grid->addLayout(Layouts::ButtonRow({}, {cmdRescale, cmdCancelRescale}), 3, 0, 1, 4);
 
     connect(txtMaxFlowNew, &QLineEdit::textEdited, &core_, &FullScaleRescale::EditMaxFlowNew);
     connect(cmdRescale, &QPushButton::clicked, &core_, &FullScaleRescale::Rescale);

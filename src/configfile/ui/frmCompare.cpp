@@ -1,6 +1,7 @@
 #include "configfile/ui/frmCompare.h"
 
-#include <QHBoxLayout>
+#include "program/ui/Layouts.h"
+
 #include <QHeaderView>
 #include <QProgressBar>
 #include <QPushButton>
@@ -52,15 +53,9 @@ frmCompare::frmCompare(ConfigCompare &compare, QWidget *parent) : QDialog(parent
     ProgBar1->setObjectName(QStringLiteral("ProgBar1"));
     ProgBar1->setFormat(QStringLiteral("%v of %m"));
     ProgBar1->hide();
-    auto *buttons = new QHBoxLayout;
-    buttons->addWidget(ProgBar1);
-    buttons->addStretch();
-    buttons->addWidget(cmdWrite);
-    buttons->addWidget(cmdClose);
-
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(tblCompare);
-    layout->addLayout(buttons);
+    layout->addLayout(Layouts::ButtonRow({ProgBar1}, {cmdWrite, cmdClose}, 0));
 
     connect(cmdWrite, &QPushButton::clicked, &compare_, &ConfigCompare::WriteDifferences);
     connect(cmdClose, &QPushButton::clicked, this, &QDialog::reject);

@@ -1,9 +1,9 @@
 #include "configfile/ui/frmExportE.h"
 
 #include "configfile/ui/TableBox.h"
+#include "program/ui/Layouts.h"
 
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -25,14 +25,9 @@ frmExportE::frmExportE(const MeterCopy &meter, OperatorDialogs &dialogs, QWidget
     cmdSave->setObjectName(QStringLiteral("cmdSave"));
     cmdCancel = new QPushButton(QStringLiteral("Cancel"));
     cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(cmdSave);
-    buttons->addWidget(cmdCancel);
-
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(Frame1);
-    layout->addLayout(buttons);
+    layout->addLayout(Layouts::ButtonRow({}, {cmdSave, cmdCancel}, 0));
 
     Text1->ShowText(export_.TableText());
 

@@ -1,6 +1,7 @@
 #include "configfile/ui/frmImportE.h"
 
 #include "configfile/ui/TableBox.h"
+#include "program/ui/Layouts.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -21,11 +22,7 @@ frmImportE::frmImportE(ConfigImport &import, QWidget *parent) : QDialog(parent),
     cmdUpload->setObjectName(QStringLiteral("cmdUpload"));
     cmdCancel = new QPushButton(QStringLiteral("Cancel"));
     cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
-    auto *buttons = new QHBoxLayout;
-    buttons->addWidget(cmdOpen);
-    buttons->addStretch();
-    buttons->addWidget(cmdUpload);
-    buttons->addWidget(cmdCancel);
+    QHBoxLayout *buttons = Layouts::ButtonRow({cmdOpen}, {cmdUpload, cmdCancel}, 0);
 
     Frame1 = new QGroupBox(QStringLiteral("Table Values"));
     Frame1->setObjectName(QStringLiteral("Frame1"));

@@ -4,6 +4,8 @@
 #include "chart/ui/PlotView.h"
 #include "common/OperatorDialogs.h"
 #include "flowlog/FlowLogTable.h"
+#include "program/ui/Layouts.h"
+#include "program/ui/Looks.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -85,12 +87,9 @@ frmAutoTune::frmAutoTune(FlowLogViewer &viewer, OperatorDialogs &dialogs, QWidge
     Label1->setObjectName(QStringLiteral("Label1"));
     auto *process = new QGroupBox(QStringLiteral("Process Data"));
     auto *grid = new QGridLayout(process);
-    grid->addWidget(new QLabel(QStringLiteral("Max Flow [L/Sec]")), 0, 0);
-    grid->addWidget(lblMaxFlow, 0, 1);
-    grid->addWidget(new QLabel(QStringLiteral("Correction Factor")), 1, 0);
-    grid->addWidget(lblCorrFactor, 1, 1);
-    grid->addWidget(new QLabel(QStringLiteral("Density [g/L]")), 2, 0);
-    grid->addWidget(lblDensity, 2, 1);
+    Layouts::AddRow(grid, 0, QStringLiteral("Max Flow [L/Sec]"), lblMaxFlow);
+    Layouts::AddRow(grid, 1, QStringLiteral("Correction Factor"), lblCorrFactor);
+    Layouts::AddRow(grid, 2, QStringLiteral("Density [g/L]"), lblDensity);
     grid->addWidget(new QLabel(QStringLiteral("Device      :")), 3, 0);
     grid->addWidget(Label1, 4, 0, 1, 2);
     grid->setColumnMinimumWidth(1, fontMetrics().horizontalAdvance(QStringLiteral("0000000000")));
@@ -127,7 +126,7 @@ frmAutoTune::frmAutoTune(FlowLogViewer &viewer, OperatorDialogs &dialogs, QWidge
 
     auto *note = new QLabel(QStringLiteral("Open a flow log file (.mlg) to see its chart."));
     note->setAlignment(Qt::AlignCenter);
-    note->setForegroundRole(QPalette::PlaceholderText); // dim on any desktop
+    Looks::Dim(note);
     chartArea = new QStackedWidget;
     chartArea->addWidget(note);
     chartArea->addWidget(MSChart1);
@@ -163,14 +162,8 @@ frmAutoTune::frmAutoTune(FlowLogViewer &viewer, OperatorDialogs &dialogs, QWidge
     side->addWidget(cmdOpen);
     side->addWidget(cmdPrint);
     side->addWidget(cmdExit);
-    auto *tools = new QHBoxLayout;
-    tools->addWidget(cmdWhole);
-    tools->addStretch(1);
-    tools->addWidget(cmdCsv);
-    tools->addWidget(cmdPng);
-    tools->addWidget(cmdPdf);
     auto *right = new QVBoxLayout;
-    right->addLayout(tools);
+    right->addLayout(Layouts::ButtonRow({cmdWhole}, {cmdCsv, cmdPng, cmdPdf}));
     right->addWidget(chartArea, 1);
     right->addWidget(lblPoint);
     right->addWidget(PrgBar1);

@@ -2,12 +2,13 @@
 
 #include "common/Timing.h"
 #include "device/DeviceConfig.h"
+#include "program/ui/FilteredBox.h"
+#include "program/ui/Layouts.h"
+#include "program/ui/Looks.h"
 
 #include <QFontDatabase>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -33,20 +34,24 @@ frmMemLog::frmMemLog(FlowLogDownload &download, const DeviceConfig &device, Oper
     setModal(true);
 
     auto *addresses = new QGridLayout;
-    auto *startCaption = new QLabel(QStringLiteral("Start Address:"));
     auto *startAddress = new QLabel(QStringLiteral("0200"));
     startAddress->setObjectName(QStringLiteral("lblSAddr"));
-    txtEAddr = new QLineEdit;
-    txtEAddr->setObjectName(QStringLiteral("txtEAddr"));
+    // Every key that types something is the end address's to judge, Ctrl with a letter
+    // too; the clipboard, undo and select-all keys pass as they are, and a change they
+    // make is checked as any change.
+    auto *endAddress = new FilteredBox(QStringLiteral("txtEAddr"), [this](const QString &typed) {
+        if (typed.size() != 1) return endAddress_.TakeKey(EndAddressBox::Key::Other);
+        return endAddress_.TakeKey(EndAddressBox::Key::Character, typed.at(0));
+    });
+    endAddress->SetShortcutModifiers({});
+    endAddress->RefuseControlKeys([this] { endAddress_.TakeKey(EndAddressBox::Key::Other); });
+    // Enter only checks the box, and never reaches the dialog's default button.
+    connect(endAddress, &FilteredBox::Entered, this, [this] { endAddress_.TakeKey(EndAddressBox::Key::Enter); });
+    txtEAddr = endAddress;
     txtEAddr->setMaxLength(4);
     txtEAddr->setFixedWidth(txtEAddr->fontMetrics().horizontalAdvance(QStringLiteral("0000")) + 20);
-    txtEAddr->installEventFilter(this);
-    auto *endCaption = new QLabel(QStringLiteral("End Address:"));
-    endCaption->setBuddy(txtEAddr);
-    addresses->addWidget(startCaption, 0, 0);
-    addresses->addWidget(startAddress, 0, 1);
-    addresses->addWidget(endCaption, 1, 0);
-    addresses->addWidget(txtEAddr, 1, 1);
+    Layouts::AddRow(addresses, 0, QStringLiteral("Start Address:"), startAddress);
+    Layouts::AddRow(addresses, 1, QStringLiteral("End Address:"), txtEAddr)->setBuddy(txtEAddr);
     addresses->setColumnStretch(2, 1);
 
     Frame1 = new QGroupBox(QStringLiteral("Flow Values"));
@@ -68,7 +73,7 @@ frmMemLog::frmMemLog(FlowLogDownload &download, const DeviceConfig &device, Oper
     PrgBar1->reset(); // no count of blocks before a Read has asked for some
     lblState = new QLabel;
     lblState->setObjectName(QStringLiteral("lblState"));
-    lblState->setForegroundRole(QPalette::PlaceholderText); // dim on any desktop
+    Looks::Dim(lblState);
 
     cmdRead = new QPushButton(QStringLiteral("Read"));
     cmdRead->setObjectName(QStringLiteral("cmdRead"));
@@ -77,18 +82,13 @@ frmMemLog::frmMemLog(FlowLogDownload &download, const DeviceConfig &device, Oper
     cmdCancel = new QPushButton(QStringLiteral("Cancel"));
     cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
     for (QPushButton *button : {cmdRead, cmdSave, cmdCancel}) button->setAutoDefault(false);
-    auto *buttons = new QHBoxLayout;
-    buttons->addWidget(cmdRead);
-    buttons->addWidget(cmdSave);
-    buttons->addStretch(1);
-    buttons->addWidget(cmdCancel);
 
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(addresses);
     layout->addWidget(Frame1, 1);
     layout->addWidget(PrgBar1);
     layout->addWidget(lblState);
-    layout->addLayout(buttons);
+    layout->addLayout(Layouts::ButtonRow({cmdRead, cmdSave}, {cmdCancel}));
 
     connect(&endAddress_, &EndAddressBox::TextShown, txtEAddr, &QLineEdit::setText);
     // User edits only: the box's own resets are not checked again.
@@ -171,35 +171,6 @@ void frmMemLog::showState()
         break;
     }
     lblState->setText(state);
-}
-
-bool frmMemLog::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == txtEAddr && event->type() == QEvent::KeyPress) {
-        auto *key = static_cast<QKeyEvent *>(event);
-        // The clipboard, undo and select-all keys of the box pass as they are.
-        if (key->matches(QKeySequence::Paste) || key->matches(QKeySequence::Cut) || key->matches(QKeySequence::Undo)
-            || key->matches(QKeySequence::SelectAll) || key->matches(QKeySequence::Copy))
-            return false;
-        switch (key->key()) {
-        case Qt::Key_Backspace: return !endAddress_.TakeKey(EndAddressBox::Key::Backspace);
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-            endAddress_.TakeKey(EndAddressBox::Key::Enter);
-            return true; // Enter never reaches the dialog's default button
-        default: break;
-        }
-        // Keys that type no character (arrows, Delete, Tab, Escape) are the box's and
-        // the dialog's own; a change they make is checked as any change.
-        const QString text = key->text();
-        if (text.isEmpty() || key->key() == Qt::Key_Delete || key->key() == Qt::Key_Escape
-            || key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)
-            return false;
-        if (text.size() == 1 && text[0].isPrint())
-            return !endAddress_.TakeKey(EndAddressBox::Key::Character, text[0]);
-        return !endAddress_.TakeKey(EndAddressBox::Key::Other);
-    }
-    return QDialog::eventFilter(watched, event);
 }
 
 void frmMemLog::done(int result)

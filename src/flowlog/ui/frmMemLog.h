@@ -42,9 +42,6 @@ public slots:
     // A close while a download runs stops it; the dialog closes at once.
     void done(int result) override;
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
     void showState();
     void showList();

@@ -2,7 +2,7 @@
 
 #include "monitor/LiveUpdate.h"
 #include "monitor/ReadingLiveness.h"
-#include "program/ui/DisplayLook.h"
+#include "program/ui/Looks.h"
 
 #include <QLabel>
 
@@ -39,8 +39,9 @@ void ReadingCardView::showLiveness()
                          : why == ReadingLiveness::Reason::Live
                              ? QStringLiteral("Not live: the dimmed values are the last ones read.")
                              : liveness_.Note();
-    card_.reading->setStyleSheet(QString::fromLatin1(readingLive ? DisplayLook::Live : DisplayLook::Stale));
-    card_.total->setStyleSheet(QString::fromLatin1(totalLive ? DisplayLook::Live : DisplayLook::Stale));
+    using Looks::Value;
+    card_.reading->setStyleSheet(Looks::DisplaySheet(readingLive ? Value::Live : Value::Stale, Looks::ReadingPadding));
+    card_.total->setStyleSheet(Looks::DisplaySheet(totalLive ? Value::Live : Value::Stale, Looks::ReadingPadding));
     card_.note->setText(note);
     card_.note->setVisible(!note.isEmpty());
 }

@@ -1,6 +1,7 @@
 #include "program/ui/frmAbout.h"
 
 #include "program/ui/Icons.h"
+#include "program/ui/Looks.h"
 
 #include <QDialogButtonBox>
 #include <QFrame>
@@ -43,7 +44,7 @@ frmAbout::frmAbout(QWidget *parent) : QDialog(parent)
     maker->setFont(makerFont);
     auto *toolkit = new QLabel(QStringLiteral("Built with Qt %1").arg(QString::fromLatin1(qVersion())), this);
     toolkit->setObjectName(QStringLiteral("lblQt"));
-    toolkit->setForegroundRole(QPalette::PlaceholderText); // dim on any desktop
+    Looks::Dim(toolkit);
 
     auto *texts = new QVBoxLayout;
     texts->setSpacing(4);

@@ -1,13 +1,14 @@
 #include "program/ui/frmProperties.h"
 
 #include "program/PortProperties.h"
+#include "program/ui/Layouts.h"
+#include "program/ui/Looks.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -32,13 +33,6 @@ QComboBox *List(const QString &name, QWidget *parent)
     auto *combo = new QComboBox(parent);
     combo->setObjectName(name);
     return combo;
-}
-
-QGroupBox *Group(const QString &title, QWidget *parent)
-{
-    auto *box = new QGroupBox(title, parent);
-    box->setStyleSheet(QStringLiteral("QGroupBox { font-weight: bold; } QGroupBox * { font-weight: normal; }"));
-    return box;
 }
 
 void Select(QComboBox *combo, int index)
@@ -99,9 +93,9 @@ void frmProperties::build()
     lblDevice = new QLabel(fraSettings[0]);
     lblDevice->setObjectName(QStringLiteral("lblDevice"));
     lblDevice->setWordWrap(true);
-    lblDevice->setForegroundRole(QPalette::PlaceholderText); // dim on any desktop
+    Looks::Dim(lblDevice);
 
-    auto *speedBox = Group(QStringLiteral("Maximum Speed"), fraSettings[0]);
+    auto *speedBox = Looks::Group(QStringLiteral("Maximum Speed"), fraSettings[0]);
     cboSpeed = List(QStringLiteral("cboSpeed"), speedBox);
     cboSpeed->setEditable(true);
     cboSpeed->setInsertPolicy(QComboBox::NoInsert);
@@ -112,7 +106,7 @@ void frmProperties::build()
     speedLayout->setColumnStretch(0, 1);
     speedLayout->setRowStretch(1, 1);
 
-    auto *lineBox = Group(QStringLiteral("Connection Preferences"), fraSettings[0]);
+    auto *lineBox = Looks::Group(QStringLiteral("Connection Preferences"), fraSettings[0]);
     cboDataBits = List(QStringLiteral("cboDataBits"), lineBox);
     cboParity = List(QStringLiteral("cboParity"), lineBox);
     cboStopBits = List(QStringLiteral("cboStopBits"), lineBox);
@@ -121,7 +115,7 @@ void frmProperties::build()
     lineLayout->addRow(QStringLiteral("Parity:"), cboParity);
     lineLayout->addRow(QStringLiteral("Stop Bits:"), cboStopBits);
 
-    auto *flowBox = Group(QStringLiteral("&Flow Control"), fraSettings[0]);
+    auto *flowBox = Looks::Group(QStringLiteral("&Flow Control"), fraSettings[0]);
     flowGroup_ = new QButtonGroup(this);
     auto *flowLayout = new QGridLayout(flowBox);
     for (int i = 0; i < 4; ++i) {
@@ -130,7 +124,7 @@ void frmProperties::build()
         flowGroup_->addButton(optFlow[i], i);
         flowLayout->addWidget(optFlow[i], i % 2, i / 2);
     }
-    auto *echoBox = Group(QStringLiteral("&Echo"), fraSettings[0]);
+    auto *echoBox = Looks::Group(QStringLiteral("&Echo"), fraSettings[0]);
     echoGroup_ = new QButtonGroup(this);
     auto *echoLayout = new QVBoxLayout(echoBox);
     for (int i = 0; i < 2; ++i) {
@@ -140,7 +134,7 @@ void frmProperties::build()
         echoLayout->addWidget(optEcho[i]);
     }
 
-    auto *portBox = Group(QStringLiteral("Port"), fraSettings[0]);
+    auto *portBox = Looks::Group(QStringLiteral("Port"), fraSettings[0]);
     auto *portForm = new QFormLayout(portBox);
     portForm->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
     portForm->addRow(QStringLiteral("Interface:"), cboInterface);
@@ -165,15 +159,13 @@ void frmProperties::build()
     fraSettings[1]->setObjectName(QStringLiteral("fraSettings1"));
     cboTSs = List(QStringLiteral("cboTSs"), fraSettings[1]);
     cboTSr = List(QStringLiteral("cboTSr"), fraSettings[1]);
-    auto *intervals = Group(QStringLiteral("Intervals"), fraSettings[1]);
+    auto *intervals = Looks::Group(QStringLiteral("Intervals"), fraSettings[1]);
     auto *timing = new QGridLayout(intervals);
     timing->setHorizontalSpacing(10);
     timing->setVerticalSpacing(12);
-    timing->addWidget(new QLabel(QStringLiteral("Sampling interval:"), intervals), 0, 0);
-    timing->addWidget(cboTSs, 0, 1);
+    Layouts::AddRow(timing, 0, QStringLiteral("Sampling interval:"), cboTSs);
     timing->addWidget(new QLabel(QStringLiteral("ms"), intervals), 0, 2);
-    timing->addWidget(new QLabel(QStringLiteral("Log Recording interval:"), intervals), 1, 0);
-    timing->addWidget(cboTSr, 1, 1);
+    Layouts::AddRow(timing, 1, QStringLiteral("Log Recording interval:"), cboTSr);
     timing->addWidget(new QLabel(QStringLiteral("ms"), intervals), 1, 2);
     timing->setColumnStretch(3, 1);
     auto *note = new QLabel(QStringLiteral("Sampling: how often Update reads the meter. Log recording: how often a "
@@ -181,7 +173,7 @@ void frmProperties::build()
                                            "chosen; OK keeps them for the next start."),
                             fraSettings[1]);
     note->setWordWrap(true);
-    note->setForegroundRole(QPalette::PlaceholderText);
+    Looks::Dim(note);
     auto *page2 = new QVBoxLayout(fraSettings[1]);
     page2->setSpacing(10);
     page2->addWidget(intervals);
@@ -196,14 +188,9 @@ void frmProperties::build()
     cmdOK->setDefault(true);
     cmdCancel = new QPushButton(QStringLiteral("Cancel"), this);
     cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(cmdOK);
-    buttons->addWidget(cmdCancel);
-
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(tabSettings);
-    layout->addLayout(buttons);
+    layout->addLayout(Layouts::ButtonRow({}, {cmdOK, cmdCancel}));
     setMinimumWidth(600);
 
     // The selection handlers.

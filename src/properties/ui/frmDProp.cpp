@@ -2,16 +2,16 @@
 
 #include "common/OperatorDialogs.h"
 #include "device/Units.h"
+#include "program/ui/FilteredBox.h"
+#include "program/ui/Looks.h"
 
 #include <QApplication>
 #include <QButtonGroup>
 #include <QComboBox>
-#include <QFontDatabase>
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -31,49 +31,8 @@ int Pixels(int twips)
 constexpr int PlacementLeftTwips = 100;
 constexpr int PlacementTopTwips = 1500;
 
-// The framed panels look like the main window's cards.
-const char *const CardStyle =
-    "QGroupBox#%1 { font-weight: bold; color: #2f3742; background: #f3f5f8;"
-    " border: 1px solid #c3cbd4; border-radius: 6px; margin-top: 9px; padding-top: 8px; }"
-    // The caption stands above the card: it carries the card's face with it.
-    " QGroupBox#%1::title { subcontrol-origin: margin; left: 10px; padding: 0 4px;"
-    " color: #2f3742; background: #f3f5f8; border-radius: 3px; }"
-    " QGroupBox#%1 QLabel, QGroupBox#%1 QRadioButton { font-weight: normal; color: #2f3742; }"
-    // The options draw their own light marks: with the desktop's dark base behind the
-    // card's dark text colour, a chosen option looked like the others.
-    " QGroupBox#%1 QRadioButton::indicator { width: 12px; height: 12px; border: 1px solid #7a8591;"
-    " border-radius: 7px; background: #ffffff; }"
-    " QGroupBox#%1 QRadioButton::indicator:checked { background: qradialgradient(cx: 0.5, cy: 0.5, radius: 0.5,"
-    " fx: 0.5, fy: 0.5, stop: 0 #2f3742, stop: 0.45 #2f3742, stop: 0.55 #ffffff, stop: 1 #ffffff); }"
-    " QGroupBox#%1 QRadioButton::indicator:focus { border-color: #2a82da; }";
-// Its texts take their colour with the panel's light face, on a dark desktop too.
-const char *const PanelStyle =
-    "QFrame#%1 { background: #f3f5f8; border: 1px solid #c3cbd4; border-radius: 6px; }"
-    " QFrame#%1 QLabel, QFrame#%1 QRadioButton { color: #2f3742; }";
-// The totalizer digits as the meter's display shows them.
-const char *const DisplayStyle =
-    "QLabel { background: #0f1c16; color: #7dffa8; border: 2px solid #2c3d35;"
-    " border-radius: 6px; padding: 2px 12px; }";
-
-QGroupBox *Card(const QString &title, const QString &objectName)
-{
-    auto *box = new QGroupBox(title);
-    box->setObjectName(objectName);
-    box->setStyleSheet(QString::fromLatin1(CardStyle).arg(objectName));
-    // The whole caption shows, however narrow the contents.
-    QFont captionFont = box->font();
-    captionFont.setBold(true);
-    box->setMinimumWidth(QFontMetrics(captionFont).horizontalAdvance(QString(title).remove(u'&')) + 40);
-    return box;
-}
-
-QFrame *Panel(const QString &objectName)
-{
-    auto *frame = new QFrame;
-    frame->setObjectName(objectName);
-    frame->setStyleSheet(QString::fromLatin1(PanelStyle).arg(objectName));
-    return frame;
-}
+// The totalizer digits as the meter's display shows them, a little smaller.
+constexpr int DisplayPadding = 12; // pixels
 
 QStringList ListTexts(Param id)
 {
@@ -150,21 +109,24 @@ frmDProp::frmDProp(DeviceProperties &editor, QWidget *parent)
         QGridLayout *grid = grids.value(field.page);
         const int row = rows[field.page]++;
 
-        auto *box = new QLineEdit;
-        box->setObjectName(QString(field.control));
+        // Copy, paste, undo and the like work as usual; what they bring in is checked
+        // when the box commits.
+        auto *box = new FilteredBox(QString(field.control),
+                                    [this, id](const QString &typed) { return editor_.TakeKey(id, typed.at(0)); });
+        box->SetShortcutModifiers(Qt::ControlModifier | Qt::MetaModifier);
         box->setMaxLength(editor_.MaxLength(id));
         box->setFixedWidth(boxWidth);
         box->setAlignment(field.entry == EntryKind::AnyCharacters ? Qt::AlignLeft : Qt::AlignRight);
         if (id == Param::DevicePassword) {
             box->setEchoMode(QLineEdit::Password);
-            box->setStyleSheet(QStringLiteral("lineedit-password-character: 42;")); // '*'
+            Looks::StarPassword(box);
         }
         if (!field.rangeText.isEmpty()) box->setToolTip(QString(field.rangeText).trimmed());
         box->setText(editor_.Text(id));
-        box->installEventFilter(this);
+        // Consumed: the box commits, nothing is inserted and no button is pressed.
+        connect(box, &FilteredBox::Entered, this, [this, id] { editor_.Enter(id); });
         connect(box, &QLineEdit::textEdited, this, [this, id](const QString &text) { editor_.Edit(id, text); });
         boxes_.insert(id, box);
-        boxParams_.insert(box, id);
 
         auto *caption = new QLabel(QString(field.caption));
         caption->setBuddy(box);
@@ -189,7 +151,7 @@ frmDProp::frmDProp(DeviceProperties &editor, QWidget *parent)
     programPage->setObjectName(QStringLiteral("fraSettings3"));
     auto *programLayout = new QVBoxLayout(programPage);
     auto *programNote = new QLabel(QStringLiteral("No program parameters are kept in this meter."));
-    programNote->setForegroundRole(QPalette::PlaceholderText); // dim on any desktop
+    Looks::Dim(programNote);
     programNote->setAlignment(Qt::AlignCenter);
     programLayout->addWidget(programNote);
 
@@ -202,7 +164,7 @@ frmDProp::frmDProp(DeviceProperties &editor, QWidget *parent)
     lblBusy = new QLabel;
     lblBusy->setObjectName(QStringLiteral("lblBusy"));
     lblBusy->setStyleSheet(QStringLiteral("font-style: italic;"));
-    lblBusy->setForegroundRole(QPalette::PlaceholderText); // dim on any desktop
+    Looks::Dim(lblBusy);
     lblResult = new QLabel;
     lblResult->setObjectName(QStringLiteral("lblResult"));
     // The line keeps its height while empty: the fixed-size dialog does not jump.
@@ -281,7 +243,7 @@ QWidget *frmDProp::buildPage(DialogPage page, QGridLayout *&fields)
     layout->setContentsMargins(10, 12, 10, 10);
     layout->setSpacing(12);
 
-    QFrame *panel = Panel(QStringLiteral("fraFields%1").arg(static_cast<int>(page)));
+    QFrame *panel = Looks::Panel(QStringLiteral("fraFields%1").arg(static_cast<int>(page)));
     fields = new QGridLayout(panel);
     fields->setContentsMargins(14, 12, 14, 12);
     fields->setHorizontalSpacing(10);
@@ -299,7 +261,7 @@ void frmDProp::buildGeneral(QWidget *page)
     column->setSpacing(12);
     for (Param id : DeviceProperties::ListFields()) {
         const DialogField &field = editor_.Field(id);
-        QGroupBox *frame = Card(QString(field.frame), QStringLiteral("fra") + QString(field.control).mid(3));
+        QGroupBox *frame = Looks::OptionsCard(QString(field.frame), QStringLiteral("fra") + QString(field.control).mid(3));
         auto *list = new QComboBox;
         list->setObjectName(QString(field.control));
         list->addItems(ListTexts(id));
@@ -319,7 +281,7 @@ void frmDProp::buildGeneral(QWidget *page)
 
 QGroupBox *frmDProp::buildOptionGroup(const OutputFlagOption &group)
 {
-    QGroupBox *frame = Card(QString(group.frame), QStringLiteral("fra") + QString(group.control).mid(3));
+    QGroupBox *frame = Looks::OptionsCard(QString(group.frame), QStringLiteral("fra") + QString(group.control).mid(3));
     auto *buttons = new QButtonGroup(frame);
     buttons->setExclusive(true);
     auto *frameLayout = new QVBoxLayout(frame);
@@ -345,14 +307,12 @@ void frmDProp::buildMiscellaneous(QWidget *page)
     for (const OutputFlagOption &group : DeviceParameterMap::OutputFlagOptions()) options->addWidget(buildOptionGroup(group));
     options->addStretch(1);
 
-    QGroupBox *totalizer = Card(QString(DeviceParameterMap::TotalizerFrame().caption), QStringLiteral("fraTotalizer"));
+    QGroupBox *totalizer = Looks::OptionsCard(QString(DeviceParameterMap::TotalizerFrame().caption), QStringLiteral("fraTotalizer"));
     lblTotal = new QLabel;
     lblTotal->setObjectName(QStringLiteral("lblTotal"));
-    QFont digits = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    digits.setPixelSize(26);
-    digits.setBold(true);
+    const QFont digits = Looks::FixedPitch(26, true);
     lblTotal->setFont(digits);
-    lblTotal->setStyleSheet(QString::fromLatin1(DisplayStyle));
+    lblTotal->setStyleSheet(Looks::DisplaySheet(Looks::Value::Live, DisplayPadding));
     lblTotal->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     lblTotal->setMinimumWidth(QFontMetrics(digits).horizontalAdvance(QString(8, u'8')) + 30);
     lblTotalEU = new QLabel(QStringLiteral("%FS"));
@@ -463,21 +423,5 @@ bool frmDProp::eventFilter(QObject *watched, QEvent *event)
         auto *list = qobject_cast<QComboBox *>(watched);
         return list && !list->hasFocus();
     }
-    if (event->type() != QEvent::KeyPress) return QDialog::eventFilter(watched, event);
-    const auto found = boxParams_.constFind(watched);
-    if (found == boxParams_.constEnd()) return QDialog::eventFilter(watched, event);
-    const Param id = *found;
-    auto *key = static_cast<QKeyEvent *>(event);
-    if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-        // Consumed: the box commits, nothing is inserted and no button is pressed.
-        editor_.Enter(id);
-        return true;
-    }
-    // Copy, paste, undo and the like work as usual; what they bring in is checked
-    // when the box commits.
-    if (key->modifiers() & (Qt::ControlModifier | Qt::MetaModifier)) return false;
-    const QString text = key->text();
-    // Backspace, Delete, the arrows and other keys without a character work as usual.
-    if (text.isEmpty() || !text.at(0).isPrint()) return false;
-    return !editor_.TakeKey(id, text.at(0));
+    return QDialog::eventFilter(watched, event);
 }

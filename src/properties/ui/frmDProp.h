@@ -73,7 +73,6 @@ private:
     DeviceProperties &editor_;
     InputBlocker *blocker_;
     QHash<Param, QLineEdit *> boxes_;
-    QHash<QObject *, Param> boxParams_;
     QHash<Param, QComboBox *> lists_;
     QHash<int, QButtonGroup *> optionGroups_; // by the bit of OutputFlags
 };

@@ -1,5 +1,8 @@
 #include "report/ui/JobDialog.h"
 
+#include "program/ui/Layouts.h"
+#include "program/ui/Looks.h"
+
 #include <QButtonGroup>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -63,22 +66,18 @@ JobDialog::JobDialog(const JobDetails &details, QWidget *parent) : QDialog(paren
     form->addRow(QStringLiteral("&Remarks:"), txtRemarks);
 
     auto *note = new QLabel(QStringLiteral("Fields left empty are printed as lines to write on."));
-    note->setForegroundRole(QPalette::PlaceholderText); // dim on any desktop
+    Looks::Dim(note);
 
     cmdSave = new QPushButton(QStringLiteral("Save..."));
     cmdSave->setObjectName(QStringLiteral("cmdSave"));
     cmdSave->setDefault(true);
     cmdCancel = new QPushButton(QStringLiteral("Cancel"));
     cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(cmdSave);
-    buttons->addWidget(cmdCancel);
 
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addWidget(note);
-    layout->addLayout(buttons);
+    layout->addLayout(Layouts::ButtonRow({}, {cmdSave, cmdCancel}));
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
     connect(cmdSave, &QPushButton::clicked, this, &QDialog::accept);

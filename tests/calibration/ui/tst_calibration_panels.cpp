@@ -8,7 +8,7 @@
 #include "calibration/FullScaleRescale.h"
 #include "calibration/MemoryWrite.h"
 #include "calibration/ScaleFactorAdjustment.h"
-#include "calibration/ui/FilteredBox.h"
+#include "program/ui/FilteredBox.h"
 
 #include <QApplication>
 #include <QClipboard>
