@@ -226,7 +226,7 @@ int main(int argc, char *argv[])
     bool connected = false;
     QObject::connect(&window.Live(), &LiveUpdate::ReadingPanelShown, [&connected] { connected = true; });
     int polls = 0;
-    QObject::connect(&window.Live().PollTimer(), &QTimer::timeout, [&polls] { ++polls; });
+    QObject::connect(&window.Live(), &LiveUpdate::PollEnded, [&polls] { ++polls; });
     window.show();
 
     if (!waitUntil([&] { return connected; }, StartupTimeoutMs)) return fail("the meter did not answer");
@@ -332,7 +332,8 @@ int main(int argc, char *argv[])
     GuardedDialogs guarded(dialogs);
     MemoryAccess memory(window.Talk(), guarded);
     {
-        frmMemLog download(window.State().Device, table, window.Link(), window.Talk(), memory, guarded, &window);
+        FlowLogDownload job(window.State().Device, table, window.Link(), window.Talk(), memory, guarded);
+        frmMemLog download(job, window.State().Device, guarded, &window);
         download.show();
         download.cmdRead->click();
         if (!waitUntil([&] { return download.Download().LastOutcome() != FlowLogDownload::Outcome::None
@@ -353,7 +354,8 @@ int main(int argc, char *argv[])
     {
         // The whole log in litres a minute, two days of it zoomed, and the cursor
         // on a sample of the second morning.
-        frmAutoTune viewer(device, window.State().LastOpenedPath, table, dialogs, &window);
+        FlowLogViewer chart(device, window.State().LastOpenedPath, table, dialogs);
+        frmAutoTune viewer(chart, dialogs, &window);
         viewer.resize(1200, 720);
         viewer.show();
         viewer.List2->setCurrentRow(1);

@@ -79,24 +79,6 @@ void CommandSet::BuildToolBar()
     }
 }
 
-QString CommandSet::OffDuringUpdateTip()
-{
-    return QStringLiteral("Off while Update runs: stop Update (Ctrl+U) first");
-}
-
-void CommandSet::ShowUpdateRunning(bool running)
-{
-    for (const Commands::MenuLine &line : Commands::MenuBar()) {
-        if (line.separator || line.duringUpdate == DuringUpdate::Stays) continue;
-        Menu(line.id)->setToolTip(running ? OffDuringUpdateTip() : QString());
-    }
-    for (const Commands::ButtonLine &button : Commands::ToolBar()) {
-        if (button.separator || button.duringUpdate == DuringUpdate::Stays) continue;
-        Button(button.id)->setToolTip(running ? button.toolTip + QStringLiteral(" (") + OffDuringUpdateTip() + u')'
-                                              : button.toolTip);
-    }
-}
-
 QAction *CommandSet::Menu(Command command) const
 {
     QAction *action = byCommand_.value(command);

@@ -35,10 +35,6 @@ public:
 
     QToolBar *ToolBar() const { return toolBar_; }
 
-    // The entries and buttons Update turns off say so in their tooltips while it runs.
-    void ShowUpdateRunning(bool running);
-    static QString OffDuringUpdateTip();
-
 signals:
     // Every toolbar click, with its button.
     void ButtonClicked(ToolButton button);

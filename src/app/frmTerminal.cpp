@@ -4,8 +4,6 @@
 #include "app/CommandSet.h"
 #include "app/DesktopManners.h"
 #include "app/EnterPressesButtons.h"
-#include "app/frmAbout.h"
-#include "app/frmProperties.h"
 #include "app/frmTerminalUi.h"
 #include "calibration/ui/CalibrationInstall.h"
 #include "configfile/ui/ConfigFileInstall.h"
@@ -13,39 +11,32 @@
 #include "link/SerialComponent.h"
 #include "monitor/IntervalLists.h"
 #include "monitor/WindowCaption.h"
+#include "monitor/ui/LinkInstall.h"
+#include "monitor/ui/LiveUpdateInstall.h"
+#include "monitor/ui/LogCommands.h"
 #include "monitor/ui/MonitorInstall.h"
-#include "monitor/ui/TerminalCommandBar.h"
-#include "monitor/ui/TerminalPane.h"
+#include "monitor/ui/RecorderInstall.h"
 #include "monitor/ui/TrendPane.h"
 #include "program/SettingsStore.h"
+#include "program/ui/AboutInstall.h"
+#include "program/ui/PortDialogInstall.h"
 #include "properties/ui/PropertiesInstall.h"
 #include "report/ui/ReportInstall.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QCheckBox>
 #include <QCloseEvent>
 #include <QGroupBox>
-#include <QLabel>
-#include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QProgressBar>
-#include <QPushButton>
 #include <QStatusBar>
 
 frmTerminal::frmTerminal(SerialComponent &port, OperatorDialogs &dialogs, SettingsStore &store, QWidget *parent)
     : QMainWindow(parent), store_(store), port_(port), meter_(port_, dialogs, state_),
-      live_(state_, meter_.Link(), meter_.Talk(), meter_.Memory(), meter_.Sync(), meter_.Dialogs()), clock_(panels_),
-      recorder_(state_, meter_.Dialogs()),
-      session_(state_, meter_.Link(), meter_.Talk(), meter_.Dialogs()),
-      properties_(state_, port_, meter_.Link(), store_, meter_.Dialogs(),
-                  {IntervalLists::UpdateRateList(), IntervalLists::LogIntervalList()}),
       shutdown_(state_, store_, port_, meter_.Link(), meter_.Dialogs(), [this] {
-          if (session_.LogOpen()) session_.CloseLogFile();
-          if (recorder_.DataLogOpen()) recorder_.CloseDataLogFile();
-      }),
-      connection_(meter_.Link(), port_), reconnect_(state_, port_, meter_.Link(), meter_.Talk(), meter_.Sync(), live_, store_),
-      startup_(state_, store_, port_, meter_.Link(), meter_.Talk(), live_, recorder_, panels_, meter_.Dialogs())
+          if (terminal_->session->LogOpen()) terminal_->session->CloseLogFile();
+          if (recorder_->DataLogOpen()) recorder_->CloseDataLogFile();
+      }, [this] { live_->live->StopForExit(); }),
+      connection_(meter_.Link(), port_)
 {
     setWindowTitle(WindowCaption::Plain());
     // File choosers start where that kind of file was last chosen; a save is named.
@@ -55,14 +46,19 @@ frmTerminal::frmTerminal(SerialComponent &port, OperatorDialogs &dialogs, Settin
     commands_ = std::make_unique<CommandSet>(this);
     new EnterPressesButtons(this); // in the window and in every dialog it opens
     ui_ = std::make_unique<frmTerminalUi>(this, &panels_);
-    terminal_ = std::make_unique<TerminalPane>(ui_->txtTerm);
-    wireLink();
-    wireLiveUpdate();
+    live_ = LiveUpdateInstall::Install(*this, meter_, state_, {[this] { return openLogs(); }});
+    reconnect_ = std::make_unique<ReconnectWatcher>(state_, port_, meter_.Link(), meter_.Talk(), meter_.Sync(), Live(), store_);
+    terminal_ = TerminalInstall::Install(*this, meter_, state_, store_);
+    // The terminal having the line leaves the readings not live.
+    connect(terminal_->session.get(), &TerminalSession::ViewChanged, live_->liveness.get(), &ReadingLiveness::TerminalShown);
+    clock_ = LinkInstall::Install(*this, meter_, state_);
     wireCommands();
-    wireLogsAndTerminal();
+    installLogs();
     installFeatures();
     wireComfort();
-    wireLiveness();
+    show();
+    startup_ = std::make_unique<WindowLoad>(state_, store_, port_, meter_.Link(), meter_.Talk(), Live(), *recorder_,
+                                            panels_, meter_.Dialogs(), this);
     load();
     // The size and place of the last run, over the load's layout: here, since a pane
     // docked meanwhile may already have shown the window once.
@@ -84,95 +80,22 @@ TerminalOptionsView &frmTerminal::TerminalOptions() { return *comforts_->termina
 
 void frmTerminal::load()
 {
-    // The whole load, in its order: the window's widgets here, the settings and the
-    // start-up connection in WindowLoad (which holds no widget), then the last button.
-    // The service panels are hidden, the start-up frame shown, the terminal pane
-    // emptied (the link starts on a clean line by itself).
-    ui_->FraMemWrite->hide();
-    ui_->fraStart->show();
-    ui_->fraRescale->hide();
-    terminal_->Clear();
-    // The port is shown closed; the window takes its sizes from the screen.
-    ui_->ShowConnected(false);
-    ui_->ApplyLoadLayout(screen());
-    // The file commands as no log is open yet (their states follow the logs from here on).
-    setEnabled(Command::mnuOpenLog, true);
-    setEnabled(Command::mnuFileALogO, true);
-    setEnabled(Command::mnuOALF, true);
-    setEnabled(Command::mnuCloseLog, false);
-    setEnabled(Command::mnuFileALogC, false);
-    // The terminal is not shown yet: nothing to close.
-    setEnabled(Command::mnuStop, false);
-
-    connect(&startup_, &WindowLoad::MonitorShown, this, [this](bool visible) {
-        commands_->Menu(Command::mnuMonitor)->setChecked(visible);
-        ui_->fraSendR->setVisible(visible);
-    });
-    // Device, access code, port settings, intervals, interface, monitor flag, panels,
-    // and the start-up timer that hands over to the start-up connection.
-    startup_.Load();
-    // The toolbar's hang-up button is there from the start.
-    commands_->Button(ToolButton::HangUpPhone)->setEnabled(true);
-}
-
-void frmTerminal::wireLink()
-{
-    connect(&meter_.Link(), &LinkTransport::PanelText, &panels_, &StatusPanels::SetText);
-    connect(&meter_.Sync(), &DeviceSync::PanelText, &panels_, &StatusPanels::SetText);
-    connect(&meter_.Sync(), &DeviceSync::StandingText, &panels_, &StatusPanels::SetStanding);
-    connect(&live_, &LiveUpdate::PanelText, &panels_, &StatusPanels::SetText);
-    connect(&meter_.Link(), &LinkTransport::PortSwitched, this, &frmTerminal::showPortState);
-    connect(&meter_.Link(), &LinkTransport::TransmittedTextChanged, ui_->lblTr, &QLabel::setText);
-    connect(&meter_.Link(), &LinkTransport::ReceivedTextChanged, ui_->txtRs, &QLineEdit::setText);
-    connect(ui_.get(), &frmTerminalUi::IndicatorClicked, &meter_.Link(), &LinkTransport::mnuOpen_Click);
-}
-
-void frmTerminal::showPortState(bool open)
-{
-    commands_->Menu(Command::mnuOpen)->setChecked(open);
-    commands_->Button(ToolButton::TransmitTextFile)->setEnabled(open);
-    commands_->Button(ToolButton::DialPhoneNumber)->setEnabled(true);
-    ui_->ShowConnected(open);
-    if (open) clock_.StartConnectClock();
-    else clock_.StopConnectClock();
-}
-
-void frmTerminal::wireLiveUpdate()
-{
-    auto showProgress = [this](bool visible) {
-        ui_->fraStart->setVisible(visible);
-        ui_->PrgBar1->setVisible(visible);
+    // The load's steps on the window's widgets; WindowLoad takes them in its order.
+    WindowLoad::Window window;
+    window.resetFrames = [this] {
+        ui_->FraMemWrite->hide();
+        ui_->fraStart->show();
+        ui_->fraRescale->hide();
+        terminal_->pane->Clear();
     };
-    connect(&meter_.Sync(), &DeviceSync::ProgressShown, this, showProgress);
-    connect(&live_, &LiveUpdate::ProgressShown, this, showProgress);
-    connect(&meter_.Sync(), &DeviceSync::ProgressChanged, ui_->PrgBar1, &QProgressBar::setValue);
-    connect(&live_, &LiveUpdate::ProgressChanged, ui_->PrgBar1, &QProgressBar::setValue);
-    connect(&live_, &LiveUpdate::ReadingPanelShown, ui_->fraMD, &QWidget::show);
-    connect(&live_, &LiveUpdate::PanelChanged, this, [this] {
-        const LiveUpdate::ReadingPanel &panel = live_.Panel();
-        ui_->lblMDRe->setText(panel.reading);
-        ui_->lblMDEU->setText(panel.unit);
-        ui_->Label7->setText(panel.total);
-        ui_->Label12->setText(panel.totalCaption);
-        showLiveness();
-        if (panel.portLost) liveness_.PortLost();
-    });
-    connect(&live_, &LiveUpdate::UpdateCheckChanged, commands_->Menu(Command::mnuAutoS), &QAction::setChecked);
-    connect(&live_, &LiveUpdate::UpdateSwitched, this, &frmTerminal::applyUpdateState);
-}
-
-void frmTerminal::applyUpdateState(bool active)
-{
-    showCommandStates(CommandStates::ForUpdate(active, openLogs()));
-    commands_->ShowUpdateRunning(active);
-    ui_->Frame1->setEnabled(!active);
-}
-
-void frmTerminal::showCommandStates(const CommandStates::States &states)
-{
-    for (auto menu = states.menus.begin(); menu != states.menus.end(); ++menu) setEnabled(menu.key(), menu.value());
-    for (auto button = states.buttons.begin(); button != states.buttons.end(); ++button)
-        commands_->Button(button.key())->setEnabled(button.value());
+    window.layOut = [this] {
+        ui_->ShowConnected(false);
+        ui_->ApplyLoadLayout(screen());
+    };
+    window.enableMenu = [this](Command command, bool enabled) { setEnabled(command, enabled); };
+    window.enableButton = [this](ToolButton button, bool enabled) { commands_->Button(button)->setEnabled(enabled); };
+    window.showMonitor = [this](bool visible) { LinkInstall::ShowMonitor(*this, visible); };
+    startup_->Load(window);
 }
 
 void frmTerminal::setEnabled(Command command, bool enabled)
@@ -180,56 +103,14 @@ void frmTerminal::setEnabled(Command command, bool enabled)
     commands_->Menu(command)->setEnabled(enabled);
 }
 
-void frmTerminal::wireLogsAndTerminal()
+void frmTerminal::installLogs()
 {
-    // Data log and recorder: each poll may hand it a line.
-    On(Command::mnuFileALogO, [this] { recorder_.OpenDataLogFile(); });
-    On(Command::mnuFileALogC, [this] { recorder_.CloseDataLogFile(); });
-    On(Command::mnuDRecStart, [this] { recorder_.RecorderStart(); });
-    On(Command::mnuDRecStop, [this] { recorder_.RecorderStop(); });
-    connect(&live_, &LiveUpdate::PollFinished, &recorder_, &DataLogRecorder::PollFinished);
-    connect(&live_, &LiveUpdate::UpdateSwitched, &recorder_, &DataLogRecorder::UpdateSwitched);
-    connect(&recorder_, &DataLogRecorder::StateChanged, this, &frmTerminal::showFileCommands);
-    connect(&recorder_, &DataLogRecorder::CaptionChanged, this, &QWidget::setWindowTitle);
-
-    // Terminal pane and communications log: the line's traffic while Update is off.
-    On(Command::mnuOpenLog, [this] { session_.OpenLogFile(); });
-    On(Command::mnuCloseLog, [this] { session_.CloseLogFile(); });
-    On(Command::mnuStart, [this] { session_.TerminalOpen(); });
-    OnRoutine(Command::mnuStop, [this] { session_.TerminalClose(); });
-    connect(&session_, &TerminalSession::Show, terminal_.get(), &TerminalPane::Show);
-    terminal_->SetKeyHandler([this](char key) { return session_.KeyTyped(key); });
-    // The command line below the pane, shown with it; Tab goes from the pane to it.
-    commandLine_ = std::make_unique<TerminalCommandLine>(&store_);
-    auto *commandBar = new TerminalCommandBar(*commandLine_, [this](const QByteArray &line) { return session_.SendLine(line); },
-                                              ui_->client);
-    commandBar->hide();
-    ui_->AddAboveStatusBars(commandBar);
-    QWidget::setTabOrder(ui_->txtTerm, commandBar->txtCommand);
-    connect(&session_, &TerminalSession::ViewChanged, this, [this, commandBar](bool terminal) {
-        setEnabled(Command::mnuStart, !terminal);
-        setEnabled(Command::mnuStop, terminal);
-        ui_->fraMulti->setVisible(!terminal);
-        ui_->txtTerm->setVisible(terminal);
-        commandBar->setVisible(terminal);
-        if (terminal) ui_->txtTerm->setFocus();
-    });
-    connect(&session_, &TerminalSession::MonitorFrameShown, ui_->fraSendR, &QWidget::setVisible);
-    connect(&session_, &TerminalSession::PortClosed, this, [this] {
-        commands_->Button(ToolButton::HangUpPhone)->setEnabled(false);
-        commands_->Button(ToolButton::TransmitTextFile)->setEnabled(true);
-    });
-    connect(&session_, &TerminalSession::LogStateChanged, this, &frmTerminal::showFileCommands);
-    connect(&session_, &TerminalSession::CaptionChanged, this, &QWidget::setWindowTitle);
-
-    // Port and interface settings.
-    OnRoutine(Command::mnuProperties, [this] {
-        frmProperties dialog(properties_, this);
-        dialog.exec();
-    });
-    connect(&properties_, &PortProperties::PanelText, &panels_, &StatusPanels::SetText);
-    connect(&properties_, &PortProperties::UpdateRateChosen, &live_, &LiveUpdate::SetPollInterval);
-    connect(&properties_, &PortProperties::LogIntervalChosen, &recorder_, &DataLogRecorder::SetInterval);
+    properties_ = PortDialogInstall::Install(*this, meter_, state_, port_, store_,
+                                             {IntervalLists::UpdateRateList(), IntervalLists::LogIntervalList()});
+    connect(properties_.get(), &PortProperties::UpdateRateChosen, &Live(), &LiveUpdate::SetPollInterval);
+    recorder_ = RecorderInstall::Install(*this, meter_, state_, Live(), *properties_);
+    LogCommands::Install(*this, state_, *terminal_->session, *recorder_);
+    AboutInstall::Install(*this);
 }
 
 void frmTerminal::installFeatures()
@@ -244,7 +125,7 @@ void frmTerminal::installFeatures()
     rescaleLock_ = std::make_unique<CommandLock>(locked, QList<QWidget *>{ui_->imgConnected, ui_->imgNotConnected});
 
     CalibrationInstall::Hooks calibrationHooks;
-    calibrationHooks.startStopUpdate = [this] { live_.StartStopUpdate(); };
+    calibrationHooks.startStopUpdate = [this] { Live().StartStopUpdate(); };
     calibrationHooks.rescaleShown = [this](bool open) { lockForRescale(open); };
     calibrationHooks.servicePanelsTabEnd = [this](QWidget *last) { chainTabAfterServicePanels(last); };
     calibration_ = CalibrationInstall::Install(*this, meter_, state_, confirmed_, calibrationHooks);
@@ -252,14 +133,14 @@ void frmTerminal::installFeatures()
     flowLog_ = FlowLogInstall::Install(*this, meter_, state_, [this](const FlowLogTable &table, const QString &source) { keepFlowLogChart(table, source); });
     ReportInstall::Install(*this, meter_, state_, store_, [this] { return reportSources(); });
     PropertiesInstall::Install(*this, meter_, state_, confirmed_,
-                               {[this] { return live_.GetDispFlowEU(); }, [this] { live_.RefreshStatusSoon(); }});
+                               {[this] { return Live().GetDispFlowEU(); }, [this] { Live().RefreshStatusSoon(); }});
 }
 
 void frmTerminal::lockForRescale(bool open)
 {
     if (open) return rescaleLock_->Lock();
     rescaleLock_->Unlock();
-    applyUpdateState(state_.UpdateActive);
+    live_->commands->Show(state_.UpdateActive);
 }
 
 void frmTerminal::chainTabAfterServicePanels(QWidget *last)
@@ -278,12 +159,7 @@ void frmTerminal::chainTabAfterMonitor(QWidget *first, QWidget *last)
 
 CommandStates::OpenLogs frmTerminal::openLogs() const
 {
-    return {session_.LogOpen(), recorder_.DataLogOpen()};
-}
-
-void frmTerminal::showFileCommands()
-{
-    showCommandStates(CommandStates::ForFiles(state_.UpdateActive, openLogs(), recorder_.RecorderOn()));
+    return LogCommands::OpenLogs(*terminal_->session, *recorder_);
 }
 
 void frmTerminal::On(Command command, std::function<void()> routine)
@@ -300,12 +176,6 @@ void frmTerminal::OnRoutine(Command command, std::function<void()> routine)
 void frmTerminal::wireCommands()
 {
     OnRoutine(Command::mnuFileExit, [this] { mnuFileExit_Click(); });
-    OnRoutine(Command::mnuCommandsFlow, [this] { live_.FlowCommand(); });
-    OnRoutine(Command::mnuAutoS, [this] { live_.StartStopUpdate(); });
-    On(Command::mnuOpen, [this] { meter_.Link().mnuOpen_Click(); });
-    On(Command::mnuMonitor, [this] { toggleMonitor(); });
-    OnRoutine(Command::mnuDeviceSinhronize, [this] { meter_.Sync().SynchronizeDevice(); });
-    On(Command::mnuHelpA, [this] { showAbout(); });
     connect(commands_.get(), &CommandSet::ButtonClicked, this, &frmTerminal::RunButton);
 }
 
@@ -320,55 +190,27 @@ void frmTerminal::keepFlowLogChart(const FlowLogTable &table, const QString &sou
 
 CommissioningReport::Sources frmTerminal::reportSources()
 {
-    const LiveUpdate::ReadingPanel &panel = live_.Panel();
+    const LiveUpdate::ReadingPanel &panel = Live().Panel();
     const ReportContent::Reading reading = CommissioningReport::LastReading(
         panel.reading, panel.unit, panel.total, panel.totalCaption, panel.readAt, state_.UpdateActive, panel.portLost);
     return {state_, port_, meter_.Link().InterfaceRS232(), meter_.Sync().ConfigKnown(), meter_.Memory().Journal().Entries(),
             reading, flowLogChart_, QDateTime::currentDateTime()};
 }
 
-void frmTerminal::showLiveness()
-{
-    // Bright only while the values come from the last poll: a failed poll leaves
-    // bright what it did read; Update stopped, the port closed or the terminal shown
-    // dim them all. The note says why.
-    const LiveUpdate::ReadingPanel &panel = live_.Panel();
-    const ReadingLiveness::Reason why = liveness_.Why();
-    const bool polled = why == ReadingLiveness::Reason::Live || why == ReadingLiveness::Reason::PollFailed;
-    const bool readingLive = polled && panel.readingLive;
-    const bool totalLive = polled && panel.totalLive;
-    const QString note = readingLive && totalLive ? QString()
-                         : why == ReadingLiveness::Reason::Live
-                             ? QStringLiteral("Not live: the dimmed values are the last ones read.")
-                             : liveness_.Note();
-    ui_->ShowReadingLive(readingLive, totalLive, note);
-}
-
 void frmTerminal::wireComfort()
 {
-    comforts_ = MonitorInstall::Install(*this, meter_, {state_, live_, session_, connection_, reconnect_},
+    comforts_ = MonitorInstall::Install(*this, meter_, {Live(), *live_->polls, *terminal_->session, connection_, *reconnect_},
                                         [this](QWidget *first, QWidget *last) { chainTabAfterMonitor(first, last); });
     manners_ = new DesktopManners(*this, store_, meter_.Dialogs(), [this] { return running(); },
                                   [this] { RunMenu(Command::mnuFileExit); });
-}
-
-void frmTerminal::wireLiveness()
-{
-    connect(&liveness_, &ReadingLiveness::Changed, this, &frmTerminal::showLiveness);
-    connect(comforts_->pollWatch.get(), &PollWatch::Polled, &liveness_,
-            [this](const PollRecord &poll) { liveness_.PollEnded(poll.status == PollRecord::Status::Ok); });
-    connect(&live_, &LiveUpdate::UpdateSwitched, &liveness_, &ReadingLiveness::UpdateSwitched);
-    connect(&meter_.Link(), &LinkTransport::PortSwitched, &liveness_, &ReadingLiveness::PortSwitched);
-    connect(&session_, &TerminalSession::ViewChanged, &liveness_, &ReadingLiveness::TerminalShown);
-    show();
 }
 
 QStringList frmTerminal::running()
 {
     QStringList running;
     if (comforts_->csvLog->Recording()) running << QStringLiteral("the CSV reading log");
-    if (recorder_.RecorderOn()) running << QStringLiteral("the recorder");
-    if (session_.LogOpen()) running << QStringLiteral("the communications log");
+    if (recorder_->RecorderOn()) running << QStringLiteral("the recorder");
+    if (terminal_->session->LogOpen()) running << QStringLiteral("the communications log");
     if (meter_.Talk().Busy()) running << QStringLiteral("a job with the meter");
     return running;
 }
@@ -428,9 +270,54 @@ QStatusBar *frmTerminal::StatusBar()
     return ui_->sbrStatus1;
 }
 
+Shell::ReadingCard frmTerminal::Reading()
+{
+    return {ui_->fraMD, ui_->lblMDRe, ui_->lblMDEU, ui_->Label7, ui_->Label12, ui_->lblMDStale};
+}
+
+Shell::ProgressBox frmTerminal::Progress()
+{
+    return {ui_->fraStart, ui_->PrgBar1};
+}
+
+QWidget *frmTerminal::PortIndicator()
+{
+    return ui_->Frame1;
+}
+
+QWidget *frmTerminal::MonitorFrame()
+{
+    return ui_->fraSendR;
+}
+
+QLabel *frmTerminal::MonitorSent()
+{
+    return ui_->lblTr;
+}
+
+QLineEdit *frmTerminal::MonitorReceived()
+{
+    return ui_->txtRs;
+}
+
+void frmTerminal::ShowPortOpen(bool open)
+{
+    ui_->ShowConnected(open);
+}
+
+void frmTerminal::OnIndicatorClicked(std::function<void()> handler)
+{
+    connect(ui_.get(), &frmTerminalUi::IndicatorClicked, this, std::move(handler));
+}
+
 void frmTerminal::OnUpdateSwitched(QObject *context, std::function<void(bool active)> handler)
 {
-    connect(&live_, &LiveUpdate::UpdateSwitched, context, std::move(handler));
+    connect(this, &frmTerminal::UpdateRelayed, context, std::move(handler));
+}
+
+void frmTerminal::UpdateSwitched(bool active)
+{
+    emit UpdateRelayed(active);
 }
 
 void frmTerminal::RunMenu(Command command)
@@ -441,19 +328,6 @@ void frmTerminal::RunMenu(Command command)
 void frmTerminal::RunButton(ToolButton button)
 {
     RunMenu(Commands::Of(button).command);
-}
-
-void frmTerminal::toggleMonitor()
-{
-    state_.ComMonitorSetting = state_.MonitorVisible() ? 0 : 1;
-    commands_->Menu(Command::mnuMonitor)->setChecked(state_.MonitorVisible());
-    ui_->fraSendR->setVisible(state_.MonitorVisible());
-}
-
-void frmTerminal::showAbout()
-{
-    frmAbout about(this);
-    about.exec();
 }
 
 void frmTerminal::mnuFileExit_Click()

@@ -1,8 +1,9 @@
 #pragma once
-// The main window: it owns the serial component's link, the status bars
-// and the communication monitor, and composes the behaviour of each subsystem. Its
-// load (WindowLoad) restores the settings and hands over to the start-up connection; Exit and the
-// window's own close are the two ways out.
+// The main window: the shell the features install themselves into (Shell). It owns
+// the meter stack, the status bars and live update, keeps what the features install,
+// and holds the few hooks that cross features. Its load (WindowLoad, the whole
+// sequence) restores the settings and hands over to the start-up connection; Exit and
+// the window's own close are the two ways out.
 
 #include "program/AppState.h"
 #include "program/PortProperties.h"
@@ -18,9 +19,9 @@
 #include "monitor/LiveUpdate.h"
 #include "monitor/ReadingLiveness.h"
 #include "monitor/ReconnectWatcher.h"
-#include "monitor/TerminalCommandLine.h"
-#include "monitor/TerminalSession.h"
 #include "monitor/WindowLoad.h"
+#include "monitor/ui/LiveUpdateInstall.h"
+#include "monitor/ui/TerminalInstall.h"
 #include "program/ui/Shell.h"
 #include "report/ReportContent.h"
 
@@ -45,7 +46,6 @@ class CommandSet;
 class QAction;
 class SerialComponent;
 class SettingsStore;
-class TerminalPane;
 class frmTerminalUi;
 
 class frmTerminal : public QMainWindow, public Shell
@@ -62,26 +62,28 @@ public:
 
     // Where Exit writes "setup.dat" (the program's folder unless changed).
     void SetUnitSlotPath(const QString &path) { shutdown_.SetUnitSlotPath(path); }
+    // The device each Com number stands for in this run (the program's: --device).
+    void SetDevicesInEffect(std::function<QString(int port)> devices) { properties_->DeviceInEffect = std::move(devices); }
 
     AppState &State() { return state_; }
-    StatusPanels &Panels() { return panels_; }
+    StatusPanels &Panels() override { return panels_; }
     MeterStack &Meter() { return meter_; }
     LinkTransport &Link() { return meter_.Link(); }
     Conversation &Talk() { return meter_.Talk(); }
     DeviceSync &Sync() { return meter_.Sync(); }
     MemoryAccess &Memory() { return meter_.Memory(); }
-    LiveUpdate &Live() { return live_; }
+    LiveUpdate &Live() { return *live_->live; }
     ConfirmedValues &Confirmed() { return confirmed_; }
-    const ReadingLiveness &Liveness() const { return liveness_; }
+    const ReadingLiveness &Liveness() const { return *live_->liveness; }
     frmTerminalUi &Ui() { return *ui_; }
     CommandSet &Commands() { return *commands_; }
-    TerminalPane &Terminal() { return *terminal_; }
-    TerminalSession &Session() { return session_; }
-    DataLogRecorder &Recorder() { return recorder_; }
-    PortProperties &Properties() { return properties_; }
-    WindowLoad &Startup() { return startup_; }
+    TerminalPane &Terminal() { return *terminal_->pane; }
+    TerminalSession &Session() { return *terminal_->session; }
+    DataLogRecorder &Recorder() { return *recorder_; }
+    PortProperties &Properties() { return *properties_; }
+    WindowLoad &Startup() { return *startup_; }
     ConnectionState &Connection() { return connection_; }
-    ReconnectWatcher &Reconnect() { return reconnect_; }
+    ReconnectWatcher &Reconnect() { return *reconnect_; }
     MemoryWrite &MemWrite();
     FullScaleRescale &Rescale();
     ScaleFactorAdjustment &Calibration();
@@ -109,7 +111,20 @@ public:
     void AddDock(QDockWidget *pane, Qt::DockWidgetArea area) override;
     QPlainTextEdit *TerminalText() override;
     QStatusBar *StatusBar() override;
+    ReadingCard Reading() override;
+    ProgressBox Progress() override;
+    QWidget *PortIndicator() override;
+    QWidget *MonitorFrame() override;
+    QLabel *MonitorSent() override;
+    QLineEdit *MonitorReceived() override;
+    void ShowPortOpen(bool open) override;
+    void OnIndicatorClicked(std::function<void()> handler) override;
     void OnUpdateSwitched(QObject *context, std::function<void(bool active)> handler) override;
+    void UpdateSwitched(bool active) override;
+
+signals:
+    // Live update's switch, passed on to the handlers given to OnUpdateSwitched.
+    void UpdateRelayed(bool active);
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -117,10 +132,9 @@ protected:
 
 private:
     void load();
-    void wireLink();
-    void wireLiveUpdate();
     void wireCommands();
-    void wireLogsAndTerminal();
+    // The port dialog, the data log with its recorder, the log commands and About.
+    void installLogs();
     // The features that install themselves, and the window's hooks they tie into.
     void installFeatures();
     void lockForRescale(bool open);
@@ -133,33 +147,24 @@ private:
     // The monitor's comforts (CSV reading log, trend, terminal display options,
     // connection bar) and the desktop manners.
     void wireComfort();
-    void showLiveness();
-    void wireLiveness(); // whether the reading panel shows live values
     CommandStates::OpenLogs openLogs() const;
-    void showFileCommands();
-    void showCommandStates(const CommandStates::States &states);
     void setEnabled(Command command, bool enabled);
-    void showPortState(bool open);
-    void applyUpdateState(bool active);
-    void toggleMonitor();
-    void showAbout();
 
     SettingsStore &store_;
     SerialComponent &port_;
     AppState state_;
     StatusPanels panels_;
     MeterStack meter_;
-    LiveUpdate live_;
-    ConnectClock clock_;
+    // Live update with its reading card and the commands it turns off.
+    std::unique_ptr<LiveUpdateInstall::Live> live_;
     ConfirmedValues confirmed_; // lives as long as the program, rewritten at each opening
     std::unique_ptr<frmTerminalUi> ui_;
     std::unique_ptr<CommandSet> commands_;
-    std::unique_ptr<TerminalPane> terminal_;
     QHash<Command, std::function<void()>> routines_;
-    DataLogRecorder recorder_;
-    TerminalSession session_;
-    std::unique_ptr<TerminalCommandLine> commandLine_; // the terminal's whole lines and their history
-    PortProperties properties_;
+    std::unique_ptr<TerminalInstall::Terminal> terminal_;
+    std::unique_ptr<ConnectClock> clock_;
+    std::unique_ptr<PortProperties> properties_;
+    std::unique_ptr<DataLogRecorder> recorder_;
     // Service access, the memory write panel, the rescale and the scale factor adjustment.
     std::unique_ptr<CalibrationInstall::Calibration> calibration_;
     std::unique_ptr<CommandLock> rescaleLock_;
@@ -170,8 +175,8 @@ private:
     Shutdown shutdown_;
     std::unique_ptr<MonitorInstall::Comforts> comforts_;
     DesktopManners *manners_ = nullptr;   // the window's
-    ReadingLiveness liveness_;
     ConnectionState connection_;
-    ReconnectWatcher reconnect_;
-    WindowLoad startup_;
+    // Both follow live update, so they are built once it is installed.
+    std::unique_ptr<ReconnectWatcher> reconnect_;
+    std::unique_ptr<WindowLoad> startup_;
 };

@@ -1,5 +1,6 @@
 #include "app/frmTerminalUi.h"
 
+#include "program/ui/DisplayLook.h"
 #include "program/ui/ElidedLabel.h"
 #include "program/ui/Icons.h"
 #include "program/StatusPanels.h"
@@ -30,15 +31,6 @@ constexpr int IndicatorImageSize = 28;
 
 // Between the work area and the monitor or the bars below it.
 constexpr int AreaGap = 6; // pixels
-
-// The instrument display look of the reading and totalizer digits; dimmed when the
-// values are no longer live.
-const char *const DisplayStyle =
-    "QLabel { background: #0f1c16; color: #7dffa8; border: 2px solid #2c3d35;"
-    " border-radius: 6px; padding: 2px 14px; }";
-const char *const StaleDisplayStyle =
-    "QLabel { background: #2a2f2c; color: #8a948e; border: 2px dashed #5a625e;"
-    " border-radius: 6px; padding: 2px 14px; }";
 
 // Every framed panel of the window is drawn as the same card with a bold caption.
 QGroupBox *Card(const QString &title, const QString &objectName, QWidget *parent)
@@ -84,7 +76,7 @@ QLabel *Display(const QString &objectName, int pixelSize, int characters, QWidge
     auto *label = new QLabel(parent);
     label->setObjectName(objectName);
     label->setFont(MonospaceFont(pixelSize, true));
-    label->setStyleSheet(QString::fromLatin1(DisplayStyle));
+    label->setStyleSheet(QString::fromLatin1(DisplayLook::Live));
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     // Wide enough for the longest reading (twelve characters when it is blanked).
     const int width = QFontMetrics(label->font()).horizontalAdvance(QString(characters, QLatin1Char('8')));
@@ -390,14 +382,6 @@ void frmTerminalUi::BuildStatusBars(StatusPanels *panels)
             if (ElidedLabel *label = panels_.value(key)) label->SetText(text);
         });
     }
-}
-
-void frmTerminalUi::ShowReadingLive(bool readingLive, bool totalLive, const QString &note)
-{
-    lblMDRe->setStyleSheet(QString::fromLatin1(readingLive ? DisplayStyle : StaleDisplayStyle));
-    Label7->setStyleSheet(QString::fromLatin1(totalLive ? DisplayStyle : StaleDisplayStyle));
-    lblMDStale->setText(note);
-    lblMDStale->setVisible(!note.isEmpty());
 }
 
 void frmTerminalUi::ShowConnected(bool connected)

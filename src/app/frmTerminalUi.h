@@ -104,9 +104,6 @@ public:
     ElidedLabel *Panel(StatusPanel key) const { return panels_.value(key); }
 
     void ShowConnected(bool connected);
-    // Live values look like the meter's display; values that are not (the last ones
-    // read, or none yet) are dimmed, with the note saying why.
-    void ShowReadingLive(bool readingLive, bool totalLive, const QString &note);
     bool ConnectedShown() const;
 
     // Window size and position, fraMulti, fraSendR and its fields from the screen's

@@ -42,7 +42,7 @@ int main(int argc, char *argv[])
     QtSerialComponent port(devices);
     WidgetDialogs dialogs;
     frmTerminal window(port, dialogs, store);
-    window.Properties().DeviceInEffect = devices;
+    window.SetDevicesInEffect(devices);
     window.SetUnitSlotPath(CommandLine::UnitSlotPath(store));
     dialogs.SetParent(&window);
     // A signal to end ends the program as the window's close does. A box or a dialog

@@ -14,9 +14,9 @@
 
 FullScaleRescale::FullScaleRescale(MeterCopy &meter, MemoryAccess &memory,
                                    Conversation &conversation, OperatorDialogs &dialogs, StatusLine &status,
-                                   ServiceAccess::Prompt prompt, std::function<void()> synchronise, QObject *parent)
+                                   ServiceAccess::Prompt prompt, DeviceSync &sync, QObject *parent)
     : QObject(parent), meter_(meter), memory_(memory), conversation_(conversation), dialogs_(dialogs),
-      status_(status), prompt_(std::move(prompt)), synchronise_(std::move(synchronise))
+      status_(status), prompt_(std::move(prompt)), sync_(sync)
 {
 }
 
@@ -41,7 +41,7 @@ void FullScaleRescale::Command()
 {
     if (open_) return;
     if (!dialogs_.Confirm(Warning())) return;
-    if (!MeterKnown::Ensure(meter_, synchronise_, [this] { return portGone(); }, dialogs_, QStringLiteral("Rescale")))
+    if (!MeterKnown::Ensure(sync_, [this] { return portGone(); }, dialogs_, QStringLiteral("Rescale")))
         return;
     if (ServiceAccess::RescaleAccessCheck(prompt_, meter_.Device.DevicePassword, dialogs_)
         != ServiceAccess::Result::Granted)

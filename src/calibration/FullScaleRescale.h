@@ -19,6 +19,7 @@
 #include <optional>
 
 class Conversation;
+class DeviceSync;
 class MemoryAccess;
 class OperatorDialogs;
 class StatusLine;
@@ -30,7 +31,7 @@ class FullScaleRescale : public QObject
 public:
     FullScaleRescale(MeterCopy &meter, MemoryAccess &memory, Conversation &conversation,
                      OperatorDialogs &dialogs, StatusLine &status, ServiceAccess::Prompt prompt,
-                     std::function<void()> synchronise, QObject *parent = nullptr);
+                     DeviceSync &sync, QObject *parent = nullptr);
 
     // The Rescale command, run in the operator's turn: the warning, a synchronisation
     // when the meter's configuration was never read, the password, then the panel.
@@ -78,7 +79,7 @@ private:
     OperatorDialogs &dialogs_;
     StatusLine &status_;
     ServiceAccess::Prompt prompt_;
-    std::function<void()> synchronise_;
+    DeviceSync &sync_;
 
     bool open_ = false;
     QString maxFlowOld_;

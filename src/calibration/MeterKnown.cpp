@@ -1,7 +1,7 @@
 #include "calibration/MeterKnown.h"
 
 #include "common/OperatorDialogs.h"
-#include "device/MeterCopy.h"
+#include "link/DeviceSync.h"
 
 namespace MeterKnown {
 
@@ -11,13 +11,12 @@ QString NeedsMeterText(const QString &command)
                                     " Connect the meter and try again.");
 }
 
-bool Ensure(const MeterCopy &meter, const std::function<void()> &synchronise, const std::function<bool()> &portGone,
-            OperatorDialogs &dialogs, const QString &command)
+bool Ensure(DeviceSync &sync, const std::function<bool()> &portGone, OperatorDialogs &dialogs, const QString &command)
 {
-    // The block text is kept from the last synchronisation that read it.
-    if (!meter.ConfigBlockText.isEmpty()) return true;
-    synchronise();
-    if (!meter.ConfigBlockText.isEmpty()) return true;
+    // The copy keeps what the last synchronisation that read the block found.
+    if (sync.ConfigEverRead()) return true;
+    sync.SynchronizeDevice();
+    if (sync.ConfigEverRead()) return true;
     if (!portGone()) dialogs.Inform(NeedsMeterText(command));
     return false;
 }

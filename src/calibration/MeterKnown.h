@@ -8,16 +8,15 @@
 #include <QString>
 #include <functional>
 
+class DeviceSync;
 class OperatorDialogs;
-struct MeterCopy;
 
 namespace MeterKnown {
 
-// True when a synchronisation has read the configuration block, running `synchronise`
-// first when none has. When it still has not, the operator is told that `command`
-// needs a connected meter (unless the port went away, which has been reported).
-bool Ensure(const MeterCopy &meter, const std::function<void()> &synchronise, const std::function<bool()> &portGone,
-            OperatorDialogs &dialogs, const QString &command);
+// True when a synchronisation has read the configuration block, synchronising first
+// when none has. When it still has not, the operator is told that `command` needs a
+// connected meter (unless the port went away, which has been reported).
+bool Ensure(DeviceSync &sync, const std::function<bool()> &portGone, OperatorDialogs &dialogs, const QString &command);
 
 QString NeedsMeterText(const QString &command);
 

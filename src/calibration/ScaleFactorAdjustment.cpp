@@ -14,10 +14,10 @@
 ScaleFactorAdjustment::ScaleFactorAdjustment(AppState &state, ConfirmedValues &confirmed, MemoryAccess &memory,
                                              Conversation &conversation, StatusLine &status,
                                              OperatorDialogs &dialogs, std::function<void()> startStopUpdate,
-                                             std::function<void()> synchronise, QObject *parent)
+                                             DeviceSync &sync, QObject *parent)
     : QObject(parent), state_(state), confirmed_(confirmed), memory_(memory),
       conversation_(conversation), status_(status), dialogs_(dialogs), startStopUpdate_(std::move(startStopUpdate)),
-      synchronise_(std::move(synchronise))
+      sync_(sync)
 {
 }
 
@@ -41,7 +41,7 @@ void ScaleFactorAdjustment::showText(const QString &text)
 void ScaleFactorAdjustment::Command()
 {
     if (!dialogs_.Confirm(Warning())) return;
-    if (!MeterKnown::Ensure(state_, synchronise_, [this] { return conversation_.RoutineGivenUp(); }, dialogs_,
+    if (!MeterKnown::Ensure(sync_, [this] { return conversation_.RoutineGivenUp(); }, dialogs_,
                             QStringLiteral("Calibrate")))
         return;
     const QString factor = QString::number(state_.Device.ScaleFactor);

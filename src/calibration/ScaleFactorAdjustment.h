@@ -16,6 +16,7 @@
 
 class Conversation;
 class ConfirmedValues;
+class DeviceSync;
 class MemoryAccess;
 class OperatorDialogs;
 class StatusLine;
@@ -25,11 +26,11 @@ class ScaleFactorAdjustment : public QObject
 {
     Q_OBJECT
 public:
-    // `startStopUpdate` runs the Start/Stop Update command; `synchronise` refreshes
-    // the configuration copy.
+    // `startStopUpdate` runs the Start/Stop Update command; `sync` refreshes the
+    // configuration copy.
     ScaleFactorAdjustment(AppState &state, ConfirmedValues &confirmed, MemoryAccess &memory,
                           Conversation &conversation, StatusLine &status, OperatorDialogs &dialogs,
-                          std::function<void()> startStopUpdate, std::function<void()> synchronise,
+                          std::function<void()> startStopUpdate, DeviceSync &sync,
                           QObject *parent = nullptr);
 
     // txtScaleFactor: at most 8 characters, the digits only.
@@ -66,7 +67,7 @@ private:
     StatusLine &status_;
     OperatorDialogs &dialogs_;
     std::function<void()> startStopUpdate_;
-    std::function<void()> synchronise_;
+    DeviceSync &sync_;
     bool open_ = false;
     QString text_;
 };

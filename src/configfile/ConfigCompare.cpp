@@ -21,7 +21,7 @@ bool ConfigCompare::OpenFile()
 {
     // A meter whose configuration block the synchronisation could not read (it has
     // said so) has nothing to compare: every row would differ.
-    if (Writing() || state_.ConfigBlockCopy.isEmpty()) return false;
+    if (Writing() || !sync_.ConfigLastRead()) return false;
     const QString path = dialogs_.ChooseFileToOpen(ConfigImport::OpenRequest());
     return !path.isEmpty() && Load(path);
 }

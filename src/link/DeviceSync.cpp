@@ -63,6 +63,7 @@ void DeviceSync::SynchronizeDevice()
     }
     if (block->isEmpty()) {
         state_.ConfigBlockCopy.clear();
+        lastRead_ = false;
         setConfigKnown(false);
         dialogs_.Inform(TransmissionTerminated + QStringLiteral(" Can not get device configuration data!"));
         state_.SyncPending = false;
@@ -71,6 +72,8 @@ void DeviceSync::SynchronizeDevice()
     state_.SyncPending = false;
     state_.ConfigBlockText = *block;
     state_.ConfigBlockCopy = *block;
+    everRead_ = true;
+    lastRead_ = true;
     setConfigKnown(true);
     emit ProgressChanged(5);
     ParseConfigBlock();

@@ -28,6 +28,13 @@ public:
     // closed: the time base, the maximum flow and the rest of the copy are the
     // meter's own. Until then no unit may be shown as the meter's.
     bool ConfigKnown() const { return configKnown_; }
+    // The block has been read at least once since the program started: the copy is
+    // the meter's as last read, not the zeros it starts with. Neither another port
+    // nor a later synchronisation that could not read the meter takes that back.
+    bool ConfigEverRead() const { return everRead_; }
+    // The last synchronisation that reached the meter read the block; one that could
+    // not has said so, and emptied the configuration table's copy of the block.
+    bool ConfigLastRead() const { return lastRead_; }
     void ParseConfigBlock();
     void ReadEngUnit();
     // The fluid density as decimal text; empty when the read failed.
@@ -72,4 +79,6 @@ private:
     MemoryAccess &memory_;
     OperatorDialogs &dialogs_;
     bool configKnown_ = false;
+    bool everRead_ = false;
+    bool lastRead_ = false;
 };

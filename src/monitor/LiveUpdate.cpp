@@ -183,6 +183,13 @@ void LiveUpdate::StartStopUpdate()
     if (starting) pollTimer_.start();
 }
 
+void LiveUpdate::StopForExit()
+{
+    if (!state_.UpdateActive) return;
+    state_.UpdateActive = false;
+    state_.DevInfoFlag = 1;
+}
+
 void LiveUpdate::stopForLostPort()
 {
     if (!state_.UpdateActive) return;

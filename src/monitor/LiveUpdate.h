@@ -38,6 +38,9 @@ public:
     // this way without Update). Skipped while another routine holds the conversation.
     void Poll();
     void StartStopUpdate();     // mnuAutoS and the "StartAS" button
+    // Exit ends Update quietly, the window closing behind it: nothing is shown or
+    // told, and the close-time settings remember that Update ran.
+    void StopForExit();
     void FlowCommand();         // mnuCommandsFlow
     void StatusRefresh();       // Timer8
     void StartupConnect();      // TimerM
@@ -63,9 +66,12 @@ public:
     };
     const ReadingPanel &Panel() const { return panel_; }
 
-    // The poll timer (Timer4): the interval between polls while Update runs.
-    QTimer &PollTimer() { return pollTimer_; }
+    // The interval between polls while Update runs (the poll timer, Timer4).
+    int PollInterval() const { return pollTimer_.interval(); }
     void SetPollInterval(int ms) { pollTimer_.setInterval(ms); }
+    // Whether the next poll is waiting for its interval (Update runs and no routine
+    // holds the conversation).
+    bool PollScheduled() const { return pollTimer_.isActive(); }
 
     // The status panels shown anew shortly (Timer8), after Device Properties.
     void RefreshStatusSoon() { Timer8.start(); }

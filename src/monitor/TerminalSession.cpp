@@ -22,6 +22,9 @@ TerminalSession::TerminalSession(AppState &state, LinkTransport &link, Conversat
     : QObject(parent), state_(state), link_(link), talk_(talk), dialogs_(dialogs)
 {
     connect(&link_, &LinkTransport::Received, this, &TerminalSession::received);
+    connect(&link_, &LinkTransport::TransmittedTextChanged, this, [this](const QString &command) {
+        if (!state_.UpdateActive) emit TrafficSent(command);
+    });
     // Keys typed while a routine talked to the meter go out once it has ended.
     connect(&talk_, &Conversation::RoutineEnded, this, &TerminalSession::sendHeldKeys);
     connect(&link_, &LinkTransport::StateChanged, this, &TerminalSession::sendHeldKeys);
@@ -36,6 +39,12 @@ void TerminalSession::received(const QString &chunk)
 {
     // While Update polls, the pane (and so the log) shows nothing of the traffic.
     if (state_.UpdateActive) return;
+    pace(chunk);
+    emit TrafficReceived(chunk);
+}
+
+void TerminalSession::pace(const QString &chunk)
+{
     // A chunk costs no more than keeping it until its frame is delivered.
     pending_.append(chunk);
     if (frame_.isActive()) return;

@@ -15,6 +15,10 @@
 // pane was given, byte for byte (Latin-1), and is never behind what the operator
 // has seen.
 //
+// The session is where the rule "the terminal shows the line's traffic only while
+// live update is off" is decided: the pane, the log and the display options' view
+// all take the traffic from it.
+//
 // Typed keys keep to the conversation rule: while one of the program's routines
 // talks to the meter they wait, and go out in order as soon as it has ended.
 
@@ -81,9 +85,14 @@ signals:
     void CaptionChanged(const QString &caption);
     // Typed characters have gone out on the line, in order.
     void KeysSent(const QByteArray &keys);
+    // The line's traffic as the terminal shows it, each piece as it comes (not paced
+    // by frames): a received chunk, unfiltered, and a command the program sent.
+    void TrafficReceived(const QString &chunk);
+    void TrafficSent(const QString &command);
 
 private:
     void received(const QString &chunk);
+    void pace(const QString &chunk);
     void deliver(bool endOfFrame);
     void writeLog(const QByteArray &bytes);
     void sendHeldKeys();

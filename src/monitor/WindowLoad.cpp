@@ -18,6 +18,8 @@ WindowLoad::WindowLoad(AppState &state, SettingsStore &store, SerialComponent &p
     : QObject(parent), state_(state), store_(store), port_(port), link_(link), conversation_(conversation),
       live_(live), recorder_(recorder), panels_(panels), dialogs_(dialogs)
 {
+    startupTimer_.setParent(this);
+    startupTimer_.setObjectName(QStringLiteral("TimerM"));
     startupTimer_.setInterval(Timing::StartupDelayMs);
     startupTimer_.setSingleShot(true);
     connect(&startupTimer_, &QTimer::timeout, this, [this] {
@@ -26,9 +28,20 @@ WindowLoad::WindowLoad(AppState &state, SettingsStore &store, SerialComponent &p
     });
 }
 
-void WindowLoad::Load()
+void WindowLoad::Load(const Window &window)
 {
-    // The device's name and the service access code (the window shows the port closed).
+    window.resetFrames();
+    window.layOut();
+    // The file commands as no log is open yet (their states follow the logs from here on).
+    window.enableMenu(Command::mnuOpenLog, true);
+    window.enableMenu(Command::mnuFileALogO, true);
+    window.enableMenu(Command::mnuOALF, true);
+    window.enableMenu(Command::mnuCloseLog, false);
+    window.enableMenu(Command::mnuFileALogC, false);
+    // The terminal is not shown yet: nothing to close.
+    window.enableMenu(Command::mnuStop, false);
+
+    // The device's name and the service access code.
     state_.DeviceName = QStringLiteral("M30  ");
     state_.ServiceAccessCodeHash = ServiceAccessCode::Load(store_);
 
@@ -49,12 +62,13 @@ void WindowLoad::Load()
     link_.SetInterfaceRS232(settings.ReadInterface());
     panels_.SetText(StatusPanel::Interface, StatusPanelText::Interface(link_.InterfaceRS232()));
     settings.ReadMonitor();
-    emit MonitorShown(state_.MonitorVisible());
+    window.showMonitor(state_.MonitorVisible());
     settings.ReadDevInfo();
 
-    // The Com and Device panels and the start-up timer (the window then enables the
-    // hang-up button).
+    // The Com and Device panels and the start-up timer; the toolbar's hang-up button
+    // is there from the start.
     panels_.SetText(StatusPanel::Comport, StatusPanelText::Of(StatusPanel::Comport, QStringLiteral("Com") + QString::number(port_.CommPort())));
     startupTimer_.start();
     panels_.SetText(StatusPanel::Device, StatusPanelText::Of(StatusPanel::Device, QStringLiteral("M30   ")));
+    window.enableButton(ToolButton::HangUpPhone, true);
 }

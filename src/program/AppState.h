@@ -24,7 +24,7 @@ struct AppState : MeterCopy
     qint16 DevInfoFlag = 0;
 
     // Main window and live update.
-    bool UpdateActive = false;
+    bool UpdateActive = false; // whether Update runs; live update alone switches it
     QString DeviceName;
     QString LastOpenedPath;
 

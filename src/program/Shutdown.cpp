@@ -11,9 +11,9 @@
 #include "link/TransmitDrain.h"
 
 Shutdown::Shutdown(AppState &state, SettingsStore &store, SerialComponent &port, LinkTransport &link,
-                   GuardedDialogs &dialogs, std::function<void()> closeFiles)
+                   GuardedDialogs &dialogs, std::function<void()> closeFiles, std::function<void()> stopUpdate)
     : state_(state), store_(store), port_(port), link_(link), dialogs_(dialogs), closeFiles_(std::move(closeFiles)),
-      unitSlotPath_(UnitSlotFile::DefaultPath())
+      stopUpdate_(std::move(stopUpdate)), unitSlotPath_(UnitSlotFile::DefaultPath())
 {
 }
 
@@ -21,10 +21,7 @@ bool Shutdown::Exit()
 {
     if (ended_) return false;
     closeFiles_();
-    if (state_.UpdateActive) {
-        state_.UpdateActive = false;
-        state_.DevInfoFlag = 1;
-    }
+    stopUpdate_();
     if (port_.PortOpen()) {
         // A reply still on its way can arrive meanwhile.
         if (!EventWait::For(Timing::UntilRoundedDeadlineMs(Timing::SettlePauseMs))) return false;

@@ -18,9 +18,10 @@ class SettingsStore;
 class Shutdown
 {
 public:
-    // closeFiles closes whichever log files are open (communications and data log).
+    // closeFiles closes whichever log files are open (communications and data log);
+    // stopUpdate has live update end Update for the exit.
     Shutdown(AppState &state, SettingsStore &store, SerialComponent &port, LinkTransport &link,
-             GuardedDialogs &dialogs, std::function<void()> closeFiles);
+             GuardedDialogs &dialogs, std::function<void()> closeFiles, std::function<void()> stopUpdate);
 
     // Where Exit writes "setup.dat" (the program's folder unless changed).
     void SetUnitSlotPath(const QString &path) { unitSlotPath_ = path; }
@@ -44,6 +45,7 @@ private:
     LinkTransport &link_;
     GuardedDialogs &dialogs_;
     std::function<void()> closeFiles_;
+    std::function<void()> stopUpdate_;
     QString unitSlotPath_;
     bool ended_ = false;
 };

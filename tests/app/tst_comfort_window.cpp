@@ -96,7 +96,7 @@ private slots:
         WindowFixture f;
         frmTerminal &w = f.Start();
         w.RunMenu(Command::mnuTrend);
-        w.Live().PollTimer().setInterval(20);
+        w.Live().SetPollInterval(20);
         const TrendBuffer &buffer = w.Trend().Buffer();
         // Readings after a moment (a loaded machine may time out a read: that is a
         // gap of its own, and is let be).

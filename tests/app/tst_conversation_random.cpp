@@ -22,7 +22,7 @@
 // repeats one round.
 
 #include "WindowFixture.h"
-#include "app/frmProperties.h"
+#include "program/ui/frmProperties.h"
 #include "properties/ui/frmDProp.h"
 
 #include <QApplication>

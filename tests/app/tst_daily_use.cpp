@@ -7,6 +7,7 @@
 #include "flowlog/ui/frmAutoTune.h"
 #include "flowlog/ui/frmMemLog.h"
 #include "monitor/ReadingLiveness.h"
+#include "monitor/ui/UpdateCommands.h"
 
 #include <QClipboard>
 #include <QFile>
@@ -127,7 +128,7 @@ private slots:
         QVERIFY(note->text().contains(QStringLiteral("Ctrl+U")));
         const QString dim = w.Ui().lblMDRe->styleSheet();
 
-        w.Live().PollTimer().setInterval(20);
+        w.Live().SetPollInterval(20);
         w.RunMenu(Command::mnuAutoS);
         QTRY_VERIFY(w.Liveness().Live());
         QVERIFY(note->isHidden());
@@ -154,7 +155,7 @@ private slots:
     {
         WindowFixture f;
         frmTerminal &w = f.Start();
-        w.Live().PollTimer().setInterval(20);
+        w.Live().SetPollInterval(20);
         w.RunMenu(Command::mnuAutoS);
         QTRY_VERIFY(w.Liveness().Live());
         w.RunMenu(Command::mnuAutoS);
@@ -213,6 +214,8 @@ private slots:
         w.State().Device.DataLogPointer = 0x0200;
         FlowLogTable table;
         QString lastOpened;
+        std::optional<FlowLogDownload> download;
+        std::optional<FlowLogViewer> viewer;
         std::unique_ptr<QWidget> dialog;
         QWidget *host = &w;
         if (where == QLatin1String("panel")) {
@@ -221,9 +224,15 @@ private slots:
             if (where == QLatin1String("backdoor")) dialog = std::make_unique<frmEthernet>([](const QString &) { return false; }, &w);
             if (where == QLatin1String("rescale")) dialog = std::make_unique<frmRescale>([](const QString &) { return false; }, &w);
             if (where == QLatin1String("download"))
-                dialog = std::make_unique<frmMemLog>(w.State().Device, table, w.Link(), w.Talk(), w.Memory(), f.dialogs, &w);
+            {
+                download.emplace(w.State().Device, table, w.Link(), w.Talk(), w.Memory(), f.dialogs);
+                dialog = std::make_unique<frmMemLog>(*download, w.State().Device, f.dialogs, &w);
+            }
             if (where == QLatin1String("viewer"))
-                dialog = std::make_unique<frmAutoTune>(w.State().Device, lastOpened, table, f.dialogs, &w);
+            {
+                viewer.emplace(w.State().Device, lastOpened, table, f.dialogs);
+                dialog = std::make_unique<frmAutoTune>(*viewer, f.dialogs, &w);
+            }
             dialog->show();
             QVERIFY(QTest::qWaitForWindowActive(dialog.get()));
             host = dialog.get();
@@ -304,7 +313,7 @@ private slots:
         QVERIFY(f.Menu(Command::mnuCaptureC)->isEnabled());
         QVERIFY(!f.Menu(Command::mnuCaptureO)->isEnabled());
         w.RunMenu(Command::mnuOpenLog);
-        w.Live().PollTimer().setInterval(20);
+        w.Live().SetPollInterval(20);
         w.RunMenu(Command::mnuAutoS);
         QTRY_VERIFY(w.Liveness().Live());
         w.RunMenu(Command::mnuAutoS);
@@ -346,23 +355,23 @@ private slots:
         }
         QVERIFY(!w.Ui().imgConnected->toolTip().isEmpty());
         QVERIFY(!w.Ui().imgNotConnected->toolTip().isEmpty());
-        QVERIFY(f.Menu(Command::mnuDeviceSinhronize)->toolTip() != CommandSet::OffDuringUpdateTip());
+        QVERIFY(f.Menu(Command::mnuDeviceSinhronize)->toolTip() != UpdateCommands::OffDuringUpdateTip());
         QVERIFY(f.Menu(Command::mnuOptions)->menu()->toolTipsVisible());
 
-        w.Live().PollTimer().setInterval(20);
+        w.Live().SetPollInterval(20);
         w.RunMenu(Command::mnuAutoS);
         QTRY_VERIFY(w.State().UpdateActive);
         for (const Commands::MenuLine &line : Commands::MenuBar()) {
             if (line.separator || line.duringUpdate == DuringUpdate::Stays) continue;
             QAction *entry = w.Commands().Menu(line.id);
             QVERIFY2(!entry->isEnabled(), qPrintable(line.name));
-            QCOMPARE(entry->toolTip(), CommandSet::OffDuringUpdateTip());
+            QCOMPARE(entry->toolTip(), UpdateCommands::OffDuringUpdateTip());
         }
-        QVERIFY(f.Button(ToolButton::DialPhoneNumber)->toolTip().contains(CommandSet::OffDuringUpdateTip()));
-        QVERIFY(f.Menu(Command::mnuAutoS)->toolTip() != CommandSet::OffDuringUpdateTip());
+        QVERIFY(f.Button(ToolButton::DialPhoneNumber)->toolTip().contains(UpdateCommands::OffDuringUpdateTip()));
+        QVERIFY(f.Menu(Command::mnuAutoS)->toolTip() != UpdateCommands::OffDuringUpdateTip());
         w.RunMenu(Command::mnuAutoS);
         QTRY_VERIFY(!w.State().UpdateActive);
-        QVERIFY(f.Menu(Command::mnuDeviceSinhronize)->toolTip() != CommandSet::OffDuringUpdateTip());
+        QVERIFY(f.Menu(Command::mnuDeviceSinhronize)->toolTip() != UpdateCommands::OffDuringUpdateTip());
         QCOMPARE(f.Button(ToolButton::DialPhoneNumber)->toolTip(), QStringLiteral("Synchronize with Device"));
     }
 };

@@ -1,27 +1,11 @@
-// The data log, the terminal pane with its communications log, and the port
-// dialog's command, in the main window on the fake meter: the commands and buttons
-// follow the logs and the recorder, the caption names the open log, a poll writes
-// the line, the pane and the .tlg take the same text, and typed keys reach the line.
+// The logs in the whole window on the fake meter: the file commands' states from
+// the load on, across the logs, the recorder and Update; the caption names the log
+// last opened; Terminal Open and Close exchange the window's panels and its pane;
+// Exit closes both logs. (Each log on its own: tests/monitor/ui/tst_logs_install.)
 
 #include "WindowFixture.h"
-#include "common/Latin1.h"
-#include "monitor/DataLogRecorder.h"
-#include "monitor/TerminalSession.h"
 
-#include <QDialog>
-#include <QFile>
-#include <QLabel>
 #include <QPlainTextEdit>
-
-namespace {
-using Answer = OperatorDialogs::Answer;
-
-QByteArray Contents(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-}
-} // namespace
 
 class TestLogsWindow : public QObject
 {
@@ -37,7 +21,9 @@ class TestLogsWindow : public QObject
 private slots:
     void init() { ShortenIntervals(); }
 
-    void theDataLogCommandsFollowTheRecorder()
+    // While Update polls the file commands are off; the recorder's stay usable; once
+    // it stops they follow the logs again.
+    void theFileCommandsFollowTheLogsAndUpdate()
     {
         WindowFixture f;
         frmTerminal &w = f.Start();
@@ -45,90 +31,22 @@ private slots:
         expect(f, Command::mnuFileALogC, ToolButton::ALogC, false);
         expect(f, Command::mnuDRecStart, ToolButton::RStart, false);
         expect(f, Command::mnuDRecStop, ToolButton::RStop, false);
-
-        f.dialogs.openPaths << f.dir.filePath(QStringLiteral("run.log"));
-        w.RunButton(ToolButton::ALogO);
-        QCOMPARE(w.windowTitle(), QStringLiteral("KAVRIN Terminal - run.log"));
-        expect(f, Command::mnuFileALogO, ToolButton::ALogO, false);
-        expect(f, Command::mnuFileALogC, ToolButton::ALogC, true);
-        expect(f, Command::mnuDRecStart, ToolButton::RStart, true);
-        expect(f, Command::mnuDRecStop, ToolButton::RStop, false);
-
-        w.RunMenu(Command::mnuDRecStart);
-        expect(f, Command::mnuDRecStart, ToolButton::RStart, false);
-        expect(f, Command::mnuDRecStop, ToolButton::RStop, true);
-        w.RunButton(ToolButton::RStop);
-        expect(f, Command::mnuDRecStart, ToolButton::RStart, true);
-        QCOMPARE(f.dialogs.beeps, 2);
-
-        // Closing while recording leaves both recorder commands off.
-        w.RunButton(ToolButton::RStart);
-        w.RunMenu(Command::mnuFileALogC);
-        QCOMPARE(w.windowTitle(), QStringLiteral("KAVRIN Terminal"));
-        QVERIFY(!w.Recorder().RecorderOn());
-        expect(f, Command::mnuFileALogO, ToolButton::ALogO, true);
-        expect(f, Command::mnuFileALogC, ToolButton::ALogC, false);
-        expect(f, Command::mnuDRecStart, ToolButton::RStart, false);
-        expect(f, Command::mnuDRecStop, ToolButton::RStop, false);
-    }
-
-    // While Update polls the file commands are off; the recorder's stay usable; each
-    // poll after the recording interval writes the reading and unit shown.
-    void aPollWritesTheLineShown()
-    {
-        WindowFixture f;
-        frmTerminal &w = f.Start();
-        const QString path = f.dir.filePath(QStringLiteral("poll.log"));
-        f.dialogs.openPaths << path;
-        w.RunMenu(Command::mnuFileALogO);
-        w.RunMenu(Command::mnuDRecStart);
-        w.RunMenu(Command::mnuAutoS);
-        expect(f, Command::mnuFileALogC, ToolButton::ALogC, false);
-        expect(f, Command::mnuOpenLog, ToolButton::OpenLogFile, false);
-        expect(f, Command::mnuDRecStop, ToolButton::RStop, true);
-        QVERIFY(w.Recorder().IntervalTimer().isActive());
-        QCOMPARE(w.Recorder().IntervalTimer().interval(), 5000);
-
-        w.Live().PollTimer().stop();
-        w.Recorder().Timer5Tick();
-        w.Live().PollTick();
-        const QByteArray line = Latin1::ToBytes(w.Ui().lblMDRe->text() + QStringLiteral("   ")
-                                                + w.Ui().lblMDEU->text() + QStringLiteral("\r\n"));
-        QCOMPARE(Contents(path), line);
-        w.Live().PollTick(); // no interval has passed since the line
-        QCOMPARE(Contents(path), line);
-
-        w.RunMenu(Command::mnuAutoS);
-        QTRY_VERIFY(!w.State().UpdateActive);
-        expect(f, Command::mnuFileALogC, ToolButton::ALogC, true);
         expect(f, Command::mnuOpenLog, ToolButton::OpenLogFile, true);
         expect(f, Command::mnuCloseLog, ToolButton::CloseLogFile, false);
-    }
 
-    // The pane and the .tlg take the same text; the caption names the log.
-    void theTlgHoldsWhatThePaneGot()
-    {
-        WindowFixture f;
-        frmTerminal &w = f.Start();
-        const QString path = f.dir.filePath(QStringLiteral("line.tlg"));
-        f.dialogs.openPaths << path;
-        w.RunButton(ToolButton::OpenLogFile);
-        QCOMPARE(w.windowTitle(), QStringLiteral("KAVRIN Terminal - line.tlg"));
+        f.dialogs.openPaths << f.dir.filePath(QStringLiteral("poll.log"));
+        w.Button(ToolButton::ALogO)->trigger();
+        QCOMPARE(w.windowTitle(), QStringLiteral("KAVRIN Terminal - poll.log"));
+        w.RunMenu(Command::mnuDRecStart);
+        w.RunMenu(Command::mnuAutoS);
+        QCOMPARE(f.Panel(StatusPanel::Update), QStringLiteral("Update: Enabled"));
+        expect(f, Command::mnuFileALogC, ToolButton::ALogC, false);
         expect(f, Command::mnuOpenLog, ToolButton::OpenLogFile, false);
-        expect(f, Command::mnuCloseLog, ToolButton::CloseLogFile, true);
-        const QString before = w.Terminal().Text();
+        expect(f, Command::mnuDRecStop, ToolButton::RStop, true);
 
-        QByteArray all;
-        for (int b = 0; b < 256; ++b)
-            if (b != 8) all += char(b);
-        f.port.InjectText(all);
-        f.port.InjectText("x\by\r");
-        f.port.InjectText("\nend\r\n");
-        QTRY_VERIFY(w.Terminal().Text().endsWith(QStringLiteral("end\r\n")));
-        w.RunMenu(Command::mnuCloseLog);
-        QCOMPARE(w.windowTitle(), QStringLiteral("KAVRIN Terminal"));
-        QCOMPARE(Latin1::ToText(Contents(path)), w.Terminal().Text().mid(before.size()));
-        QVERIFY(Contents(path).contains("\xfe\xff"));
+        w.RunMenu(Command::mnuAutoS);
+        QTRY_COMPARE(f.Panel(StatusPanel::Update), QStringLiteral("Update: Disabled"));
+        expect(f, Command::mnuFileALogC, ToolButton::ALogC, true);
         expect(f, Command::mnuOpenLog, ToolButton::OpenLogFile, true);
         expect(f, Command::mnuCloseLog, ToolButton::CloseLogFile, false);
     }
@@ -138,24 +56,28 @@ private slots:
         WindowFixture f;
         f.store.Write(QStringLiteral("Com_monitor"), QStringLiteral("1"));
         frmTerminal &w = f.Start();
-        QVERIFY(!w.Ui().fraSendR->isHidden());
+        QWidget *panels = f.Find(QStringLiteral("fraMulti"));
+        QWidget *pane = f.Find(QStringLiteral("txtTerm"));
+        QWidget *monitor = f.Find(QStringLiteral("fraSendR"));
+        QVERIFY(!monitor->isHidden());
         w.RunMenu(Command::mnuStart);
-        QVERIFY(w.Ui().fraMulti->isHidden());
-        QVERIFY(!w.Ui().txtTerm->isHidden());
-        QVERIFY(w.Ui().fraSendR->isHidden());
+        QVERIFY(panels->isHidden());
+        QVERIFY(!pane->isHidden());
+        QVERIFY(monitor->isHidden());
         expect(f, Command::mnuStart, {}, false);
         expect(f, Command::mnuStop, {}, true);
         // Monitor shows it in the terminal view too.
         w.RunMenu(Command::mnuMonitor);
         w.RunMenu(Command::mnuMonitor);
-        QVERIFY(!w.Ui().fraSendR->isHidden());
+        QVERIFY(!monitor->isHidden());
 
         w.RunMenu(Command::mnuStop);
-        QTRY_VERIFY(!w.Ui().fraMulti->isHidden());
-        QVERIFY(w.Ui().txtTerm->isHidden());
-        QVERIFY(!w.Ui().fraSendR->isHidden());
+        QTRY_VERIFY(!panels->isHidden());
+        QVERIFY(pane->isHidden());
+        QVERIFY(!monitor->isHidden());
         QVERIFY(!f.port.PortOpen());
-        QVERIFY(!w.Ui().ConnectedShown());
+        QCOMPARE(f.Find(QStringLiteral("Frame1"))->childAt(f.Find(QStringLiteral("Frame1"))->rect().center()),
+                 f.Find(QStringLiteral("imgNotConnected")));
         QVERIFY(!f.Menu(Command::mnuOpen)->isChecked());
         QCOMPARE(f.Panel(StatusPanel::Settings), QStringLiteral("Settings: "));
         QCOMPARE(f.Panel(StatusPanel::ConnectTime), QString());
@@ -166,58 +88,26 @@ private slots:
         expect(f, Command::mnuStop, {}, false);
     }
 
-    // Without echo the pane shows only what comes back; with the port closed the
-    // pane is an ordinary text box and nothing is sent.
-    void typedKeysInThePane()
-    {
-        WindowFixture f;
-        frmTerminal &w = f.Start();
-        w.RunMenu(Command::mnuStart);
-        QPlainTextEdit *pane = w.Ui().txtTerm;
-        const QString shown = pane->toPlainText();
-        f.port.ClearWrites();
-        QTest::keyClicks(pane, QStringLiteral("ab"));
-        QTest::keyClick(pane, Qt::Key_Return);
-        QCOMPARE(f.port.Written(), QByteArray("ab\r"));
-        QCOMPARE(pane->toPlainText(), shown);
-
-        w.RunMenu(Command::mnuOpen); // port closed
-        f.port.ClearWrites();
-        QTest::keyClicks(pane, QStringLiteral("zz"));
-        QVERIFY(f.port.Written().isEmpty());
-        QVERIFY(pane->toPlainText().endsWith(QStringLiteral("zz")));
-    }
-
+    // The caption names the log last opened; Exit closes both logs, and the
+    // commands say so.
     void exitClosesBothLogs()
     {
         WindowFixture f;
         frmTerminal &w = f.Start();
         f.dialogs.openPaths << f.dir.filePath(QStringLiteral("a.tlg")) << f.dir.filePath(QStringLiteral("b.log"));
         w.RunMenu(Command::mnuOpenLog);
+        QCOMPARE(w.windowTitle(), QStringLiteral("KAVRIN Terminal - a.tlg"));
         w.RunMenu(Command::mnuFileALogO);
-        QVERIFY(w.Session().LogOpen() && w.Recorder().DataLogOpen());
-        w.mnuFileExit_Click();
-        QVERIFY(!w.Session().LogOpen());
-        QVERIFY(!w.Recorder().DataLogOpen());
+        QCOMPARE(w.windowTitle(), QStringLiteral("KAVRIN Terminal - b.log"));
+        expect(f, Command::mnuCloseLog, ToolButton::CloseLogFile, true);
+        expect(f, Command::mnuFileALogC, ToolButton::ALogC, true);
+        w.RunMenu(Command::mnuFileExit);
         QVERIFY(w.Ended());
-    }
-
-    // The Properties command shows the dialog; it is a routine of its own, so the
-    // program's routines wait while it is open.
-    void propertiesShowsTheDialog()
-    {
-        WindowFixture f;
-        frmTerminal &w = f.Start();
-        bool shown = false;
-        QTimer::singleShot(50, &w, [&] {
-            auto *dialog = w.findChild<QDialog *>(QStringLiteral("frmProperties"));
-            shown = dialog && dialog->isVisible() && dialog->windowTitle() == QStringLiteral("CommPort Properties");
-            QVERIFY(w.Talk().Busy());
-            if (dialog) dialog->reject();
-        });
-        w.RunButton(ToolButton::Properties);
-        QVERIFY(shown);
-        QVERIFY(!w.Talk().Busy());
+        expect(f, Command::mnuCloseLog, ToolButton::CloseLogFile, false);
+        expect(f, Command::mnuFileALogC, ToolButton::ALogC, false);
+        expect(f, Command::mnuOpenLog, ToolButton::OpenLogFile, true);
+        expect(f, Command::mnuFileALogO, ToolButton::ALogO, true);
+        QCOMPARE(w.windowTitle(), QStringLiteral("KAVRIN Terminal"));
     }
 };
 

@@ -7,15 +7,25 @@
 #include "program/CommandLine.h"
 #include "link/PortBindings.h"
 
+#include "program/ui/frmProperties.h"
+
+#include <QComboBox>
 #include <QFile>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QProgressBar>
-#include <QSignalSpy>
 
 class TestMainWindow : public QObject
 {
     Q_OBJECT
+
+    // The port indicator's image in front.
+    static QWidget *indicatorShown(WindowFixture &f)
+    {
+        QWidget *frame = f.Find(QStringLiteral("Frame1"));
+        return frame->childAt(frame->rect().center());
+    }
+    static bool connectedShown(WindowFixture &f) { return indicatorShown(f) == f.Find(QStringLiteral("imgConnected")); }
 
 private slots:
     void init() { ShortenIntervals(); }
@@ -28,26 +38,38 @@ private slots:
         QCOMPARE(f.Panel(StatusPanel::Interface), QStringLiteral("Interface: RS232"));
         QCOMPARE(f.Panel(StatusPanel::Comport), QStringLiteral("COM Port: Com1")); // none stored
         QCOMPARE(f.Panel(StatusPanel::Device), QStringLiteral("Device: M30   "));
-        QCOMPARE(w.Live().PollTimer().interval(), 2000);
-        QCOMPARE(w.Recorder().IntervalTimer().interval(), 5000);
-        QVERIFY(w.Startup().StartupTimer().isActive());
+        // The load's timers are the load's own test (tests/monitor/tst_window_load).
+        QVERIFY(f.Find<QTimer>(QStringLiteral("TimerM"))->isActive());
         QVERIFY(f.port.Writes().isEmpty()); // no meter traffic during the load
+        // What the load leaves: the service panels hidden, the start-up frame and the
+        // port shown closed, the file and terminal commands, the hang-up button.
+        for (const char *panel : {"FraMemWrite", "fraRescale", "fraCalibrate"}) QVERIFY(f.Find(panel)->isHidden());
+        QVERIFY(!f.Find(QStringLiteral("fraStart"))->isHidden());
+        QVERIFY(!connectedShown(f));
+        QVERIFY(f.Find<QPlainTextEdit>(QStringLiteral("txtTerm"))->toPlainText().isEmpty());
+        QVERIFY(f.Menu(Command::mnuOpenLog)->isEnabled());
+        QVERIFY(f.Menu(Command::mnuFileALogO)->isEnabled());
+        QVERIFY(f.Menu(Command::mnuOALF)->isEnabled());
         QVERIFY(!f.Menu(Command::mnuCloseLog)->isEnabled());
+        QVERIFY(!f.Menu(Command::mnuFileALogC)->isEnabled());
         QVERIFY(!f.Menu(Command::mnuStop)->isEnabled());
+        QVERIFY(f.Button(ToolButton::HangUpPhone)->isEnabled());
+        QVERIFY(!f.Menu(Command::mnuMonitor)->isChecked());
+        QVERIFY(f.Find(QStringLiteral("fraSendR"))->isHidden());
 
         f.Start();
         QVERIFY(f.port.PortOpen());
         QVERIFY(f.Menu(Command::mnuOpen)->isChecked());
-        QVERIFY(w.Ui().ConnectedShown());
+        QVERIFY(connectedShown(f));
         QCOMPARE(f.Panel(StatusPanel::Device), QStringLiteral("Device: M30  "));
         QCOMPARE(f.Panel(StatusPanel::Update), QStringLiteral("Update: Disabled"));
         QCOMPARE(f.Panel(StatusPanel::UpdateRate), QStringLiteral("Update Rate: 2000 ms"));
         QCOMPARE(f.Panel(StatusPanel::Settings), QStringLiteral("Settings: ") + f.port.Settings());
         QCOMPARE(f.Panel(StatusPanel::SampleTime), QStringLiteral("Sample time: 15 x 20 ms"));
         QCOMPARE(f.Panel(StatusPanel::EngUnit), QStringLiteral("Enginnering Unit: LTR/Min"));
-        QCOMPARE(w.Ui().lblMDEU->text(), QStringLiteral("LTR/Min"));
-        QCOMPARE(w.Ui().Label12->text(), QStringLiteral("LTR"));
-        QVERIFY(w.Ui().fraStart->isHidden());
+        QCOMPARE(f.Find<QLabel>(QStringLiteral("lblMDEU"))->text(), QStringLiteral("LTR/Min"));
+        QCOMPARE(f.Find<QLabel>(QStringLiteral("Label12"))->text(), QStringLiteral("LTR"));
+        QVERIFY(f.Find(QStringLiteral("fraStart"))->isHidden());
         QCOMPARE(w.State().UnitCount, 0);
         QCOMPARE(f.Commands().first(), QByteArray("M3002:50010000"));
         QVERIFY(f.dialogs.messages.isEmpty());
@@ -61,13 +83,16 @@ private slots:
         f.store.Write(QStringLiteral("Interface"), QStringLiteral("False"));
         f.store.Write(QStringLiteral("Time_ss"), QStringLiteral("3abc"));
         f.store.Write(QStringLiteral("Com_monitor"), QStringLiteral("1"));
-        frmTerminal &w = f.Load();
+        f.Load();
         QCOMPARE(f.port.CommPort(), 3);
         QCOMPARE(f.Panel(StatusPanel::Comport), QStringLiteral("COM Port: Com3"));
         QCOMPARE(f.Panel(StatusPanel::Interface), QStringLiteral("Interface: RS485"));
-        QCOMPARE(w.Live().PollTimer().interval(), 4000);
         QVERIFY(f.Menu(Command::mnuMonitor)->isChecked());
-        QVERIFY(!w.Ui().fraSendR->isHidden());
+        QVERIFY(!f.Find(QStringLiteral("fraSendR"))->isHidden());
+        // The poll's interval from "3abc" is the load's test; the window shows it once
+        // connected.
+        f.Start();
+        QCOMPARE(f.Panel(StatusPanel::UpdateRate), QStringLiteral("Update Rate: 4000 ms"));
     }
 
     // A stored line setting the port refuses is named with its key and file; the
@@ -88,7 +113,7 @@ private slots:
         WindowFixture f;
         f.store.Write(key, value);
         f.store.Write(QStringLiteral("Time_ss"), QStringLiteral("40"));
-        frmTerminal &w = f.Load();
+        f.Load();
         QCOMPARE(f.dialogs.messages.size(), 1);
         const OperatorDialogs::Message &message = f.dialogs.messages[0];
         QCOMPARE(message.icon, OperatorDialogs::Icon::Exclamation);
@@ -98,9 +123,9 @@ private slots:
                                    .arg(key, value, f.store.FileName(), inEffect));
         QCOMPARE(f.Panel(StatusPanel::Interface), QStringLiteral("Interface: RS232"));
         QCOMPARE(f.Panel(StatusPanel::Comport), QStringLiteral("COM Port: Com1"));
-        QCOMPARE(w.Live().PollTimer().interval(), 30000); // the last interval offered
         f.Start();
         QVERIFY(f.port.PortOpen());
+        QCOMPARE(f.Panel(StatusPanel::UpdateRate), QStringLiteral("Update Rate: 30000 ms")); // the last interval offered
         QCOMPARE(f.Panel(StatusPanel::SampleTime), QStringLiteral("Sample time: 15 x 20 ms"));
         QCOMPARE(f.dialogs.messages.size(), 1);
         QCOMPARE(f.store.Read(key), value); // kept, for the operator to mend
@@ -116,13 +141,17 @@ private slots:
         const QString device = QStringLiteral("/dev/kavrin-run-device");
         f.store.SetForRun(QStringLiteral("CommPort"), QStringLiteral("1"));
         frmTerminal &w = f.Load();
-        w.Properties().DeviceInEffect = CommandLine::DeviceResolver(f.store, device);
+        w.SetDevicesInEffect(CommandLine::DeviceResolver(f.store, device));
         QCOMPARE(f.port.CommPort(), 1);
         QCOMPARE(f.Panel(StatusPanel::Comport), QStringLiteral("COM Port: Com1"));
-        const PortSettings shown = w.Properties().Load();
-        QCOMPARE(shown.port, 1);
-        QCOMPARE(shown.device, device);
-        QCOMPARE(w.Properties().DeviceFor(2), QStringLiteral("/dev/ttyS1"));
+        QStringList shown;
+        WhenModalShown<frmProperties>([&](frmProperties &dialog) {
+            shown << dialog.cboPort->currentText() << dialog.cboDevice->currentText();
+            dialog.cboPort->setCurrentIndex(1);
+            shown << dialog.cboDevice->currentText();
+        });
+        w.RunMenu(Command::mnuProperties);
+        QCOMPARE(shown, (QStringList{"Com1", device, "/dev/ttyS1"}));
         QSettings file(f.store.FileName(), QSettings::IniFormat);
         QCOMPARE(file.value(QStringLiteral("Properties/CommPort")).toString(), QStringLiteral("3"));
     }
@@ -144,12 +173,13 @@ private slots:
         f.store.Write(QStringLiteral("Com_monitor"), QStringLiteral("1"));
         frmTerminal &w = f.Start();
         w.resize(1200, 800);
-        QTRY_VERIFY(!w.Ui().txtRs->text().isEmpty());
+        QTRY_VERIFY(!f.Find<QLineEdit>(QStringLiteral("txtRs"))->text().isEmpty());
         QVERIFY2(UnreadableLabels(&w).isEmpty(), qPrintable(UnreadableLabels(&w).join(u'|')));
         w.RunMenu(Command::mnuStart);
-        w.Terminal().ShowReceivedText(QStringLiteral("MMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMM\r\n"));
-        w.Terminal().Flush();
-        QWidget *pane = w.Ui().txtTerm->viewport();
+        auto *text = f.Find<QPlainTextEdit>(QStringLiteral("txtTerm"));
+        f.port.InjectText("MMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMM\r\n");
+        QTRY_VERIFY(text->toPlainText().contains(QStringLiteral("MMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMM\n")));
+        QWidget *pane = text->viewport();
         const QRect firstLine(pane->mapTo(&w, QPoint(0, 0)), QSize(pane->width() / 4, pane->fontMetrics().height() + 4));
         QVERIFY(LightnessSpread(w.grab().toImage(), firstLine) >= 80);
         QApplication::setPalette(before);
@@ -161,9 +191,9 @@ private slots:
         frmTerminal &w = f.Start();
         w.RunMenu(Command::mnuMonitor);
         w.RunMenu(Command::mnuAutoS);
-        QVERIFY(w.State().UpdateActive);
-        w.mnuFileExit_Click();
-        QVERIFY(w.Ended());
+        QCOMPARE(f.Panel(StatusPanel::Update), QStringLiteral("Update: Enabled"));
+        w.RunMenu(Command::mnuFileExit);
+        QTRY_VERIFY(w.Ended());
         QVERIFY(!f.port.PortOpen());
         QCOMPARE(f.store.Read(QStringLiteral("Dev_info")), QStringLiteral("1"));
         QCOMPARE(f.store.Read(QStringLiteral("Com_monitor")), QStringLiteral("1"));
@@ -177,8 +207,8 @@ private slots:
         f.port.RefuseOpen();
         frmTerminal &w = f.Load();
         QTRY_COMPARE(f.dialogs.messages.size(), 1); // the port's refusal
-        QVERIFY(w.Ui().fraMD->isHidden());
-        w.mnuFileExit_Click();
+        QVERIFY(f.Find(QStringLiteral("fraMD"))->isHidden());
+        w.RunMenu(Command::mnuFileExit);
         QVERIFY(w.Ended());
         QFile file(f.UnitSlotPath());
         QVERIFY(file.open(QIODevice::ReadOnly));
@@ -265,8 +295,8 @@ private slots:
         });
         if (write) {
             QString written = QStringLiteral("not run");
-            w.Talk().Run(Conversation::Origin::Operator, [&] {
-                written = w.Memory().WriteRamData(QStringLiteral("01"), QStringLiteral("01E9"), QStringLiteral("1E"));
+            w.Meter().Talk().Run(Conversation::Origin::Operator, [&] {
+                written = w.Meter().Memory().WriteRamData(QStringLiteral("01"), QStringLiteral("01E9"), QStringLiteral("1E"));
             });
             QCOMPARE(written, QString());
         } else {
@@ -340,21 +370,21 @@ private slots:
         WindowFixture f;
         frmTerminal &w = f.Start();
         f.port.ClearWrites();
-        w.RunButton(ToolButton::DialPhoneNumber);
+        w.Button(ToolButton::DialPhoneNumber)->trigger();
         QCOMPARE(f.Commands().first(), QByteArray("M3002:50010000"));
-        w.RunButton(ToolButton::TransmitTextFile);
-        QVERIFY(w.State().MonitorVisible());
+        w.Button(ToolButton::TransmitTextFile)->trigger();
+        QVERIFY(f.Menu(Command::mnuMonitor)->isChecked());
+        QVERIFY(!f.Find(QStringLiteral("fraSendR"))->isHidden());
         QCOMPARE(w.State().ComMonitorSetting, 1);
     }
 
     void portOpenFollowsTheIndicatorAndTheMenu()
     {
         WindowFixture f;
-        frmTerminal &w = f.Start();
-        QSignalSpy clicked(&w.Ui(), &frmTerminalUi::IndicatorClicked);
-        emit w.Ui().IndicatorClicked();
+        f.Start();
+        QTest::mouseClick(indicatorShown(f), Qt::LeftButton);
         QVERIFY(!f.port.PortOpen());
-        QVERIFY(!w.Ui().ConnectedShown());
+        QVERIFY(!connectedShown(f));
         QVERIFY(!f.Menu(Command::mnuOpen)->isChecked());
         QVERIFY(!f.Button(ToolButton::TransmitTextFile)->isEnabled());
         QCOMPARE(f.Panel(StatusPanel::Settings), QStringLiteral("Settings: "));
@@ -362,17 +392,19 @@ private slots:
         f.Menu(Command::mnuOpen)->trigger();
         QVERIFY(f.port.PortOpen());
         QVERIFY(f.Menu(Command::mnuOpen)->isChecked());
-        QVERIFY(w.Ui().ConnectedShown());
+        QVERIFY(connectedShown(f));
     }
 
     void receivedTextReachesTheTerminalAndTheMonitor()
     {
         WindowFixture f;
         frmTerminal &w = f.Start();
-        QCOMPARE(w.Ui().lblTr->text(), QStringLiteral("M3002:0201FE00"));
-        QCOMPARE(w.Ui().txtRs->text().size(), 4);
+        QCOMPARE(f.Find<QLabel>(QStringLiteral("lblTr"))->text(), QStringLiteral("M3002:0201FE00"));
+        QCOMPARE(f.Find<QLineEdit>(QStringLiteral("txtRs"))->text().size(), 4);
         f.port.InjectText(QByteArrayLiteral("AB\bC\r\n"));
-        QTRY_VERIFY(w.Terminal().Text().endsWith(QStringLiteral("AC\r\n")));
+        // The pane is brought up to date once it is shown.
+        w.RunMenu(Command::mnuStart);
+        QTRY_VERIFY(f.Find<QPlainTextEdit>(QStringLiteral("txtTerm"))->toPlainText().endsWith(QStringLiteral("AC\n")));
     }
 };
 

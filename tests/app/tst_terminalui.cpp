@@ -2,7 +2,7 @@
 // bound to the keyed panels, the port indicator, and the About box.
 
 #include "program/StatusPanels.h"
-#include "app/frmAbout.h"
+#include "program/ui/frmAbout.h"
 #include "app/frmTerminalUi.h"
 #include "app/CommandSet.h"
 

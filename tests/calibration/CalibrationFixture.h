@@ -22,6 +22,8 @@ struct CalibrationFixture
         if (setUp) setUp(f.port.Meter());
         f.Open();
         if (synchronise) f.sync.SynchronizeDevice();
+        // Each synchronisation that reaches the line shows its progress.
+        QObject::connect(&f.sync, &DeviceSync::ProgressShown, [this](bool shown) { synchronisations += shown ? 1 : 0; });
         Clear();
     }
 
@@ -58,9 +60,5 @@ struct CalibrationFixture
     StatusLine status{f.link};
     QList<std::optional<QString>> entries;
     int prompts = 0;
-    int synchronisations = 0;
-    std::function<void()> synchronise = [this] {
-        ++synchronisations;
-        f.sync.SynchronizeDevice();
-    };
+    int synchronisations = 0; // since the set-up
 };

@@ -70,7 +70,7 @@ struct Rescale
     quint32 MeterValue(int address) { return c.f.port.Meter().Value(address, 4); }
 
     CalibrationFixture c;
-    FullScaleRescale core{c.f.state, c.f.memory, c.f.talk, c.f.guarded, c.status, c.Prompt(), c.synchronise};
+    FullScaleRescale core{c.f.state, c.f.memory, c.f.talk, c.f.guarded, c.status, c.Prompt(), c.f.sync};
 };
 
 } // namespace
@@ -263,7 +263,7 @@ private slots:
     void beforeAnySynchronisation()
     {
         Rescale r(Meter{}, false);
-        QVERIFY(r.c.f.state.ConfigBlockText.isEmpty());
+        QVERIFY(!r.c.f.sync.ConfigEverRead());
         QVERIFY(r.Open());
         QCOMPARE(r.c.synchronisations, 1);
         QCOMPARE(r.core.MaxFlowOld(), QStringLiteral("100"));
@@ -277,6 +277,19 @@ private slots:
         QCOMPARE(silent.c.prompts, 0);
         QCOMPARE(silent.c.f.dialogs.Texts().last(), MeterKnown::NeedsMeterText(QStringLiteral("Rescale")));
         QVERIFY(silent.c.Writes().isEmpty());
+    }
+
+    // A configuration read once is the meter's until a synchronisation reads it
+    // again: the command does not read it afresh after the port has been reopened.
+    void readOnceIsEnough()
+    {
+        Rescale r;
+        r.c.f.link.mnuOpen_Click();
+        r.c.f.link.mnuOpen_Click();
+        QVERIFY(!r.c.f.sync.ConfigKnown());
+        QVERIFY(r.Open());
+        QCOMPARE(r.c.synchronisations, 0);
+        QCOMPARE(r.core.MaxFlowOld(), QStringLiteral("100"));
     }
 
     // The factor confirmed, the maximum not: the operator is told which values the

@@ -42,7 +42,7 @@ struct Adjustment
                                    ++startStops;
                                    c.f.state.UpdateActive = !c.f.state.UpdateActive;
                                },
-                               c.synchronise};
+                               c.f.sync};
 };
 
 } // namespace
@@ -213,11 +213,24 @@ private slots:
         CalibrationFixture c({}, false);
         ConfirmedValues confirmed;
         ScaleFactorAdjustment core{c.f.state, confirmed, c.f.memory, c.f.talk, c.status, c.f.guarded, [] {},
-                                   c.synchronise};
+                                   c.f.sync};
         c.f.dialogs.answers = {Answer::Yes};
         core.Command();
         QCOMPARE(c.synchronisations, 1);
         QCOMPARE(core.Text(), QStringLiteral("100000"));
+    }
+
+    // A configuration read once is the meter's until a synchronisation reads it
+    // again: the command does not read it afresh after the port has been reopened.
+    void readOnceIsEnough()
+    {
+        Adjustment a;
+        a.c.f.link.mnuOpen_Click();
+        a.c.f.link.mnuOpen_Click();
+        QVERIFY(!a.c.f.sync.ConfigKnown());
+        QVERIFY(a.Open());
+        QCOMPARE(a.c.synchronisations, 0);
+        QCOMPARE(a.core.Text(), QStringLiteral("250000"));
     }
 
     void keyFilter()

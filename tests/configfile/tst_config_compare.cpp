@@ -81,6 +81,7 @@ private slots:
     void refusedFileComparesNothing();
     void cancelCountsTheDifferences();
     void unreadMeterIsNotCompared();
+    void theCopyAsLastReadIsCompared();
 };
 
 void TestConfigCompare::rowsShowBothValues()
@@ -219,6 +220,19 @@ void TestConfigCompare::unreadMeterIsNotCompared()
     QVERIFY(!f.compare.OpenFile());
     QVERIFY(f.target.f.dialogs.fileRequests.isEmpty());
     QVERIFY(f.compare.Rows().isEmpty());
+}
+
+void TestConfigCompare::theCopyAsLastReadIsCompared()
+{
+    // The copy as read stays comparable after the port closes (a failed read makes
+    // it not, above): the last synchronisation that reached the meter decides, not
+    // whether one has read it since the port opened.
+    CompareFixture f;
+    f.target.f.link.mnuOpen_Click();
+    QVERIFY(!f.target.f.sync.ConfigKnown());
+    f.target.f.dialogs.openPaths = {QString()};
+    QVERIFY(!f.compare.OpenFile());
+    QCOMPARE(f.target.f.dialogs.fileRequests.size(), 1);
 }
 
 QTEST_GUILESS_MAIN(TestConfigCompare)

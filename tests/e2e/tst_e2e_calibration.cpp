@@ -4,10 +4,11 @@
 // its reply.
 
 #include "WindowOnRealLine.h"
-#include "app/frmTerminalUi.h"
-#include "calibration/ScaleFactorAdjustment.h"
+#include "calibration/ui/FilteredBox.h"
+#include "common/SettingsKeys.h"
 #include "link/ReplyWait.h"
 
+#include <QAction>
 #include <QFrame>
 #include <QGroupBox>
 #include <QTest>
@@ -16,7 +17,7 @@ namespace {
 
 const int StartupWaitMs = 20000;
 const int RunWaitMs = 60000;
-const int ShortPollMs = 50;
+const QString ShortestUpdateRate = QStringLiteral("0"); // the first of the update rates: a poll a second
 const QString PollStart = QStringLiteral("M3002:01014F00");
 const QString FactorWrite = QStringLiteral("M3000:04011800");
 const QString FactorReadBack = QStringLiteral("M3002:04011800");
@@ -40,15 +41,20 @@ private slots:
 void TestE2eCalibration::commitsTakeTheirTurnWithThePoll()
 {
     WindowOnRealLine w;
+    w.store.Write(SettingsKeys::TimeSs(), ShortestUpdateRate);
     QVERIFY2(w.Open(), qPrintable(w.sim.ErrorText()));
     frmTerminal &window = *w.window;
     ScriptedDialogs &dialogs = w.dialogs;
     window.show();
-    QTRY_VERIFY_WITH_TIMEOUT(!window.Ui().fraMD->isHidden(), StartupWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!window.findChild<QFrame *>(QStringLiteral("fraMD"))->isHidden(), StartupWaitMs);
     QCOMPARE(window.State().Device.ScaleFactor, 100000);
+    auto *box = window.findChild<FilteredBox *>(QStringLiteral("txtScaleFactor"));
+    QVERIFY(box);
+    auto *panel = window.findChild<QGroupBox *>(QStringLiteral("fraCalibrate"));
+    QVERIFY(panel);
 
-    LinkTransport &link = window.Link();
-    Conversation &talk = window.Talk();
+    LinkTransport &link = window.Meter().Link();
+    Conversation &talk = window.Meter().Talk();
     QList<Routine> routines;
     int depth = 0;
     int overlaps = 0;
@@ -76,17 +82,16 @@ void TestE2eCalibration::commitsTakeTheirTurnWithThePoll()
         // Every other poll; the one in between shows the new factor's effect.
         if (next < factors.size() && polls % 2 == 0) {
             if (talk.InRoutine()) ++commitsInsidePolls;
-            window.Calibration().Edit(QString::number(factors[next++]));
-            window.Calibration().Commit();
+            box->selectAll();
+            QTest::keyClicks(box, QString::number(factors[next++]));
+            QTest::keyClick(box, Qt::Key_Return);
         }
     });
 
-    window.Live().SetPollInterval(ShortPollMs);
     dialogs.answers = {OperatorDialogs::Answer::Yes};
     window.RunMenu(Command::mnuOptionsCalibrate);
-    QVERIFY(window.Ui().fraCalibrate->isVisible());
-    QVERIFY(window.State().UpdateActive);
-    window.Live().SetPollInterval(ShortPollMs);
+    QVERIFY(panel->isVisible());
+    QVERIFY(window.Action(Command::mnuAutoS)->isChecked());
 
     QTRY_VERIFY_WITH_TIMEOUT(next == factors.size() && !talk.InRoutine() && polls > 2 * factors.size() + 1,
                              RunWaitMs);
@@ -112,17 +117,17 @@ void TestE2eCalibration::commitsTakeTheirTurnWithThePoll()
 
     // The meter holds what the program says it confirmed.
     window.RunMenu(Command::mnuAutoS);
-    QTRY_VERIFY_WITH_TIMEOUT(!window.State().UpdateActive && !talk.InRoutine(), RunWaitMs);
-    QVERIFY(window.Ui().fraCalibrate->isHidden());
+    QTRY_VERIFY_WITH_TIMEOUT(!window.Action(Command::mnuAutoS)->isChecked() && !talk.InRoutine(), RunWaitMs);
+    QVERIFY(panel->isHidden());
     std::optional<QString> factor;
-    window.Talk().Run(Conversation::Origin::Operator, [&] {
+    talk.Run(Conversation::Origin::Operator, [&] {
         ReplyWait wait(talk);
         factor = wait.Read(FactorReadBack);
     });
     QCOMPARE(factor, std::optional<QString>(QStringLiteral("000186A0")));
 
-    window.mnuFileExit_Click();
-    QVERIFY(window.Ended());
+    window.RunMenu(Command::mnuFileExit);
+    QTRY_VERIFY(window.Ended());
 }
 
 QTEST_MAIN(TestE2eCalibration)

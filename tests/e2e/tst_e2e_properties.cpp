@@ -3,7 +3,6 @@
 
 #include "WhenShown.h"
 #include "WindowOnRealLine.h"
-#include "app/frmTerminalUi.h"
 #include "properties/ui/frmDProp.h"
 #include "link/ReplyWait.h"
 
@@ -49,7 +48,7 @@ void TestE2eProperties::committedValueReachesTheMeter()
     frmTerminal &window = *w.window;
     ScriptedDialogs &dialogs = w.dialogs;
     window.show();
-    QTRY_VERIFY_WITH_TIMEOUT(!window.Ui().fraMD->isHidden(), StartupWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!window.findChild<QFrame *>(QStringLiteral("fraMD"))->isHidden(), StartupWaitMs);
 
     QString shownTimeOut;
     QString shownPointer;
@@ -74,8 +73,9 @@ void TestE2eProperties::committedValueReachesTheMeter()
     // The meter's own memory, read afresh over the line.
     std::optional<QString> timeOut;
     std::optional<QString> pointer;
-    window.Talk().Run(Conversation::Origin::Operator, [&] {
-        ReplyWait wait(window.Talk());
+    Conversation &talk = window.Meter().Talk();
+    talk.Run(Conversation::Origin::Operator, [&] {
+        ReplyWait wait(talk);
         timeOut = wait.Read(QStringLiteral("M3002:0101E900"));
         pointer = wait.Read(QStringLiteral("M3002:0201FE00"));
     });
@@ -90,8 +90,8 @@ void TestE2eProperties::committedValueReachesTheMeter()
     window.RunMenu(Command::mnuDProperties);
     QCOMPARE(shownTimeOut, QStringLiteral("30"));
 
-    window.mnuFileExit_Click();
-    QVERIFY(window.Ended());
+    window.RunMenu(Command::mnuFileExit);
+    QTRY_VERIFY(window.Ended());
 }
 
 QTEST_MAIN(TestE2eProperties)

@@ -30,7 +30,7 @@ struct Replug : WindowOnRealLine
         Timing::ReconnectLookMs = 100;
         store.Write(QStringLiteral("Time_ss"), QStringLiteral("0"));
         if (!Open()) return false;
-        QObject::connect(&window->Live().PollTimer(), &QTimer::timeout, window.get(), [this] { ++polls; });
+        QObject::connect(&window->Live(), &LiveUpdate::PollStarted, window.get(), [this] { ++polls; });
         window->show();
         return QTest::qWaitFor([this] { return window->Sync().ConfigKnown() && !window->Talk().Busy(); },
                                StartupWaitMs);

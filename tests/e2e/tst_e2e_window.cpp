@@ -15,7 +15,7 @@
 namespace {
 
 // What the reading panel showed at the end of each poll.
-struct PollRecord
+struct ShownPoll
 {
     QString reading;
     QString total;
@@ -28,8 +28,8 @@ struct WindowOnSimulator : WindowOnRealLine
     {
         store.Write(QStringLiteral("Time_ss"), QStringLiteral("0")); // 1000 ms, shortened below
         if (!Open(simOptions)) return false;
-        // Each poll has ended once Timer4's tick has been handled; this runs after it.
-        QObject::connect(&window->Live().PollTimer(), &QTimer::timeout, window.get(), [this] {
+        // What each poll left shown, once it has ended.
+        QObject::connect(&window->Live(), &LiveUpdate::PollEnded, window.get(), [this] {
             polls.append({window->Ui().lblMDRe->text(), window->Ui().Label7->text()});
         });
         window->show();
@@ -44,12 +44,12 @@ struct WindowOnSimulator : WindowOnRealLine
     }
     bool DistinctReadings() const
     {
-        for (const PollRecord &poll : polls)
+        for (const ShownPoll &poll : polls)
             if (poll.reading != polls.first().reading) return true;
         return false;
     }
 
-    QList<PollRecord> polls;
+    QList<ShownPoll> polls;
 };
 
 const int StartupWaitMs = 20000;
@@ -91,7 +91,7 @@ void TestE2eWindow::startupUpdateAndExit()
     // will not.
     QTRY_VERIFY_WITH_TIMEOUT(w.polls.size() >= 2 && w.DistinctReadings(), PollsWaitMs);
     static const QRegularExpression eightDigits(QStringLiteral("^[0-9]{8}$"));
-    for (const PollRecord &poll : std::as_const(w.polls)) {
+    for (const ShownPoll &poll : std::as_const(w.polls)) {
         QVERIFY2(!poll.reading.trimmed().isEmpty(), qPrintable(poll.reading));
         QVERIFY2(eightDigits.match(poll.total).hasMatch(), qPrintable(poll.total));
     }
@@ -124,7 +124,7 @@ void TestE2eWindow::simulatorKilledMidRun()
     // The poll under way ends at once, Update stops and says so, and the reading
     // panel shows that its values are no longer live.
     QTRY_VERIFY_WITH_TIMEOUT(!w.window->State().UpdateActive, PollsWaitMs);
-    QVERIFY(!w.window->Live().PollTimer().isActive());
+    QVERIFY(!w.window->Live().PollScheduled());
     QCOMPARE(w.Panel(StatusPanel::Update), QStringLiteral("Update: Disabled"));
     QVERIFY(!w.window->Action(Command::mnuAutoS)->isChecked());
     QVERIFY(!w.window->Live().Panel().Live());

@@ -140,6 +140,38 @@ private slots:
         QVERIFY(!f.state.Device.TotalText.isEmpty());
     }
 
+    // What synchronisation alone answers of the copy: read since the port opened
+    // (ConfigKnown), read at least once (ConfigEverRead), read by the last
+    // synchronisation that reached the meter (ConfigLastRead). Each step below tells
+    // them apart in its own way.
+    void whatIsKnownOfTheConfiguration()
+    {
+        LinkFixture f;
+        const auto answers = [&] {
+            return QList<bool>{f.sync.ConfigKnown(), f.sync.ConfigEverRead(), f.sync.ConfigLastRead()};
+        };
+        QCOMPARE(answers(), (QList<bool>{false, false, false}));
+        f.Open();
+        f.port.Meter().faults().silentAfter = 0;
+        f.sync.SynchronizeDevice();
+        QCOMPARE(answers(), (QList<bool>{false, false, false})); // never read
+        f.port.Meter().faults().silentAfter = -1;
+        f.sync.SynchronizeDevice();
+        QCOMPARE(answers(), (QList<bool>{true, true, true}));
+        f.port.Meter().faults().silentAfter = f.port.Meter().CommandCount();
+        f.sync.SynchronizeDevice();
+        QCOMPARE(answers(), (QList<bool>{false, true, false})); // could not read it again
+        f.port.Meter().faults().silentAfter = -1;
+        f.sync.SynchronizeDevice();
+        QCOMPARE(answers(), (QList<bool>{true, true, true}));
+        f.link.mnuOpen_Click(); // closes the port
+        QCOMPARE(answers(), (QList<bool>{false, true, true})); // the port went: another meter may follow
+        f.link.mnuOpen_Click(); // opens it again
+        QCOMPARE(answers(), (QList<bool>{false, true, true}));
+        f.sync.SynchronizeDevice();
+        QCOMPARE(answers(), (QList<bool>{true, true, true}));
+    }
+
     void garbageOrShortRepliesNeverCrash()
     {
         LinkFixture f;

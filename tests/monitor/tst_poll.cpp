@@ -52,7 +52,7 @@ private slots:
         f.StartStop();
         QTRY_VERIFY(f.port.Writes().size() > 0);
         f.port.Meter().faults().silentAfter = 0;
-        f.dialogs.holdMs = 5 * f.live.PollTimer().interval();
+        f.dialogs.holdMs = 5 * f.live.PollInterval();
         bool sentWhileOpen = false;
         QObject::connect(&f.link, &LinkTransport::TransmittedTextChanged, [&] {
             if (f.dialogs.open > 0) sentWhileOpen = true;
@@ -72,7 +72,7 @@ private slots:
         PollFixture f;
         Timing::SettlePauseMs = 60;
         f.StartStop(); // on
-        QTRY_VERIFY(f.live.PollTimer().isActive());
+        QTRY_VERIFY(f.live.PollScheduled());
         QTimer::singleShot(20, [&] { f.StartStop(); }); // on again, during the stop's pause
         f.StartStop(); // off
         QTRY_COMPARE(f.switched, (QList<bool>{true, false, true}));
@@ -80,7 +80,7 @@ private slots:
         QVERIFY(f.check);
         QCOMPARE(f.panels.Text(StatusPanel::Update), QStringLiteral("Update: Enabled"));
         QTRY_VERIFY(f.port.Writes().size() > 0);
-        QTRY_VERIFY(f.live.PollTimer().isActive() || f.talk.InRoutine());
+        QTRY_VERIFY(f.live.PollScheduled() || f.talk.InRoutine());
     }
 
     void aLostDeviceStopsUpdateAndTheReadingIsNoLongerLive()
@@ -97,9 +97,9 @@ private slots:
         QVERIFY(!f.live.Panel().readingLive);
         QVERIFY(!f.live.Panel().unitLive);
         QVERIFY(!f.live.Panel().totalLive);
-        QVERIFY(!f.live.PollTimer().isActive());
+        QVERIFY(!f.live.PollScheduled());
         const qsizetype written = f.port.Writes().size();
-        QTest::qWait(5 * f.live.PollTimer().interval());
+        QTest::qWait(5 * f.live.PollInterval());
         QCOMPARE(f.port.Writes().size(), written);
         QCOMPARE(f.port.OpenAttempts(), 1);
         QCOMPARE(f.dialogs.messages.size(), 1); // the loss, once
@@ -121,7 +121,7 @@ private slots:
         QCOMPARE(sent, (QStringList{"M3002:01014F00", "M3002:0A012A00", "M3002:0101E400", "M3002:02010900",
                                     "M3002:08017400"}));
         QVERIFY(f.finished.first().endsWith(QStringLiteral("|LTR/Min")));
-        QTest::qWait(5 * f.live.PollTimer().interval());
+        QTest::qWait(5 * f.live.PollInterval());
         QCOMPARE(sent.size(), 5);
     }
 
@@ -189,7 +189,7 @@ private slots:
         bool timerRanDuringAPoll = false;
         QObject::connect(&f.link, &LinkTransport::TransmittedTextChanged, [&](const QString &command) {
             sent.append(command);
-            if (f.live.PollTimer().isActive()) timerRanDuringAPoll = true;
+            if (f.live.PollScheduled()) timerRanDuringAPoll = true;
         });
         f.StartStop();
         QTRY_VERIFY_WITH_TIMEOUT(sent.size() >= 10, 5000);

@@ -125,6 +125,40 @@ private slots:
         QCOMPARE(Contents(path), QByteArray());
     }
 
+    // The traffic for the display options' view: each received chunk as it comes,
+    // unfiltered and ahead of the pane's frame, and each command sent; nothing while
+    // Update runs, as the pane takes nothing.
+    void theTrafficShownFollowsUpdate_data()
+    {
+        QTest::addColumn<bool>("updateActive");
+        QTest::newRow("Update off") << false;
+        QTest::newRow("Update on") << true;
+    }
+    void theTrafficShownFollowsUpdate()
+    {
+        QFETCH(bool, updateActive);
+        SessionFixture f;
+        QSignalSpy received(&f.session, &TerminalSession::TrafficReceived);
+        QSignalSpy sent(&f.session, &TerminalSession::TrafficSent);
+        f.state.UpdateActive = updateActive;
+        emit f.link.TransmittedTextChanged(QStringLiteral("M3002:0201FE00"));
+        const QString backspaced = QStringLiteral("a") + QChar(8) + u'b';
+        emit f.link.Received(QStringLiteral("first"));
+        emit f.link.Received(backspaced);
+        if (updateActive) {
+            QCOMPARE(received.size(), 0);
+            QCOMPARE(sent.size(), 0);
+            QCOMPARE(f.session.ChunksWaiting(), 0);
+            return;
+        }
+        QCOMPARE(f.session.ChunksWaiting(), 1); // the pane's frame still holds the second
+        QCOMPARE(received.size(), 2);
+        QCOMPARE(received.at(0).at(0).toString(), QStringLiteral("first"));
+        QCOMPARE(received.at(1).at(0).toString(), backspaced);
+        QCOMPARE(sent.size(), 1);
+        QCOMPARE(sent.at(0).at(0).toString(), QStringLiteral("M3002:0201FE00"));
+    }
+
     // A log on a full disk: the system's words with Retry and Cancel; Retry writes
     // again, Cancel closes the log; the pane has the text all the same.
     void aFailedWriteAsksRetryOrCancel()

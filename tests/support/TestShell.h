@@ -2,22 +2,29 @@
 // A bare shell for building one feature on its own: a plain main window with an
 // action per menu entry and toolbar button (their start states from the command
 // tables), the service-panel frames, a work area, a bar row above a status bar, a
-// dock area and a terminal text view. It stands where the main window stands for the
-// feature, so a test drives the feature through the commands it binds, as the
-// operator would, without the rest of the program.
+// dock area, a terminal text view, the reading card, the progress box, a monitor frame
+// with its two fields and the port indicator (named as in the window; it only
+// remembers what it shows), and the status panels it is given. It stands where the
+// main window stands for the feature, so a test drives the feature through the
+// commands it binds, as the operator would, without the rest of the program.
 //
-// ShellFixture adds the meter stack in front of the in-process simulated meter.
+// ShellFixture adds the meter stack in front of the in-process simulated meter and its
+// status panels.
 
 #include "LinkFixture.h"
 #include "program/Commands.h"
+#include "program/StatusPanels.h"
 #include "program/ui/Shell.h"
 
 #include <QAction>
 #include <QGroupBox>
 #include <QHash>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QProgressBar>
 #include <QStatusBar>
 #include <QVBoxLayout>
 #include <vector>
@@ -25,7 +32,7 @@
 class TestShell : public QMainWindow, public Shell
 {
 public:
-    explicit TestShell(Conversation &talk) : talk_(talk)
+    TestShell(Conversation &talk, StatusPanels &statusPanels) : talk_(talk), panels_(statusPanels)
     {
         auto *client = new QWidget(this);
         setCentralWidget(client);
@@ -39,9 +46,38 @@ public:
             frames_.insert(frame, box);
         }
         column_->addWidget(panelArea_);
+        progress_ = {new QGroupBox(client), nullptr};
+        progress_.frame->setObjectName(QStringLiteral("fraStart"));
+        progress_.bar = new QProgressBar(progress_.frame);
+        progress_.bar->setObjectName(QStringLiteral("PrgBar1"));
+        column_->addWidget(progress_.frame);
+        auto *card = new QWidget(client);
+        card->setObjectName(QStringLiteral("fraMD"));
+        auto *labels = new QVBoxLayout(card);
+        const auto label = [card, labels](const char *name) {
+            auto *shown = new QLabel(card);
+            shown->setObjectName(QString::fromLatin1(name));
+            labels->addWidget(shown);
+            return shown;
+        };
+        reading_ = {card, label("lblMDRe"), label("lblMDEU"), label("Label7"), label("Label12"), label("lblMDStale")};
+        reading_.note->hide();
+        card->hide();
+        column_->addWidget(card);
+        indicator_ = new QWidget(client);
+        indicator_->setObjectName(QStringLiteral("Frame1"));
+        column_->addWidget(indicator_);
         terminal_ = new QPlainTextEdit(client);
         terminal_->hide();
         column_->addWidget(terminal_);
+        monitor_ = new QGroupBox(client);
+        monitor_->hide();
+        auto *fields = new QVBoxLayout(monitor_);
+        sent_ = new QLabel(monitor_);
+        received_ = new QLineEdit(monitor_);
+        fields->addWidget(sent_);
+        fields->addWidget(received_);
+        column_->addWidget(monitor_);
         for (const Commands::MenuLine &line : Commands::MenuBar()) {
             if (line.separator) continue;
             auto *action = new QAction(line.caption, this);
@@ -83,25 +119,50 @@ public:
     void AddDock(QDockWidget *pane, Qt::DockWidgetArea area) override { addDockWidget(area, pane); }
     QPlainTextEdit *TerminalText() override { return terminal_; }
     QStatusBar *StatusBar() override { return statusBar(); }
+    StatusPanels &Panels() override { return panels_; }
+    ReadingCard Reading() override { return reading_; }
+    ProgressBox Progress() override { return progress_; }
+    QWidget *PortIndicator() override { return indicator_; }
+    QWidget *MonitorFrame() override { return monitor_; }
+    QLabel *MonitorSent() override { return sent_; }
+    QLineEdit *MonitorReceived() override { return received_; }
+    void ShowPortOpen(bool open) override { portShownOpen_ = open; }
+    void OnIndicatorClicked(std::function<void()> handler) override { indicatorClicked_ = std::move(handler); }
     void OnUpdateSwitched(QObject *context, std::function<void(bool active)> handler) override
     {
         updateHandlers_.push_back({context, std::move(handler)});
     }
-    bool Ended() const override { return ended_; }
-
-    // What live update would tell the features when it starts or stops.
-    void SwitchUpdate(bool active)
+    // Live update tells it when it starts or stops; a test without live update may
+    // tell it so itself.
+    void UpdateSwitched(bool active) override
     {
         for (const auto &[context, handler] : updateHandlers_)
             if (context) handler(active);
     }
+    bool Ended() const override { return ended_; }
+
     void End() { ended_ = true; }
+    // What the port indicator shows, and a click on it.
+    bool PortShownOpen() const { return portShownOpen_; }
+    void ClickIndicator()
+    {
+        if (indicatorClicked_) indicatorClicked_();
+    }
 
 private:
     Conversation &talk_;
+    StatusPanels &panels_;
     QVBoxLayout *column_ = nullptr;
     QWidget *panelArea_ = nullptr;
     QPlainTextEdit *terminal_ = nullptr;
+    ReadingCard reading_{};
+    ProgressBox progress_{};
+    QWidget *indicator_ = nullptr;
+    QGroupBox *monitor_ = nullptr;
+    QLabel *sent_ = nullptr;
+    QLineEdit *received_ = nullptr;
+    bool portShownOpen_ = false;
+    std::function<void()> indicatorClicked_;
     QHash<ServiceFrame, QGroupBox *> frames_;
     QHash<Command, QAction *> actions_;
     QHash<ToolButton, QAction *> buttons_;
@@ -111,10 +172,10 @@ private:
 };
 
 // One feature's surroundings: the meter stack in front of the simulated meter, a
-// scripted operator and the bare shell, shown.
+// scripted operator and the bare shell, shown, with the fixture's status panels.
 struct ShellFixture : LinkFixture
 {
     ShellFixture() { shell.show(); }
 
-    TestShell shell{talk};
+    TestShell shell{talk, panels};
 };

@@ -34,7 +34,7 @@ struct WindowFixture
     frmTerminal &Start()
     {
         if (!window) Load();
-        if (!QTest::qWaitFor([&] { return !window->Ui().fraMD->isHidden(); }, 5000))
+        if (!QTest::qWaitFor([&] { return !Find(QStringLiteral("fraMD"))->isHidden(); }, 5000))
             qWarning("the start-up connection did not finish");
         return *window;
     }
@@ -43,6 +43,14 @@ struct WindowFixture
     QAction *Menu(Command command) { return window->Action(command); }
     QAction *Button(ToolButton button) { return window->Button(button); }
     QString Panel(StatusPanel key) { return window->Panels().Text(key); }
+    // A part of the window by its object name, as an outside tool finds it.
+    template <typename Part = QWidget>
+    Part *Find(const QString &name) const
+    {
+        Part *part = window->findChild<Part *>(name);
+        if (!part) qWarning("the window has no %s", qPrintable(name));
+        return part;
+    }
 
     QList<QByteArray> Commands() const
     {

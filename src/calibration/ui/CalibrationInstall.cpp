@@ -18,7 +18,6 @@ std::unique_ptr<Calibration> Install(Shell &shell, MeterStack &meter, AppState &
     auto parts = std::make_unique<Calibration>();
     Calibration &c = *parts;
     c.statusLine = std::make_unique<StatusLine>(meter.Link());
-    const auto synchronise = [&meter] { meter.Sync().SynchronizeDevice(); };
 
     c.memoryWrite = std::make_unique<MemoryWrite>(meter.Memory(), meter.Talk(), meter.Dialogs(),
                                                   frmEthernet::Prompt(shell.Window()), state.ServiceAccessCodeHash);
@@ -26,7 +25,7 @@ std::unique_ptr<Calibration> Install(Shell &shell, MeterStack &meter, AppState &
     shell.On(Command::mnuOptionsBackDoor, [&c] { c.memoryWrite->BackDoor(); });
 
     c.rescale = std::make_unique<FullScaleRescale>(state, meter.Memory(), meter.Talk(), meter.Dialogs(), *c.statusLine,
-                                                   frmRescale::Prompt(shell.Window()), synchronise);
+                                                   frmRescale::Prompt(shell.Window()), meter.Sync());
     new RescalePanel(shell.ServicePanel(Shell::ServiceFrame::Rescale), *c.rescale);
     shell.OnRoutine(Command::mnuOptionRescale, [&c] { c.rescale->Command(); });
     QObject::connect(c.rescale.get(), &FullScaleRescale::ConfigChanged, &meter.Sync(),
@@ -34,7 +33,7 @@ std::unique_ptr<Calibration> Install(Shell &shell, MeterStack &meter, AppState &
     QObject::connect(c.rescale.get(), &FullScaleRescale::Shown, c.rescale.get(), hooks.rescaleShown);
 
     c.adjustment = std::make_unique<ScaleFactorAdjustment>(state, confirmed, meter.Memory(), meter.Talk(), *c.statusLine,
-                                                           meter.Dialogs(), hooks.startStopUpdate, synchronise);
+                                                           meter.Dialogs(), hooks.startStopUpdate, meter.Sync());
     auto *calibratePanel = new CalibratePanel(shell.ServicePanel(Shell::ServiceFrame::Calibrate), *c.adjustment);
     hooks.servicePanelsTabEnd(calibratePanel->cmdCancel);
     shell.OnRoutine(Command::mnuOptionsCalibrate, [&c] { c.adjustment->Command(); });

@@ -1,5 +1,7 @@
 #include "configfile/ui/ConfigFileInstall.h"
 
+#include "configfile/ConfigCompare.h"
+#include "configfile/ConfigImport.h"
 #include "configfile/ui/frmCompare.h"
 #include "configfile/ui/frmExportE.h"
 #include "configfile/ui/frmImportE.h"
@@ -28,9 +30,10 @@ void Install(Shell &shell, MeterStack &meter, AppState &state)
     // one), and opens only once none is under way: a routine waiting beneath the dialog
     // would hold the conversation until the dialog closed.
     const auto import = [&shell, &meter, &state, &talk] {
-        frmImportE dialog(state, talk, meter.Link(), meter.Memory(), meter.Dialogs(), shell.Window());
+        ConfigImport importer(state, talk, meter.Link(), meter.Memory(), meter.Dialogs());
+        frmImportE dialog(importer, shell.Window());
         dialog.exec();
-        if (!shell.Ended() && dialog.Import().SynchronizeAfterwards())
+        if (!shell.Ended() && importer.SynchronizeAfterwards())
             talk.Run(Conversation::Origin::Operator, [&meter] { meter.Sync().SynchronizeDevice(); });
     };
     shell.On(Command::mnuOptionsMemImport, [&shell, &meter, &talk, import] {
@@ -41,12 +44,15 @@ void Install(Shell &shell, MeterStack &meter, AppState &state)
         talk.Run(Conversation::Origin::Operator, [&shell, import] { QTimer::singleShot(0, shell.Window(), import); });
     });
 
-    // The compare dialog, like the import's, runs outside any meter routine.
+    // The compare dialog, like the import's, runs outside any meter routine; it shows
+    // once a table file has been read.
     shell.OnRoutine(Command::mnuOptionsCompare, [&shell, &meter, &state, &talk] {
         meter.Sync().SynchronizeDevice();
         if (!shell.Ended())
             QTimer::singleShot(0, shell.Window(), [&shell, &meter, &state, &talk] {
-                frmCompare::Run(state, talk, meter.Link(), meter.Memory(), meter.Sync(), meter.Dialogs(), shell.Window());
+                ConfigCompare compare(state, talk, meter.Link(), meter.Memory(), meter.Sync(), meter.Dialogs());
+                frmCompare dialog(compare, shell.Window());
+                if (compare.OpenFile()) dialog.exec();
             });
     });
 }

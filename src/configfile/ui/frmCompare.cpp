@@ -21,9 +21,7 @@ QString MarkText(ConfigCompareRow::Mark mark)
 }
 } // namespace
 
-frmCompare::frmCompare(AppState &state, Conversation &conversation, LinkTransport &link, MemoryAccess &memory,
-                       DeviceSync &sync, OperatorDialogs &dialogs, QWidget *parent)
-    : QDialog(parent), compare_(state, conversation, link, memory, sync, dialogs)
+frmCompare::frmCompare(ConfigCompare &compare, QWidget *parent) : QDialog(parent), compare_(compare)
 {
     setObjectName(QStringLiteral("frmCompare"));
     setWindowTitle(QStringLiteral("Compare with Table File"));
@@ -72,13 +70,6 @@ frmCompare::frmCompare(AppState &state, Conversation &conversation, LinkTranspor
         ProgBar1->setRange(0, total);
         ProgBar1->setValue(written);
     });
-}
-
-void frmCompare::Run(AppState &state, Conversation &conversation, LinkTransport &link, MemoryAccess &memory,
-                     DeviceSync &sync, OperatorDialogs &dialogs, QWidget *parent)
-{
-    frmCompare dialog(state, conversation, link, memory, sync, dialogs, parent);
-    if (dialog.Compare().OpenFile()) dialog.exec();
 }
 
 void frmCompare::showRows()

@@ -17,12 +17,8 @@ class frmCompare : public QDialog
 {
     Q_OBJECT
 public:
-    frmCompare(AppState &state, Conversation &conversation, LinkTransport &link, MemoryAccess &memory,
-               DeviceSync &sync, OperatorDialogs &dialogs, QWidget *parent = nullptr);
-
-    // The command: asks for the table file and shows the dialog once one is read.
-    static void Run(AppState &state, Conversation &conversation, LinkTransport &link, MemoryAccess &memory,
-                    DeviceSync &sync, OperatorDialogs &dialogs, QWidget *parent);
+    // The compare must outlive the dialog.
+    explicit frmCompare(ConfigCompare &compare, QWidget *parent = nullptr);
 
     ConfigCompare &Compare() { return compare_; }
 
@@ -41,6 +37,6 @@ private:
     void showRows();
     void showWriting(bool writing);
 
-    ConfigCompare compare_;
+    ConfigCompare &compare_;
     bool closeWhenEnded_ = false;
 };

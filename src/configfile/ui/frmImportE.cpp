@@ -8,9 +8,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-frmImportE::frmImportE(AppState &state, Conversation &conversation, LinkTransport &link, MemoryAccess &memory,
-                       OperatorDialogs &dialogs, QWidget *parent)
-    : QDialog(parent), import_(state, conversation, link, memory, dialogs)
+frmImportE::frmImportE(ConfigImport &import, QWidget *parent) : QDialog(parent), import_(import)
 {
     setObjectName(QStringLiteral("frmImportE"));
     setWindowTitle(import_.Caption());

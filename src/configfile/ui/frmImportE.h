@@ -18,8 +18,8 @@ class frmImportE : public QDialog
 {
     Q_OBJECT
 public:
-    frmImportE(AppState &state, Conversation &conversation, LinkTransport &link, MemoryAccess &memory,
-               OperatorDialogs &dialogs, QWidget *parent = nullptr);
+    // The import must outlive the dialog.
+    explicit frmImportE(ConfigImport &import, QWidget *parent = nullptr);
 
     ConfigImport &Import() { return import_; }
 
@@ -36,5 +36,5 @@ public slots:
 private:
     void showUploading(bool uploading);
 
-    ConfigImport import_;
+    ConfigImport &import_;
 };

@@ -1,5 +1,7 @@
 #include "flowlog/ui/FlowLogInstall.h"
 
+#include "flowlog/FlowLogDownload.h"
+#include "flowlog/FlowLogViewer.h"
 #include "flowlog/ui/frmAutoTune.h"
 #include "flowlog/ui/frmMemLog.h"
 #include "link/MeterStack.h"
@@ -16,13 +18,15 @@ std::unique_ptr<FlowLogTable> Install(Shell &shell, MeterStack &meter, AppState 
     // conversation itself, and the viewer never talks to the meter.
     shell.On(Command::mnuOALF, [&shell, &meter, &state, &samples, seen] {
         if (!meter.Dialogs().Confirm(QStringLiteral("  Do you want to Save Flow Memory Log into the File?  "))) return;
-        frmMemLog dialog(state.Device, samples, meter.Link(), meter.Talk(), meter.Memory(), meter.Dialogs(), shell.Window());
+        FlowLogDownload download(state.Device, samples, meter.Link(), meter.Talk(), meter.Memory(), meter.Dialogs());
+        frmMemLog dialog(download, state.Device, meter.Dialogs(), shell.Window());
         dialog.exec();
         seen(samples, QStringLiteral("Downloaded from the meter"));
     });
     shell.On(Command::mnuOptionsView, [&shell, &meter, &state, &samples, seen] {
-        frmAutoTune viewer(state.Device, state.LastOpenedPath, samples, meter.Dialogs(), shell.Window());
-        viewer.exec();
+        FlowLogViewer viewer(state.Device, state.LastOpenedPath, samples, meter.Dialogs());
+        frmAutoTune window(viewer, meter.Dialogs(), shell.Window());
+        window.exec();
         seen(samples, QStringLiteral("From the file ") + state.LastOpenedPath);
     });
     return table;

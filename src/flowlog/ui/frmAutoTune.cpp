@@ -63,9 +63,8 @@ QString Figure(double value)
 
 } // namespace
 
-frmAutoTune::frmAutoTune(const DeviceConfig &device, QString &lastOpenedPath, FlowLogTable &table,
-                         OperatorDialogs &dialogs, QWidget *parent)
-    : QDialog(parent), dialogs_(dialogs), viewer_(device, lastOpenedPath, table, dialogs)
+frmAutoTune::frmAutoTune(FlowLogViewer &viewer, OperatorDialogs &dialogs, QWidget *parent)
+    : QDialog(parent), dialogs_(dialogs), viewer_(viewer)
 {
     setObjectName(QStringLiteral("frmAutoTune"));
     // A window of its own on the desktop, to resize and maximise.

@@ -23,8 +23,7 @@ class frmAutoTune : public QDialog
     Q_OBJECT
 public:
     // Runs the window's load. The references must outlive the window.
-    frmAutoTune(const DeviceConfig &device, QString &lastOpenedPath, FlowLogTable &table, OperatorDialogs &dialogs,
-                QWidget *parent = nullptr);
+    frmAutoTune(FlowLogViewer &viewer, OperatorDialogs &dialogs, QWidget *parent = nullptr);
 
     FlowLogViewer &Viewer() { return viewer_; }
 
@@ -59,6 +58,6 @@ private:
     void exportPdf();
 
     OperatorDialogs &dialogs_;
-    FlowLogViewer viewer_;
+    FlowLogViewer &viewer_;
     int filesShown_ = 0; // the file the chart holds, to keep its view across a redraw
 };

@@ -24,10 +24,8 @@ QString Shown(QString text)
 }
 } // namespace
 
-frmMemLog::frmMemLog(const DeviceConfig &device, FlowLogTable &table, LinkTransport &link, Conversation &conversation,
-                     MemoryAccess &memory, OperatorDialogs &dialogs, QWidget *parent)
-    : QDialog(parent), device_(device), endAddress_(dialogs),
-      download_(device, table, link, conversation, memory, dialogs)
+frmMemLog::frmMemLog(FlowLogDownload &download, const DeviceConfig &device, OperatorDialogs &dialogs, QWidget *parent)
+    : QDialog(parent), device_(device), endAddress_(dialogs), download_(download)
 {
     setObjectName(QStringLiteral("frmMemLog"));
     setWindowTitle(QStringLiteral("Read Memory Log to File"));

@@ -21,9 +21,10 @@ class frmMemLog : public QDialog
 {
     Q_OBJECT
 public:
-    // Runs the dialog's load. The references must outlive the dialog.
-    frmMemLog(const DeviceConfig &device, FlowLogTable &table, LinkTransport &link, Conversation &conversation,
-              MemoryAccess &memory, OperatorDialogs &dialogs, QWidget *parent = nullptr);
+    // Runs the dialog's load: the end address box starts at the copy's data log
+    // pointer. The references must outlive the dialog.
+    frmMemLog(FlowLogDownload &download, const DeviceConfig &device, OperatorDialogs &dialogs,
+              QWidget *parent = nullptr);
 
     FlowLogDownload &Download() { return download_; }
     EndAddressBox &EndAddress() { return endAddress_; }
@@ -50,7 +51,7 @@ private:
 
     const DeviceConfig &device_;
     EndAddressBox endAddress_;
-    FlowLogDownload download_;
+    FlowLogDownload &download_;
     // The list and the progress bar are redrawn at most once a frame while blocks
     // come in, so drawing them seldom holds up the next block's read.
     QTimer listFrame_;

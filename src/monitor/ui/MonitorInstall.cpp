@@ -9,7 +9,6 @@
 #include "monitor/ui/ConnectionBar.h"
 #include "monitor/ui/CsvLogIndicator.h"
 #include "monitor/ui/TrendPane.h"
-#include "program/AppState.h"
 #include "program/ui/Shell.h"
 
 #include <QAction>
@@ -22,9 +21,9 @@ namespace MonitorInstall {
 
 namespace {
 
-void InstallCsvLog(Shell &shell, Comforts &c)
+void InstallCsvLog(Shell &shell, const Monitor &monitor, Comforts &c)
 {
-    QObject::connect(c.pollWatch.get(), &PollWatch::Polled, c.csvLog.get(), &CsvReadingLog::Write);
+    QObject::connect(&monitor.polls, &PollWatch::Polled, c.csvLog.get(), &CsvReadingLog::Write);
     shell.On(Command::mnuCsvLogO, [&c] { c.csvLog->OpenCsvLog(); });
     shell.On(Command::mnuCsvLogC, [&c] { c.csvLog->Close(); });
     QObject::connect(c.csvLog.get(), &CsvReadingLog::StateChanged, c.csvLog.get(), [&shell, &c] {
@@ -61,7 +60,7 @@ void InstallTrend(Shell &shell, MeterStack &meter, const Monitor &monitor, Comfo
     c.trend = new TrendPane(meter.Dialogs(), shell.Window());
     shell.AddDock(c.trend, Qt::BottomDockWidgetArea);
     c.trend->hide();
-    c.trend->Follow(*c.pollWatch, monitor.live);
+    c.trend->Follow(monitor.polls, monitor.live);
     shell.On(Command::mnuTrend, [trend = c.trend] { trend->setVisible(!trend->isVisible()); });
     // The pane is hidden once more while the window is taken down, after the command
     // set has gone: the entry is reached directly, never through the set.
@@ -70,7 +69,7 @@ void InstallTrend(Shell &shell, MeterStack &meter, const Monitor &monitor, Comfo
                      [trendEntry, trend = c.trend] { trendEntry->setChecked(!trend->isHidden()); });
 }
 
-void InstallTerminalOptions(Shell &shell, MeterStack &meter, const Monitor &monitor, Comforts &c)
+void InstallTerminalOptions(Shell &shell, const Monitor &monitor, Comforts &c)
 {
     c.terminalOptions = std::make_unique<TerminalOptionsView>(shell.TerminalText());
     const auto option = [&shell, &c](Command command, bool TerminalDisplay::Options::*field) {
@@ -84,15 +83,10 @@ void InstallTerminalOptions(Shell &shell, MeterStack &meter, const Monitor &moni
     option(Command::mnuTermStamps, &TerminalDisplay::Options::timeStamps);
     option(Command::mnuTermSent, &TerminalDisplay::Options::sentShown);
     option(Command::mnuTermHex, &TerminalDisplay::Options::hex);
-    // The pane shows the line's traffic only while Update is off.
-    AppState &state = monitor.state;
+    // The view shows the traffic the terminal shows.
     TerminalOptionsView *view = c.terminalOptions.get();
-    QObject::connect(&meter.Link(), &LinkTransport::Received, view, [&state, view](const QString &chunk) {
-        if (!state.UpdateActive) view->Received(chunk);
-    });
-    QObject::connect(&meter.Link(), &LinkTransport::TransmittedTextChanged, view, [&state, view](const QString &command) {
-        if (!state.UpdateActive) view->SentCommand(command);
-    });
+    QObject::connect(&monitor.session, &TerminalSession::TrafficReceived, view, &TerminalOptionsView::Received);
+    QObject::connect(&monitor.session, &TerminalSession::TrafficSent, view, &TerminalOptionsView::SentCommand);
     QObject::connect(&monitor.session, &TerminalSession::KeysSent, view, &TerminalOptionsView::Typed);
     // The view takes received text at the pane's frame.
     QObject::connect(&monitor.session, &TerminalSession::Show, view, [view] { view->Flush(); });
@@ -118,12 +112,11 @@ std::unique_ptr<Comforts> Install(Shell &shell, MeterStack &meter, const Monitor
 {
     auto comforts = std::make_unique<Comforts>();
     Comforts &c = *comforts;
-    c.pollWatch = std::make_unique<PollWatch>(meter.Link(), monitor.live);
     c.csvLog = std::make_unique<CsvReadingLog>(meter.Dialogs());
-    InstallCsvLog(shell, c);
+    InstallCsvLog(shell, monitor, c);
     InstallCaptureLog(shell, meter, monitor, c);
     InstallTrend(shell, meter, monitor, c);
-    InstallTerminalOptions(shell, meter, monitor, c);
+    InstallTerminalOptions(shell, monitor, c);
     InstallConnectionBar(shell, monitor, barTab);
     return comforts;
 }

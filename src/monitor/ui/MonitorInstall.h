@@ -1,8 +1,8 @@
 #pragma once
 // The monitor's comforts in the main window: the CSV reading log with its status-bar
 // indicator, the trend pane, the terminal pane's display options, and the connection
-// bar with its reconnect switch. Live update, the recorder and the terminal session
-// are built by the window before; these tie into them.
+// bar with its reconnect switch. Live update (with its poll records, LiveUpdateInstall)
+// and the terminal session (TerminalInstall) are built before; these tie into them.
 
 #include "monitor/CaptureLog.h"
 #include "monitor/CsvReadingLog.h"
@@ -19,14 +19,12 @@ class ReconnectWatcher;
 class Shell;
 class TerminalSession;
 class TrendPane;
-struct AppState;
 
 namespace MonitorInstall {
 
 // What the window keeps while it lives (the trend pane is a dock of the window).
 struct Comforts
 {
-    std::unique_ptr<PollWatch> pollWatch;
     std::unique_ptr<CsvReadingLog> csvLog;
     TrendPane *trend = nullptr;
     std::unique_ptr<TerminalOptionsView> terminalOptions;
@@ -36,8 +34,8 @@ struct Comforts
 // The parts of the monitor the comforts follow.
 struct Monitor
 {
-    AppState &state;
     LiveUpdate &live;
+    PollWatch &polls;
     TerminalSession &session;
     ConnectionState &connection;
     ReconnectWatcher &reconnect;

@@ -3,6 +3,7 @@
 #include "link/MeterStack.h"
 #include "program/AppState.h"
 #include "program/ui/Shell.h"
+#include "properties/DeviceProperties.h"
 #include "properties/ui/frmDProp.h"
 
 namespace PropertiesInstall {
@@ -13,7 +14,8 @@ void Install(Shell &shell, MeterStack &meter, AppState &state, ConfirmedValues &
         state.CurrentUnit = 1;
         meter.Sync().SynchronizeDevice();
         if (shell.Ended()) return;
-        frmDProp dialog(state, confirmed, meter.Memory(), meter.Dialogs(), hooks.displayedFlowUnit, shell.Window());
+        DeviceProperties editor(state, confirmed, meter.Memory(), meter.Dialogs(), hooks.displayedFlowUnit);
+        frmDProp dialog(editor, shell.Window());
         dialog.PlaceBy(shell.PanelArea());
         meter.Talk().WaitForOperator([&] {
             if (dialog.exec() == QDialog::Accepted) hooks.refreshStatusSoon();

@@ -116,10 +116,8 @@ private:
     frmDProp *dialog_;
 };
 
-frmDProp::frmDProp(MeterCopy &meter, ConfirmedValues &confirmed, MemoryAccess &memory, OperatorDialogs &dialogs,
-                   DeviceProperties::DisplayReader readDisplay, QWidget *parent)
-    : QDialog(parent), editor_(meter, confirmed, memory, dialogs, std::move(readDisplay)),
-      blocker_(new InputBlocker(this))
+frmDProp::frmDProp(DeviceProperties &editor, QWidget *parent)
+    : QDialog(parent), editor_(editor), blocker_(new InputBlocker(this))
 {
     setObjectName(QStringLiteral("frmDProp"));
     setWindowTitle(QStringLiteral("Device Properties"));

@@ -25,10 +25,9 @@ class frmDProp : public QDialog
 {
     Q_OBJECT
 public:
-    // Runs the opening sequence; sends nothing to the meter. The references must
-    // outlive the dialog.
-    frmDProp(MeterCopy &meter, ConfirmedValues &confirmed, MemoryAccess &memory, OperatorDialogs &dialogs,
-             DeviceProperties::DisplayReader readDisplay, QWidget *parent = nullptr);
+    // Runs the opening sequence; sends nothing to the meter. The editor must outlive
+    // the dialog.
+    explicit frmDProp(DeviceProperties &editor, QWidget *parent = nullptr);
     ~frmDProp() override;
 
     // Places the dialog by the main window's content frame: the left edge at half the
@@ -71,7 +70,7 @@ private:
     void showMark(Param id, bool marked);
     void showFirstMarked();
 
-    DeviceProperties editor_;
+    DeviceProperties &editor_;
     InputBlocker *blocker_;
     QHash<Param, QLineEdit *> boxes_;
     QHash<QObject *, Param> boxParams_;

@@ -1,8 +1,9 @@
 // The two password dialogs and the BackDoor command as the operator meets them:
-// captions, the masked entry, the buttons and keys, the messages, and the rule that
-// no entry reaches any file or output of the program.
+// captions, the masked entry, the buttons and keys, the messages (the commands built
+// on their own into the bare shell), and the rule that no entry reaches any file or
+// output of the program (the whole window).
 
-#include "WhenShown.h"
+#include "CalibrationShell.h"
 #include "WindowFixture.h"
 #include "calibration/FullScaleRescale.h"
 #include "calibration/MemoryWrite.h"
@@ -130,41 +131,38 @@ private slots:
         QFETCH(QString, end);
         QFETCH(bool, opens);
         QFETCH(bool, refused);
-        WindowFixture f;
-        frmTerminal &w = f.Start();
-        QApplication::setActiveWindow(&w);
-        f.dialogs.messages.clear();
+        CalibrationShell f;
         Answering<frmEthernet>(entry, end);
-        w.RunMenu(Command::mnuOptionsBackDoor);
-        QCOMPARE(w.Ui().FraMemWrite->isVisible(), opens);
-        QCOMPARE(w.MemWrite().Granted(), opens);
+        f.shell.RunMenu(Command::mnuOptionsBackDoor);
+        QCOMPARE(f.Frame(Shell::ServiceFrame::MemoryWrite)->isVisible(), opens);
+        QCOMPARE(f.calibration->memoryWrite->Granted(), opens);
         QCOMPARE(f.dialogs.Texts(), refused ? QStringList{ServiceAccess::BackDoorRefusal()} : QStringList());
         if (refused) {
             QCOMPARE(f.dialogs.messages.first().title, QStringLiteral("System Monitor"));
             QCOMPARE(f.dialogs.messages.first().icon, OperatorDialogs::Icon::Information);
         }
         // The window's focus, which it takes back as the dialog closes.
-        if (opens) QCOMPARE(w.focusWidget(), w.findChild<QLineEdit *>(QStringLiteral("txtNumByte")));
+        if (opens) QCOMPARE(f.shell.focusWidget(), f.Find("txtNumByte"));
     }
 
     // The command hides the panel first; Cancel then leaves it hidden, silently. The
     // toolbar's "HangUpPhone" runs the same command.
     void backDoorWhileThePanelIsOpen()
     {
-        WindowFixture f;
-        frmTerminal &w = f.Start();
+        CalibrationShell f;
+        QGroupBox *panel = f.Frame(Shell::ServiceFrame::MemoryWrite);
         Answering<frmEthernet>(QStringLiteral("48315"), QStringLiteral("ok"));
-        w.RunButton(ToolButton::HangUpPhone);
-        QVERIFY(w.Ui().FraMemWrite->isVisible());
+        f.shell.Button(ToolButton::HangUpPhone)->trigger();
+        QVERIFY(panel->isVisible());
         bool hiddenWhileAsked = false;
         WhenModalShown<frmEthernet>([&](frmEthernet &dialog) {
-            hiddenWhileAsked = w.Ui().FraMemWrite->isHidden();
+            hiddenWhileAsked = panel->isHidden();
             QTest::mouseClick(dialog.cmdCancel, Qt::LeftButton);
         });
         f.dialogs.messages.clear();
-        w.RunMenu(Command::mnuOptionsBackDoor);
+        f.shell.RunMenu(Command::mnuOptionsBackDoor);
         QVERIFY(hiddenWhileAsked);
-        QVERIFY(w.Ui().FraMemWrite->isHidden());
+        QVERIFY(panel->isHidden());
         QVERIFY(f.dialogs.messages.isEmpty());
     }
 
@@ -181,13 +179,11 @@ private slots:
     {
         QFETCH(QString, entry);
         QFETCH(bool, opens);
-        WindowFixture f;
-        frmTerminal &w = f.Start();
-        f.dialogs.messages.clear();
+        CalibrationShell f;
         f.dialogs.answers = {Answer::Yes};
         Answering<frmRescale>(entry, QStringLiteral("enter"));
-        w.RunMenu(Command::mnuOptionRescale);
-        QCOMPARE(w.Ui().fraRescale->isVisible(), opens);
+        f.shell.RunMenu(Command::mnuOptionRescale);
+        QCOMPARE(f.Frame(Shell::ServiceFrame::Rescale)->isVisible(), opens);
         QStringList expected{FullScaleRescale::Warning()};
         if (!opens) expected.append(ServiceAccess::RescaleRefusal());
         QCOMPARE(f.dialogs.Texts(), expected);
@@ -207,7 +203,8 @@ private slots:
             const QString log = f.dir.filePath(QStringLiteral("session.tlg"));
             f.dialogs.openPaths = {log};
             w.RunMenu(Command::mnuOpenLog);
-            QVERIFY(w.Session().LogOpen());
+            QVERIFY(QFile::exists(log));
+            QVERIFY(w.Action(Command::mnuCloseLog)->isEnabled()); // the log is open
             for (const QString &code : codes.mid(0, 3)) {
                 Answering<frmEthernet>(code, QStringLiteral("enter"));
                 w.RunMenu(Command::mnuOptionsBackDoor);
@@ -216,8 +213,8 @@ private slots:
             Answering<frmRescale>(codes[3], QStringLiteral("ok"));
             w.RunMenu(Command::mnuOptionRescale);
             w.RunMenu(Command::mnuCloseLog);
-            w.mnuFileExit_Click();
-            QVERIFY(w.Ended());
+            w.RunMenu(Command::mnuFileExit);
+            QTRY_VERIFY(w.Ended());
             const QByteArray files = AllFilesUnder(f.dir.path());
             QVERIFY(QFile::exists(log));
             QVERIFY(!files.isEmpty());

@@ -1,17 +1,18 @@
-// The three service panels in the main window: keys typed into their boxes, the
-// buttons, the commands that open them, the commands the rescale locks, and the
-// scale factor adjustment with live update.
+// The three service panels: keys typed into their boxes, the buttons, the commands
+// that open them and the scale factor adjustment with live update, each built on its
+// own into the bare shell; and in the main window, the commands the rescale locks,
+// the Calibrate command off during Update, and where the panels go.
 
-#include "WhenShown.h"
+#include "CalibrationShell.h"
 #include "WindowFixture.h"
 #include "calibration/FullScaleRescale.h"
 #include "calibration/MemoryWrite.h"
 #include "calibration/ScaleFactorAdjustment.h"
-#include "calibration/ui/AccessDialog.h"
 #include "calibration/ui/FilteredBox.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
@@ -20,6 +21,7 @@
 namespace {
 
 using Answer = OperatorDialogs::Answer;
+using Frame = Shell::ServiceFrame;
 
 template <typename T = QLineEdit> T *Find(frmTerminal &w, const char *name)
 {
@@ -28,31 +30,25 @@ template <typename T = QLineEdit> T *Find(frmTerminal &w, const char *name)
     return widget;
 }
 
-// The window started, with the memory write panel opened through the back door.
-frmTerminal &WithMemoryWrite(WindowFixture &f)
+// The shell with the memory write panel opened through the back door.
+void WithMemoryWrite(CalibrationShell &f)
 {
-    frmTerminal &w = f.Start();
-    QApplication::setActiveWindow(&w);
-    WhenModalShown<frmEthernet>([](frmEthernet &dialog) {
-        QTest::keyClicks(dialog.txtPassword, QStringLiteral("48315"));
-        QTest::keyClick(dialog.txtPassword, Qt::Key_Return);
-    });
-    w.RunMenu(Command::mnuOptionsBackDoor);
-    f.port.ClearWrites();
-    f.dialogs.messages.clear();
-    return w;
+    OpenMemoryWrite(f.shell);
+    f.Clear();
 }
 
+void WithRescale(CalibrationShell &f)
+{
+    OpenRescale(f.shell, f.dialogs);
+    f.Clear();
+}
+
+// The window started, with the rescale panel open.
 frmTerminal &WithRescale(WindowFixture &f)
 {
     frmTerminal &w = f.Start();
     QApplication::setActiveWindow(&w);
-    f.dialogs.answers = {Answer::Yes};
-    WhenModalShown<frmRescale>([](frmRescale &dialog) {
-        QTest::keyClicks(dialog.txtPassword, QStringLiteral("123"));
-        QTest::mouseClick(dialog.cmdSave, Qt::LeftButton);
-    });
-    w.RunMenu(Command::mnuOptionRescale);
+    OpenRescale(w, f.dialogs);
     f.port.ClearWrites();
     f.dialogs.messages.clear();
     return w;
@@ -75,15 +71,15 @@ const QList<ToolButton> LockedButtons = {B::DialPhoneNumber, B::HangUpPhone, B::
                                          B::CloseLogFile, B::ALogO, B::ALogC};
 
 // The names and keys of those that are enabled.
-QStringList EnabledOf(WindowFixture &f)
+QStringList EnabledOf(frmTerminal &w)
 {
     QStringList enabled;
     for (Command menu : LockedMenus)
-        if (f.window->Action(menu)->isEnabled()) enabled << Commands::Of(menu).name;
+        if (w.Action(menu)->isEnabled()) enabled << Commands::Of(menu).name;
     for (ToolButton button : LockedButtons)
-        if (f.window->Button(button)->isEnabled()) enabled << Commands::Of(button).key;
-    if (f.window->Ui().imgConnected->isEnabled()) enabled << "imgConnected";
-    if (f.window->Ui().imgNotConnected->isEnabled()) enabled << "imgNotConnected";
+        if (w.Button(button)->isEnabled()) enabled << Commands::Of(button).key;
+    for (const char *image : {"imgConnected", "imgNotConnected"})
+        if (Find<QWidget>(w, image)->isEnabled()) enabled << image;
     return enabled;
 }
 
@@ -113,12 +109,12 @@ private slots:
     // and stays out, pasted text included; Enter moves on only from a complete box.
     void memoryWriteKeys()
     {
-        WindowFixture f;
-        frmTerminal &w = WithMemoryWrite(f);
-        auto *count = Find(w, "txtNumByte");
-        auto *address = Find(w, "txtSAddress");
-        auto *data = Find(w, "txtWData");
-        QCOMPARE(w.focusWidget(), count);
+        CalibrationShell f;
+        WithMemoryWrite(f);
+        auto *count = f.Find("txtNumByte");
+        auto *address = f.Find("txtSAddress");
+        auto *data = f.Find("txtWData");
+        QCOMPARE(f.shell.focusWidget(), count);
         QTest::keyClick(count, Qt::Key_A); // lower case a
         QCOMPARE(count->text(), QStringLiteral("A"));
         QCOMPARE(f.dialogs.beeps, 0);
@@ -127,29 +123,29 @@ private slots:
         QCOMPARE(f.dialogs.beeps, 2);
         QTest::keyClick(count, Qt::Key_Return);
         QCOMPARE(f.dialogs.beeps, 3); // empty: stays
-        QCOMPARE(w.focusWidget(), count);
+        QCOMPARE(f.shell.focusWidget(), count);
         QTest::keyClicks(count, QStringLiteral("0A"));
         QCOMPARE(count->text(), QStringLiteral("0A"));
         QTest::keyClicks(count, QStringLiteral("1"));
         QCOMPARE(count->text(), QStringLiteral("0A")); // two characters at most
         QTest::keyClick(count, Qt::Key_Return);
-        QCOMPARE(w.focusWidget(), address);
+        QCOMPARE(f.shell.focusWidget(), address);
         QTest::keyClick(address, Qt::Key_Backspace);
         Paste(address, QStringLiteral("7fg0"));
         QCOMPARE(address->text(), QString());
         Paste(address, QStringLiteral("7ffe"));
         QCOMPARE(address->text(), QStringLiteral("7FFE"));
         QTest::keyClick(address, Qt::Key_Return);
-        QCOMPARE(w.focusWidget(), data);
+        QCOMPARE(f.shell.focusWidget(), data);
         QTest::keyClicks(data, QStringLiteral("B"));
         const int beeps = f.dialogs.beeps;
         QTest::keyClick(data, Qt::Key_Return);
         QCOMPARE(f.dialogs.beeps, beeps + 1);
-        QCOMPARE(w.focusWidget(), data);
+        QCOMPARE(f.shell.focusWidget(), data);
         QTest::keyClicks(data, QStringLiteral("e"));
         QCOMPARE(data->text(), QStringLiteral("BE"));
         QTest::keyClick(data, Qt::Key_Return);
-        QCOMPARE(w.focusWidget(), Find<QPushButton>(w, "cmdMWrite"));
+        QCOMPARE(f.shell.focusWidget(), f.Find<QPushButton>("cmdMWrite"));
         QVERIFY(f.Commands().isEmpty());
     }
 
@@ -157,13 +153,13 @@ private slots:
     // address before and after the write, and checks the place as Write does.
     void memoryReadAroundAWrite()
     {
-        WindowFixture f;
-        frmTerminal &w = WithMemoryWrite(f);
-        auto *count = Find(w, "txtNumByte");
-        auto *address = Find(w, "txtSAddress");
-        auto *data = Find(w, "txtWData");
-        auto *shown = Find(w, "txtRData");
-        auto *read = Find<QPushButton>(w, "cmdMRead");
+        CalibrationShell f;
+        WithMemoryWrite(f);
+        auto *count = f.Find("txtNumByte");
+        auto *address = f.Find("txtSAddress");
+        auto *data = f.Find("txtWData");
+        auto *shown = f.Find("txtRData");
+        auto *read = f.Find<QPushButton>("cmdMRead");
         f.port.Meter().SetValue(0x0300, 2, 0x1234);
 
         QTest::keyClicks(count, QStringLiteral("02"));
@@ -171,7 +167,7 @@ private slots:
         QTest::mouseClick(read, Qt::LeftButton);
         QCOMPARE(f.dialogs.Texts(),
                  QStringList{"The destination address of the data to be sent\r is not correct! Try again!"});
-        QCOMPARE(w.focusWidget(), address);
+        QCOMPARE(f.shell.focusWidget(), address);
         QVERIFY(f.Commands().isEmpty());
 
         address->clear();
@@ -181,7 +177,7 @@ private slots:
         QCOMPARE(f.Commands(), QList<QByteArray>{"M3002:02030000"});
 
         QTest::keyClicks(data, QStringLiteral("abcd"));
-        QTest::mouseClick(Find<QPushButton>(w, "cmdMWrite"), Qt::LeftButton);
+        QTest::mouseClick(f.Find<QPushButton>("cmdMWrite"), Qt::LeftButton);
         QCOMPARE(f.Commands().value(1), QByteArray("M3000:02030000ABCD"));
         QCOMPARE(f.port.Meter().Value(0x0300, 2), 0xABCDu);
         QVERIFY(shown->text().isEmpty());
@@ -200,84 +196,65 @@ private slots:
 
     void memoryWriteButtons()
     {
-        WindowFixture f;
-        frmTerminal &w = WithMemoryWrite(f);
-        auto *count = Find(w, "txtNumByte");
-        auto *address = Find(w, "txtSAddress");
-        auto *data = Find(w, "txtWData");
+        CalibrationShell f;
+        WithMemoryWrite(f);
+        auto *count = f.Find("txtNumByte");
+        auto *address = f.Find("txtSAddress");
+        auto *data = f.Find("txtWData");
         QTest::keyClicks(count, QStringLiteral("01"));
         QTest::keyClicks(address, QStringLiteral("8000"));
         QTest::keyClicks(data, QStringLiteral("5A"));
-        QTest::mouseClick(Find<QPushButton>(w, "cmdMWrite"), Qt::LeftButton);
+        QTest::mouseClick(f.Find<QPushButton>("cmdMWrite"), Qt::LeftButton);
         QCOMPARE(f.dialogs.Texts(),
                  QStringList{"The destination address of the data to be sent\r is not correct! Try again!"});
-        QCOMPARE(w.focusWidget(), address);
+        QCOMPARE(f.shell.focusWidget(), address);
         address->clear();
         QTest::keyClicks(address, QStringLiteral("0300"));
 
         // A refused read-back keeps the boxes for a retry.
         f.port.Meter().faults().wrongReadback = true;
-        QTest::mouseClick(Find<QPushButton>(w, "cmdMWrite"), Qt::LeftButton);
+        QTest::mouseClick(f.Find<QPushButton>("cmdMWrite"), Qt::LeftButton);
         QCOMPARE(count->text(), QStringLiteral("01"));
         QCOMPARE(data->text(), QStringLiteral("5A"));
         f.port.Meter().faults().wrongReadback = false;
 
         // A confirmed write empties them and the focus goes back to the count.
-        QTest::mouseClick(Find<QPushButton>(w, "cmdMWrite"), Qt::LeftButton);
+        QTest::mouseClick(f.Find<QPushButton>("cmdMWrite"), Qt::LeftButton);
         QCOMPARE(f.port.Meter().Value(0x0300, 1), 0x5Au);
         QVERIFY(count->text().isEmpty() && address->text().isEmpty() && data->text().isEmpty());
-        QCOMPARE(w.focusWidget(), count);
+        QCOMPARE(f.shell.focusWidget(), count);
 
         QTest::keyClicks(count, QStringLiteral("02"));
-        QTest::mouseClick(Find<QPushButton>(w, "cmdMWCancel"), Qt::LeftButton);
-        QVERIFY(w.Ui().FraMemWrite->isHidden());
+        QTest::mouseClick(f.Find<QPushButton>("cmdMWCancel"), Qt::LeftButton);
+        QVERIFY(f.Frame(Frame::MemoryWrite)->isHidden());
         QVERIFY(count->text().isEmpty());
-        QVERIFY(!w.MemWrite().Granted());
+        QVERIFY(!f.calibration->memoryWrite->Granted());
     }
 
-    // The rescale panel's texts and buttons, and the commands it locks while open,
-    // also when Update is started and stopped meanwhile; closing brings them back as
-    // the logs stand.
-    void rescalePanelLocksCommands()
+    // The rescale panel's texts and buttons; it tells the window's command lock when
+    // it opens and closes, also when Update is started and stopped meanwhile.
+    void rescalePanel()
     {
-        WindowFixture f;
-        frmTerminal &w = f.Start();
-        const QStringList before = EnabledOf(f);
-        QVERIFY(before.contains(QStringLiteral("mnuOpenLog")));
-        QVERIFY(!before.contains(QStringLiteral("mnuCloseLog")));
+        CalibrationShell f;
         WithRescale(f);
-        QVERIFY(w.Ui().fraRescale->isVisible());
-        QCOMPARE(EnabledOf(f), QStringList());
-        QCOMPARE(Find<QLabel>(w, "lblMaxFlowOld")->text(), QStringLiteral("20"));
-        QCOMPARE(Find<QLabel>(w, "lblScaleFactorOld")->text(), QStringLiteral("100000"));
-        QVERIFY(Find<QLabel>(w, "lblSFNew")->isHidden());
-        QCOMPARE(w.focusWidget(), Find(w, "txtMaxFlowNew"));
-        QCOMPARE(Find(w, "txtMaxFlowNew")->maxLength(), 6);
+        QVERIFY(f.Frame(Frame::Rescale)->isVisible());
+        QCOMPARE(f.rescaleShown, QList<bool>{true});
+        QCOMPARE(f.Find<QLabel>("lblMaxFlowOld")->text(), QStringLiteral("20"));
+        QCOMPARE(f.Find<QLabel>("lblScaleFactorOld")->text(), QStringLiteral("100000"));
+        QVERIFY(f.Find<QLabel>("lblSFNew")->isHidden());
+        QCOMPARE(f.shell.focusWidget(), f.Find("txtMaxFlowNew"));
+        QCOMPARE(f.Find("txtMaxFlowNew")->maxLength(), 6);
 
-        w.RunMenu(Command::mnuAutoS);
-        QVERIFY(w.State().UpdateActive);
-        QCOMPARE(EnabledOf(f), QStringList());
-        w.RunMenu(Command::mnuAutoS);
-        QVERIFY(!w.State().UpdateActive);
-        QCOMPARE(EnabledOf(f), QStringList());
-        QVERIFY(w.Action(Command::mnuAutoS)->isEnabled());
-        QVERIFY(w.Action(Command::mnuCommandsFlow)->isEnabled());
+        f.shell.RunMenu(Command::mnuAutoS);
+        QVERIFY(f.state.UpdateActive);
+        f.shell.RunMenu(Command::mnuAutoS);
+        QVERIFY(!f.state.UpdateActive);
+        QVERIFY(f.Frame(Frame::Rescale)->isVisible());
+        QCOMPARE(f.rescaleShown, QList<bool>{true});
 
-        // The communications log opens meanwhile: its commands stay locked.
-        f.dialogs.openPaths << f.dir.filePath(QStringLiteral("during.tlg"));
-        w.Session().OpenLogFile();
-        QVERIFY(w.Session().LogOpen());
-        QCOMPARE(EnabledOf(f), QStringList());
-        QTest::mouseClick(Find<QPushButton>(w, "cmdCancelRescale"), Qt::LeftButton);
-        QVERIFY(w.Ui().fraRescale->isHidden());
-        QStringList after = before;
-        after.removeAll(QStringLiteral("mnuOpenLog"));
-        after.removeAll(QStringLiteral("OpenLogFile"));
-        after << QStringLiteral("mnuCloseLog") << QStringLiteral("CloseLogFile");
-        QStringList enabled = EnabledOf(f);
-        std::sort(after.begin(), after.end());
-        std::sort(enabled.begin(), enabled.end());
-        QCOMPARE(enabled, after);
+        QTest::mouseClick(f.Find<QPushButton>("cmdCancelRescale"), Qt::LeftButton);
+        QVERIFY(f.Frame(Frame::Rescale)->isHidden());
+        QCOMPARE(f.rescaleShown, (QList<bool>{true, false}));
         for (const QByteArray &command : f.Commands()) QVERIFY(!command.startsWith("M3000"));
     }
 
@@ -285,48 +262,46 @@ private slots:
     // writes, the success, the closed panel with emptied texts.
     void rescaleThroughThePanel()
     {
-        WindowFixture f;
-        frmTerminal &w = WithRescale(f);
-        QTest::keyClicks(Find(w, "txtMaxFlowNew"), QStringLiteral("30"));
+        CalibrationShell f;
+        WithRescale(f);
+        QTest::keyClicks(f.Find("txtMaxFlowNew"), QStringLiteral("30"));
         f.dialogs.answers = {Answer::No};
         QString shownFactor;
         f.dialogs.onAsk = [&](const OperatorDialogs::Message &) {
-            if (Find<QLabel>(w, "lblSFNew")->isVisible()) shownFactor = Find<QLabel>(w, "lblSFNew")->text();
+            if (f.Find<QLabel>("lblSFNew")->isVisible()) shownFactor = f.Find<QLabel>("lblSFNew")->text();
         };
-        QTest::mouseClick(Find<QPushButton>(w, "cmdRescale"), Qt::LeftButton);
+        QTest::mouseClick(f.Find<QPushButton>("cmdRescale"), Qt::LeftButton);
         QCOMPARE(shownFactor, QStringLiteral("150000"));
         QCOMPARE(f.dialogs.Texts().last(), QStringLiteral("WARNING: New Scaling Factor was Not Updated!"));
-        QVERIFY(w.Ui().fraRescale->isHidden());
+        QVERIFY(f.Frame(Frame::Rescale)->isHidden());
+        QCOMPARE(f.rescaleShown, (QList<bool>{true, false}));
 
         WithRescale(f);
-        QVERIFY(Find(w, "txtMaxFlowNew")->text().isEmpty());
-        QTest::keyClicks(Find(w, "txtMaxFlowNew"), QStringLiteral("30"));
+        QVERIFY(f.Find("txtMaxFlowNew")->text().isEmpty());
+        QTest::keyClicks(f.Find("txtMaxFlowNew"), QStringLiteral("30"));
         f.dialogs.answers = {Answer::Yes};
-        QTest::mouseClick(Find<QPushButton>(w, "cmdRescale"), Qt::LeftButton);
+        QTest::mouseClick(f.Find<QPushButton>("cmdRescale"), Qt::LeftButton);
         QCOMPARE(f.dialogs.Texts().last(), QStringLiteral("New Scaling Factor was Successfully Updated!"));
         QCOMPARE(f.port.Meter().Value(0x0118, 4), 150000u);
         QCOMPARE(f.port.Meter().Value(0x0105, 4), 30u);
-        QCOMPARE(f.Panel(StatusPanel::MaxFlow), QStringLiteral("Max Flow: 30 L/s"));
-        QCOMPARE(f.Panel(StatusPanel::Status), QStringLiteral("Status: 04 0105 0000001E   30"));
-        QVERIFY(w.Ui().fraRescale->isHidden());
-        QVERIFY(Find<QLabel>(w, "lblMaxFlowOld")->text().isEmpty());
-        QVERIFY(w.Action(Command::mnuOptionRescale)->isEnabled());
+        QCOMPARE(f.panels.Text(StatusPanel::MaxFlow), QStringLiteral("Max Flow: 30 L/s"));
+        QCOMPARE(f.panels.Text(StatusPanel::Status), QStringLiteral("Status: 04 0105 0000001E   30"));
+        QVERIFY(f.Frame(Frame::Rescale)->isHidden());
+        QVERIFY(f.Find<QLabel>("lblMaxFlowOld")->text().isEmpty());
+        QCOMPARE(f.rescaleShown, (QList<bool>{true, false, true, false}));
     }
 
     // Calibrate: the panel opens with Update, commits write, stopping Update closes it.
     void calibrateWithLiveUpdate()
     {
-        WindowFixture f;
-        frmTerminal &w = f.Start();
-        QApplication::setActiveWindow(&w);
+        CalibrationShell f;
         f.dialogs.answers = {Answer::Yes};
-        w.RunMenu(Command::mnuOptionsCalibrate);
-        auto *box = Find<FilteredBox>(w, "txtScaleFactor");
-        QVERIFY(w.Ui().fraCalibrate->isVisible());
-        QVERIFY(w.State().UpdateActive);
-        QVERIFY(!w.Action(Command::mnuOptionsCalibrate)->isEnabled());
+        f.shell.RunMenu(Command::mnuOptionsCalibrate);
+        auto *box = f.Find<FilteredBox>("txtScaleFactor");
+        QVERIFY(f.Frame(Frame::Calibrate)->isVisible());
+        QVERIFY(f.state.UpdateActive);
         QCOMPARE(box->text(), QStringLiteral("100000"));
-        QCOMPARE(w.focusWidget(), box);
+        QCOMPARE(f.shell.focusWidget(), box);
 
         // Letters, a point and a minus change nothing, silently; eight digits at most.
         box->setCursorPosition(box->text().size());
@@ -344,23 +319,22 @@ private slots:
         QTest::keyClicks(box, QStringLiteral("101000"));
         QTest::keyClick(box, Qt::Key_Return);
         QTRY_COMPARE(f.port.Meter().Value(0x0118, 4), 101000u);
-        QTRY_COMPARE(f.Panel(StatusPanel::Status), QStringLiteral("Status: 04 0118 00018A88   101000"));
-        QCOMPARE(w.State().Device.ScaleFactor, 101000);
-        QCOMPARE(w.Confirmed().Text(Param::ScaleFactor), QStringLiteral("101000"));
-        QVERIFY(w.Ui().fraCalibrate->isVisible());
+        QTRY_COMPARE(f.panels.Text(StatusPanel::Status), QStringLiteral("Status: 04 0118 00018A88   101000"));
+        QCOMPARE(f.state.Device.ScaleFactor, 101000);
+        QCOMPARE(f.confirmed.Text(Param::ScaleFactor), QStringLiteral("101000"));
+        QVERIFY(f.Frame(Frame::Calibrate)->isVisible());
 
-        w.RunMenu(Command::mnuAutoS);
-        QTRY_VERIFY(!w.State().UpdateActive);
-        QVERIFY(w.Ui().fraCalibrate->isHidden());
-        QVERIFY(w.Action(Command::mnuOptionsCalibrate)->isEnabled());
+        f.shell.RunMenu(Command::mnuAutoS);
+        QTRY_VERIFY(!f.state.UpdateActive);
+        QVERIFY(f.Frame(Frame::Calibrate)->isHidden());
 
         // Cancel closes the panel and stops Update.
         f.dialogs.answers = {Answer::Yes};
-        w.RunMenu(Command::mnuOptionsCalibrate);
-        QVERIFY(w.State().UpdateActive);
-        QTest::mouseClick(Find<QPushButton>(w, "cmdCancel"), Qt::LeftButton);
-        QTRY_VERIFY(!w.State().UpdateActive);
-        QVERIFY(w.Ui().fraCalibrate->isHidden());
+        f.shell.RunMenu(Command::mnuOptionsCalibrate);
+        QVERIFY(f.state.UpdateActive);
+        QTest::mouseClick(f.Find<QPushButton>("cmdCancel"), Qt::LeftButton);
+        QTRY_VERIFY(!f.state.UpdateActive);
+        QVERIFY(f.Frame(Frame::Calibrate)->isHidden());
     }
 
     // A meter silent during a commit: one message, the box shows the confirmed
@@ -375,26 +349,24 @@ private slots:
     void calibrateWhenTheMeterFails()
     {
         QFETCH(bool, lost);
-        WindowFixture f;
-        frmTerminal &w = f.Start();
-        w.Live().SetPollInterval(20);
+        CalibrationShell f;
+        f.live.SetPollInterval(20);
         f.dialogs.answers = {Answer::Yes};
-        w.RunMenu(Command::mnuOptionsCalibrate);
-        w.Live().SetPollInterval(20);
-        QVERIFY(w.State().UpdateActive);
-        auto *box = Find<FilteredBox>(w, "txtScaleFactor");
+        f.shell.RunMenu(Command::mnuOptionsCalibrate);
+        QVERIFY(f.state.UpdateActive);
+        auto *box = f.Find<FilteredBox>("txtScaleFactor");
         int polls = 0;
-        QObject::connect(&w.Live(), &LiveUpdate::PollFinished, box, [&polls] { ++polls; });
+        QObject::connect(&f.live, &LiveUpdate::PollFinished, box, [&polls] { ++polls; });
         QTRY_VERIFY(polls > 0);
         f.dialogs.messages.clear();
         // The write leaves; the meter then says nothing until the read-back has failed.
         bool failed = false;
-        QObject::connect(&w.Link(), &LinkTransport::TransmittedTextChanged, box, [&](const QString &command) {
+        QObject::connect(&f.link, &LinkTransport::TransmittedTextChanged, box, [&](const QString &command) {
             if (!command.startsWith(QStringLiteral("M3000:040118"))) return;
             if (lost) f.port.LoseDevice();
             else f.port.Meter().faults().silentAfter = f.port.Meter().CommandCount() + 1;
         });
-        QObject::connect(&w.Link(), &LinkTransport::ReadFinished, box, [&](quint64, const LinkTransport::Reply &reply) {
+        QObject::connect(&f.link, &LinkTransport::ReadFinished, box, [&](quint64, const LinkTransport::Reply &reply) {
             if (reply.outcome == LinkTransport::Reply::Outcome::Data) return;
             failed = true;
             f.port.Meter().faults().silentAfter = -1;
@@ -404,22 +376,97 @@ private slots:
         QTest::keyClick(box, Qt::Key_Return);
         if (!lost) QTRY_VERIFY(failed); // with the port gone, no read-back is sent
         QTRY_COMPARE(box->text(), QStringLiteral("100000"));
-        QCOMPARE(w.State().Device.ScaleFactor, 100000);
-        QCOMPARE(f.Panel(StatusPanel::Status), QStringLiteral("Status: Error during Memory Write Operation"));
+        QCOMPARE(f.state.Device.ScaleFactor, 100000);
+        QCOMPARE(f.panels.Text(StatusPanel::Status), QStringLiteral("Status: Error during Memory Write Operation"));
         // The loss, or the write not verified (Update counts the missing reply).
         QCOMPARE(f.dialogs.messages.size(), 1);
         if (lost) {
-            QTRY_VERIFY(!w.State().UpdateActive);
-            QVERIFY(w.Ui().fraCalibrate->isHidden());
+            QTRY_VERIFY(!f.state.UpdateActive);
+            QVERIFY(f.Frame(Frame::Calibrate)->isHidden());
             QTest::qWait(100);
             QVERIFY(!f.port.PortOpen());
-            QVERIFY(!w.Live().PollTimer().isActive());
+            QVERIFY(!f.live.PollScheduled());
         } else {
             const int before = polls;
             QTRY_VERIFY(polls > before + 1);
-            QVERIFY(w.Ui().fraCalibrate->isVisible());
-            QVERIFY(w.State().UpdateActive);
+            QVERIFY(f.Frame(Frame::Calibrate)->isVisible());
+            QVERIFY(f.state.UpdateActive);
         }
+    }
+
+    // In the window: while the rescale panel is open the commands that could talk to
+    // the meter behind its back are off, also when Update is started and stopped
+    // meanwhile; closing brings them back as the logs stand.
+    void rescaleLocksTheWindowsCommands()
+    {
+        WindowFixture f;
+        frmTerminal &w = f.Start();
+        const QStringList before = EnabledOf(w);
+        QVERIFY(before.contains(QStringLiteral("mnuOpenLog")));
+        QVERIFY(!before.contains(QStringLiteral("mnuCloseLog")));
+        WithRescale(f);
+        QVERIFY(Find<QGroupBox>(w, "fraRescale")->isVisible());
+        QCOMPARE(EnabledOf(w), QStringList());
+        QCOMPARE(Find<QLabel>(w, "lblMaxFlowOld")->text(), QStringLiteral("20"));
+
+        w.RunMenu(Command::mnuAutoS);
+        QVERIFY(w.Action(Command::mnuAutoS)->isChecked());
+        QCOMPARE(EnabledOf(w), QStringList());
+        w.RunMenu(Command::mnuAutoS);
+        QVERIFY(!w.Action(Command::mnuAutoS)->isChecked());
+        QCOMPARE(EnabledOf(w), QStringList());
+        QVERIFY(w.Action(Command::mnuAutoS)->isEnabled());
+        QVERIFY(w.Action(Command::mnuCommandsFlow)->isEnabled());
+
+        // The communications log opens meanwhile: its commands stay locked.
+        const QString log = f.dir.filePath(QStringLiteral("during.tlg"));
+        f.dialogs.openPaths << log;
+        w.RunMenu(Command::mnuOpenLog);
+        QVERIFY(QFile::exists(log));
+        QCOMPARE(EnabledOf(w), QStringList());
+        QTest::mouseClick(Find<QPushButton>(w, "cmdCancelRescale"), Qt::LeftButton);
+        QVERIFY(Find<QGroupBox>(w, "fraRescale")->isHidden());
+        QStringList after = before;
+        after.removeAll(QStringLiteral("mnuOpenLog"));
+        after.removeAll(QStringLiteral("OpenLogFile"));
+        after << QStringLiteral("mnuCloseLog") << QStringLiteral("CloseLogFile");
+        QStringList enabled = EnabledOf(w);
+        std::sort(after.begin(), after.end());
+        std::sort(enabled.begin(), enabled.end());
+        QCOMPARE(enabled, after);
+        for (const QByteArray &command : f.Commands()) QVERIFY(!command.startsWith("M3000"));
+
+        // A rescale written brings them back too.
+        WithRescale(f);
+        QCOMPARE(EnabledOf(w), QStringList());
+        QTest::keyClicks(Find(w, "txtMaxFlowNew"), QStringLiteral("30"));
+        f.dialogs.answers = {Answer::Yes};
+        QTest::mouseClick(Find<QPushButton>(w, "cmdRescale"), Qt::LeftButton);
+        QCOMPARE(f.dialogs.Texts().last(), QStringLiteral("New Scaling Factor was Successfully Updated!"));
+        QVERIFY(Find<QGroupBox>(w, "fraRescale")->isHidden());
+        QVERIFY(w.Action(Command::mnuOptionRescale)->isEnabled());
+        enabled = EnabledOf(w);
+        std::sort(enabled.begin(), enabled.end());
+        QCOMPARE(enabled, after);
+    }
+
+    // In the window: Calibrate starts Update, during which the command is off; it is
+    // on again once Update stops.
+    void calibrateIsOffWhileUpdateRuns()
+    {
+        WindowFixture f;
+        frmTerminal &w = f.Start();
+        QApplication::setActiveWindow(&w);
+        f.dialogs.answers = {Answer::Yes};
+        w.RunMenu(Command::mnuOptionsCalibrate);
+        QVERIFY(Find<QGroupBox>(w, "fraCalibrate")->isVisible());
+        QVERIFY(w.Action(Command::mnuAutoS)->isChecked());
+        QVERIFY(!w.Action(Command::mnuOptionsCalibrate)->isEnabled());
+        QCOMPARE(w.focusWidget(), Find(w, "txtScaleFactor"));
+        w.RunMenu(Command::mnuAutoS);
+        QTRY_VERIFY(!w.Action(Command::mnuAutoS)->isChecked());
+        QVERIFY(Find<QGroupBox>(w, "fraCalibrate")->isHidden());
+        QVERIFY(w.Action(Command::mnuOptionsCalibrate)->isEnabled());
     }
 
     // The work area keeps the width it got at load. Where a service panel does not
@@ -440,13 +487,15 @@ private slots:
         QFETCH(bool, narrow);
         WindowFixture f;
         frmTerminal &w = f.Start();
-        QFrame *area = w.Ui().fraMulti;
-        const int readingWidth = w.Ui().fraMD->minimumSizeHint().width();
+        auto *area = Find<QFrame>(w, "fraMulti");
+        QWidget *reading = Find<QWidget>(w, "fraMD");
+        const int readingWidth = reading->minimumSizeHint().width();
         area->resize(readingWidth + (narrow ? 120 : 700), area->height());
         if (panel == u"fraRescale") {
             WithRescale(f);
         } else if (panel == u"FraMemWrite") {
-            WithMemoryWrite(f);
+            QApplication::setActiveWindow(&w);
+            OpenMemoryWrite(w);
         } else {
             f.dialogs.answers = {Answer::Yes};
             w.RunMenu(Command::mnuOptionsCalibrate);
@@ -457,9 +506,9 @@ private slots:
         QVERIFY2(area->contentsRect().contains(frame->geometry()), qPrintable(QDebug::toString(frame->geometry())));
         QVERIFY(frame->width() >= frame->minimumSizeHint().width());
         QVERIFY2(Overlap(frame).isEmpty(), qPrintable(Overlap(frame)));
-        QVERIFY(!frame->geometry().intersects(w.Ui().fraMD->geometry()));
-        if (narrow) QVERIFY(frame->y() > w.Ui().fraMD->geometry().bottom());
-        else QVERIFY(frame->x() > w.Ui().fraMD->geometry().right());
+        QVERIFY(!frame->geometry().intersects(reading->geometry()));
+        if (narrow) QVERIFY(frame->y() > reading->geometry().bottom());
+        else QVERIFY(frame->x() > reading->geometry().right());
     }
 };
 

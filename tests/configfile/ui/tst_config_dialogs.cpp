@@ -1,12 +1,16 @@
-// MEM Export and MEM Import from the main window against the in-process simulated
-// meter: the confirmation, the synchronisation, the dialogs as the operator sees
-// them, and how an upload ends (saved, silent meter, lost device, the dialog closed,
-// the window closed) with the synchronisation that follows.
+// MEM Export, MEM Import and Compare with Table File against the in-process simulated
+// meter, the commands built on their own into the bare shell: the confirmation, the
+// synchronisation, the dialogs as the operator sees them, and how an upload ends
+// (saved, silent meter, lost device, the dialog closed) with the synchronisation that
+// follows. In the main window: the choosers beside another feature's, and the
+// window closed during the writes.
 
 #include "ConfigFixture.h"
+#include "TestShell.h"
 #include "WhenShown.h"
 #include "WindowFixture.h"
 #include "common/FileSave.h"
+#include "configfile/ui/ConfigFileInstall.h"
 #include "configfile/ui/TableBox.h"
 #include "configfile/ui/frmCompare.h"
 #include "configfile/ui/frmExportE.h"
@@ -38,29 +42,34 @@ void OtherSettings(MeterModel &m)
     m.SetBytes(0x01E5, QByteArray("KG\0", 3));
 }
 
-struct ConfigWindow : WindowFixture
+QStringList Wire(const FakeSerialComponent &port)
 {
-    ConfigWindow()
+    QStringList commands;
+    for (const QByteArray &part : port.Written().split('\x1A'))
+        if (const QByteArray command = part.trimmed(); !command.isEmpty()) commands.append(QString::fromLatin1(command));
+    return commands;
+}
+
+// What the commands are tried against: a table file exported from a meter set up
+// otherwise, beside the meter the commands talk to.
+struct TableFile
+{
+    explicit TableFile(const QString &folder) : path(QDir(folder).filePath(QStringLiteral("other.epr")))
     {
-        Start();
-        port.ClearWrites();
-        dialogs.messages.clear();
-        tableFile = dir.filePath(QStringLiteral("other.epr"));
-        QFile file(tableFile);
+        QFile file(path);
         if (file.open(QIODevice::WriteOnly)) file.write(source.Exported());
     }
+    SyncedMeter source{OtherSettings};
+    QString path;
+};
 
-    QStringList Wire() const
-    {
-        QStringList commands;
-        for (const QByteArray &command : Commands()) commands.append(QString::fromLatin1(command));
-        return commands;
-    }
-    int Writes() const { return static_cast<int>(Wire().filter(QStringLiteral("M3000:")).size()); }
-
+// What the import dialog showed before its upload.
+struct ImportSeen
+{
     // MEM Import answered Yes; `drive` runs in the dialog once the file is open and
     // Up Load clicked, and the dialog is awaited until it closes.
-    void Import(const std::function<void(frmImportE &)> &whileUploading = {})
+    void Import(Shell &shell, ScriptedDialogs &dialogs, const QString &tableFile,
+                const std::function<void(frmImportE &)> &whileUploading)
     {
         dialogs.answers = {OperatorDialogs::Answer::Yes};
         dialogs.openPaths = {tableFile};
@@ -74,15 +83,62 @@ struct ConfigWindow : WindowFixture
             dialog.cmdUpload->click();
             if (!QTest::qWaitFor([&dialog] { return !dialog.isVisible(); }, 20000)) qWarning("the upload did not end");
         });
-        window->RunMenu(Command::mnuOptionsMemImport);
+        shell.RunMenu(Command::mnuOptionsMemImport);
     }
 
-    SyncedMeter source{OtherSettings};
-    QString tableFile;
     QString caption;
     QString tableText;
     bool tableHidden = false;
     bool progressHidden = false;
+};
+
+// The configuration table commands on their own in the bare shell, after a
+// synchronisation.
+struct ConfigShell : ShellFixture
+{
+    ConfigShell()
+    {
+        ConfigFileInstall::Install(shell, meter, state);
+        Open();
+        sync.SynchronizeDevice();
+        port.ClearWrites();
+        dialogs.messages.clear();
+    }
+
+    QStringList Wire() const { return ::Wire(port); }
+    int Writes() const { return static_cast<int>(Wire().filter(QStringLiteral("M3000:")).size()); }
+    void Import(const std::function<void(frmImportE &)> &whileUploading = {})
+    {
+        seen.Import(shell, dialogs, tableFile, whileUploading);
+    }
+
+    QTemporaryDir dir;
+    TableFile table{dir.path()};
+    QString tableFile = table.path;
+    SyncedMeter &source = table.source;
+    ImportSeen seen;
+};
+
+// The main window started, the same table file beside it.
+struct ConfigWindow : WindowFixture
+{
+    ConfigWindow()
+    {
+        Start();
+        port.ClearWrites();
+        dialogs.messages.clear();
+    }
+
+    QStringList Wire() const { return ::Wire(port); }
+    int Writes() const { return static_cast<int>(Wire().filter(QStringLiteral("M3000:")).size()); }
+    void Import(const std::function<void(frmImportE &)> &whileUploading = {})
+    {
+        seen.Import(*window, dialogs, tableFile, whileUploading);
+    }
+
+    TableFile table{dir.path()};
+    QString tableFile = table.path;
+    ImportSeen seen;
 };
 
 } // namespace
@@ -105,13 +161,13 @@ private slots:
     void windowClosedDuringUpload();
     void importAskedDuringARoutineOpensAfterIt();
     void compareWritesTheDifferencesFromTheMenu();
-    void compareClosedDuringTheWrites_data();
-    void compareClosedDuringTheWrites();
+    void compareDialogClosedDuringTheWrites();
+    void compareWindowClosedDuringTheWrites();
 };
 
 void TestConfigDialogs::exportSynchronisesShowsAndSaves()
 {
-    ConfigWindow f;
+    ConfigShell f;
     f.port.Meter().SetValue(0x0100, 1, 5); // changed since the start-up: the export synchronises first
     const QString path = f.dir.filePath(QStringLiteral("saved.epr"));
     f.dialogs.answers = {OperatorDialogs::Answer::Yes};
@@ -132,7 +188,7 @@ void TestConfigDialogs::exportSynchronisesShowsAndSaves()
         QCOMPARE(afterKeys, QString(dialog.Export().TableText()).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
         dialog.cmdSave->click();
     });
-    f.window->RunMenu(Command::mnuOptionsMemExport);
+    f.shell.RunMenu(Command::mnuOptionsMemExport);
 
     QCOMPARE(caption, QStringLiteral("Export  EEPROM to File"));
     QCOMPARE(frame, QStringLiteral("Table Values"));
@@ -147,13 +203,13 @@ void TestConfigDialogs::exportSynchronisesShowsAndSaves()
     QVERIFY(f.dialogs.fileRequests[0].proposedPath.endsWith(QStringLiteral("/kvn000001.epr")));
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
-    QCOMPARE(file.readAll(), ConfigTableFile::Write(ConfigTable::Build(f.window->State())));
+    QCOMPARE(file.readAll(), ConfigTableFile::Write(ConfigTable::Build(f.state)));
     QVERIFY(QApplication::activeModalWidget() == nullptr);
 }
 
 void TestConfigDialogs::exportSaveFailureKeepsTheDialog()
 {
-    ConfigWindow f;
+    ConfigShell f;
     f.dialogs.answers = {OperatorDialogs::Answer::Yes};
     // Below a plain file: the system cannot create it.
     f.dialogs.savePaths = {f.tableFile + QStringLiteral("/inside.epr"), QString()};
@@ -165,7 +221,7 @@ void TestConfigDialogs::exportSaveFailureKeepsTheDialog()
         openAfterCancel = dialog.isVisible();
         dialog.cmdCancel->click();
     });
-    f.window->RunMenu(Command::mnuOptionsMemExport);
+    f.shell.RunMenu(Command::mnuOptionsMemExport);
     QVERIFY(openAfterFailure);
     QVERIFY(openAfterCancel);
     QCOMPARE(f.dialogs.messages.size(), 2);
@@ -210,10 +266,10 @@ void TestConfigDialogs::choosersStartWhereTheKindWasLastChosen()
 
 void TestConfigDialogs::answeringNoDoesNothing()
 {
-    ConfigWindow f;
+    ConfigShell f;
     f.dialogs.answers = {OperatorDialogs::Answer::No, OperatorDialogs::Answer::No};
-    f.window->RunMenu(Command::mnuOptionsMemExport);
-    f.window->RunMenu(Command::mnuOptionsMemImport);
+    f.shell.RunMenu(Command::mnuOptionsMemExport);
+    f.shell.RunMenu(Command::mnuOptionsMemImport);
     QCOMPARE(f.dialogs.Texts(), (QStringList{ExportQuestion, ImportQuestion}));
     QCOMPARE(f.dialogs.messages[1].buttons, OperatorDialogs::Buttons::YesNo);
     QCOMPARE(f.dialogs.messages[1].defaultAnswer, OperatorDialogs::Answer::No);
@@ -224,7 +280,7 @@ void TestConfigDialogs::answeringNoDoesNothing()
 
 void TestConfigDialogs::importWritesAndSynchronisesAfterwards()
 {
-    ConfigWindow f;
+    ConfigShell f;
     QList<int> progress;
     bool buttonsOff = true, barShown = true;
     f.Import([&](frmImportE &dialog) {
@@ -236,28 +292,28 @@ void TestConfigDialogs::importWritesAndSynchronisesAfterwards()
             barShown = barShown && d->ProgBar1->isVisible();
         });
     });
-    QCOMPARE(f.caption, QStringLiteral("Import EEPROM"));
-    QVERIFY(f.tableHidden);
-    QVERIFY(f.progressHidden);
-    QVERIFY(f.tableText.startsWith(QStringLiteral("0     0100   01   07   7\n")));
+    QCOMPARE(f.seen.caption, QStringLiteral("Import EEPROM"));
+    QVERIFY(f.seen.tableHidden);
+    QVERIFY(f.seen.progressHidden);
+    QVERIFY(f.seen.tableText.startsWith(QStringLiteral("0     0100   01   07   7\n")));
     QCOMPARE(progress.size(), ConfigTable::UploadCount + 1);
     QCOMPARE(progress.last(), ConfigTable::UploadCount);
     QVERIFY(buttonsOff);
     QVERIFY(barShown);
     QCOMPARE(f.dialogs.Texts(), (QStringList{ImportQuestion, Saved}));
-    QCOMPARE(f.window->State().LastOpenedPath, f.tableFile);
+    QCOMPARE(f.state.LastOpenedPath, f.tableFile);
     // The synchronisation after the dialog: the copy shows what was written.
-    QVERIFY(QTest::qWaitFor([&] { return f.window->State().Device.MeasureInterval == 7; }, 5000));
+    QVERIFY(QTest::qWaitFor([&] { return f.state.Device.MeasureInterval == 7; }, 5000));
     const QStringList wire = f.Wire();
     QCOMPARE(f.Writes(), ConfigTable::UploadCount);
     QVERIFY(wire.lastIndexOf(BlockRead) > wire.lastIndexOf(QRegularExpression(QStringLiteral("M3000:.*"))));
-    QCOMPARE(f.window->State().Device.ScaleFactor, 123456);
-    QCOMPARE(f.window->State().Device.AFCorrection, 150);
+    QCOMPARE(f.state.Device.ScaleFactor, 123456);
+    QCOMPARE(f.state.Device.AFCorrection, 150);
 }
 
 void TestConfigDialogs::importMeterSilentAtRecord5()
 {
-    ConfigWindow f;
+    ConfigShell f;
     f.Import([&](frmImportE &) { f.port.Meter().faults().silentAfter = f.port.Meter().CommandCount() + 2 * 5; });
     for (int k = 0; k < 5; ++k) QCOMPARE(f.port.Meter().Bytes(
         DeviceParameterMap::Info(ConfigTable::LayoutParam(k)).address,
@@ -278,7 +334,7 @@ void TestConfigDialogs::importMeterSilentAtRecord5()
 
 void TestConfigDialogs::importDeviceLost()
 {
-    ConfigWindow f;
+    ConfigShell f;
     const int attempts = f.port.OpenAttempts();
     f.Import([&](frmImportE &dialog) {
         connect(&dialog.Import().Upload(), &ConfigUpload::Progress, &dialog, [&](int written) {
@@ -305,7 +361,7 @@ void TestConfigDialogs::importDialogClosedDuringUpload_data()
 void TestConfigDialogs::importDialogClosedDuringUpload()
 {
     QFETCH(bool, byCancelButton);
-    ConfigWindow f;
+    ConfigShell f;
     f.Import([&](frmImportE &dialog) {
         connect(&dialog.Import().Upload(), &ConfigUpload::Progress, &dialog, [d = &dialog, byCancelButton](int written) {
             if (written != 2) return;
@@ -350,7 +406,7 @@ void TestConfigDialogs::importAskedDuringARoutineOpensAfterIt()
 {
     // MEM Import chosen while the synchronisation waits for the meter: the dialog opens
     // once that routine has ended, and its upload is not held up.
-    ConfigWindow f;
+    ConfigShell f;
     f.dialogs.answers = {OperatorDialogs::Answer::Yes};
     f.dialogs.openPaths = {f.tableFile};
     bool syncRunning = false, openedDuringSync = true;
@@ -360,10 +416,10 @@ void TestConfigDialogs::importAskedDuringARoutineOpensAfterIt()
         dialog.cmdUpload->click();
         QVERIFY(QTest::qWaitFor([&dialog] { return !dialog.isVisible(); }, 20000));
     });
-    f.window->Talk().Run(Conversation::Origin::Operator, [&] {
+    f.talk.Run(Conversation::Origin::Operator, [&] {
         syncRunning = true;
-        QTimer::singleShot(0, f.window.get(), [&] { f.window->RunMenu(Command::mnuOptionsMemImport); });
-        f.window->Sync().SynchronizeDevice();
+        QTimer::singleShot(0, &f.shell, [&] { f.shell.RunMenu(Command::mnuOptionsMemImport); });
+        f.sync.SynchronizeDevice();
         syncRunning = false;
     });
     QVERIFY(QTest::qWaitFor([&] { return f.dialogs.Count(Saved) == 1; }, 20000));
@@ -374,7 +430,7 @@ void TestConfigDialogs::importAskedDuringARoutineOpensAfterIt()
 
 void TestConfigDialogs::compareWritesTheDifferencesFromTheMenu()
 {
-    ConfigWindow f;
+    ConfigShell f;
     f.dialogs.openPaths = {f.tableFile};
     const auto marked = [](const frmCompare &dialog) {
         QList<int> rows;
@@ -394,11 +450,11 @@ void TestConfigDialogs::compareWritesTheDifferencesFromTheMenu()
         dialog.cmdWrite->click();
         QVERIFY(dialog.Compare().Writing());
         QVERIFY(!dialog.cmdClose->isEnabled());
-        QVERIFY(QTest::qWaitFor([&] { return !dialog.Compare().Writing() && !f.window->Talk().Busy(); }, 20000));
+        QVERIFY(QTest::qWaitFor([&] { return !dialog.Compare().Writing() && !f.talk.Busy(); }, 20000));
         after = marked(dialog);
         writeAfter = dialog.cmdWrite->isEnabled();
     });
-    f.window->RunMenu(Command::mnuOptionsCompare);
+    f.shell.RunMenu(Command::mnuOptionsCompare);
     QVERIFY(QTest::qWaitFor([&] { return !before.isEmpty() && !QApplication::activeModalWidget(); }, 20000));
 
     QVERIFY(caption.endsWith(f.tableFile.right(40)));
@@ -419,55 +475,67 @@ void TestConfigDialogs::compareWritesTheDifferencesFromTheMenu()
     QVERIFY(wire.lastIndexOf(BlockRead) > wire.lastIndexOf(expected.last()));
     QCOMPARE(after, QList<int>{});
     QVERIFY(!writeAfter);
-    QCOMPARE(f.window->State().Device.ScaleFactor, 123456);
+    QCOMPARE(f.state.Device.ScaleFactor, 123456);
 }
 
-void TestConfigDialogs::compareClosedDuringTheWrites_data()
+// Closed after the second of six writes: no further record goes out. The dialog's
+// close synchronises afresh; after the window's nothing more is sent or shown.
+void TestConfigDialogs::compareDialogClosedDuringTheWrites()
 {
-    QTest::addColumn<bool>("window");
-    QTest::newRow("the dialog closed") << false;
-    QTest::newRow("the window closed") << true;
-}
-
-void TestConfigDialogs::compareClosedDuringTheWrites()
-{
-    // Closed after the second of six writes: no further record goes out; the
-    // dialog's close synchronises afresh, after the window's nothing more is sent or
-    // shown.
-    QFETCH(bool, window);
-    ConfigWindow f;
+    ConfigShell f;
     f.dialogs.openPaths = {f.tableFile};
     int writesAtClose = -1;
     WhenModalShown<frmCompare>([&](frmCompare &dialog) {
         connect(&dialog.Compare(), &ConfigCompare::Progress, &dialog, [&, d = &dialog](int written) {
             if (written != 2) return;
-            QTimer::singleShot(0, f.window.get(), [&, d] {
-                if (window) f.window->close();
-                else d->reject();
+            QTimer::singleShot(0, &f.shell, [&, d] {
+                d->reject();
+                writesAtClose = f.Writes();
+            });
+        });
+        dialog.cmdWrite->click();
+        QVERIFY(QTest::qWaitFor([&] { return writesAtClose >= 0 && !dialog.Compare().Writing(); }, 20000));
+        QVERIFY(QTest::qWaitFor([&dialog] { return !dialog.isVisible(); }, 20000));
+    });
+    f.shell.RunMenu(Command::mnuOptionsCompare);
+    QVERIFY(QTest::qWaitFor([&] { return writesAtClose >= 0 && !QApplication::activeModalWidget(); }, 20000));
+    QCOMPARE(writesAtClose, 2);
+    QVERIFY(QTest::qWaitFor([&] { return !f.talk.Busy(); }, 10000));
+    const QStringList wire = f.Wire();
+    QCOMPARE(f.Writes(), 2);
+    QCOMPARE(f.dialogs.Texts(), QStringList{QStringLiteral("EEPROM Table Writing is cancelled!\r Records written: 2 of 6.")});
+    QVERIFY(wire.lastIndexOf(BlockRead) > wire.lastIndexOf(QRegularExpression(QStringLiteral("^M3000:"))));
+}
+
+void TestConfigDialogs::compareWindowClosedDuringTheWrites()
+{
+    ConfigWindow f;
+    f.dialogs.openPaths = {f.tableFile};
+    int writesAtClose = -1;
+    WhenModalShown<frmCompare>([&](frmCompare &dialog) {
+        connect(&dialog.Compare(), &ConfigCompare::Progress, &dialog, [&](int written) {
+            if (written != 2) return;
+            QTimer::singleShot(0, f.window.get(), [&] {
+                f.window->close();
                 writesAtClose = f.Writes();
             });
         });
         dialog.cmdWrite->click();
         QVERIFY(QTest::qWaitFor([&] { return writesAtClose >= 0 && !dialog.Compare().Writing(); }, 20000));
         // After the window's close the program ends, and the dialog with it.
-        if (window) dialog.reject();
+        dialog.reject();
         QVERIFY(QTest::qWaitFor([&dialog] { return !dialog.isVisible(); }, 20000));
     });
     f.window->RunMenu(Command::mnuOptionsCompare);
     QVERIFY(QTest::qWaitFor([&] { return writesAtClose >= 0 && !QApplication::activeModalWidget(); }, 20000));
     QCOMPARE(writesAtClose, 2);
-    QVERIFY(QTest::qWaitFor([&] { return !f.window->Talk().Busy(); }, 10000));
+    QVERIFY(QTest::qWaitFor([&] { return !f.window->Meter().Talk().Busy(); }, 10000));
     const QStringList wire = f.Wire();
     QCOMPARE(f.Writes(), 2);
-    if (window) {
-        QVERIFY(f.window->Ended());
-        QTest::qWait(3 * Timing::ReplyTimeoutMs);
-        QCOMPARE(f.Wire(), wire);
-        QVERIFY(f.dialogs.Texts().isEmpty());
-    } else {
-        QCOMPARE(f.dialogs.Texts(), QStringList{QStringLiteral("EEPROM Table Writing is cancelled!\r Records written: 2 of 6.")});
-        QVERIFY(wire.lastIndexOf(BlockRead) > wire.lastIndexOf(QRegularExpression(QStringLiteral("^M3000:"))));
-    }
+    QVERIFY(f.window->Ended());
+    QTest::qWait(3 * Timing::ReplyTimeoutMs);
+    QCOMPARE(f.Wire(), wire);
+    QVERIFY(f.dialogs.Texts().isEmpty());
 }
 
 QTEST_MAIN(TestConfigDialogs)

@@ -64,7 +64,8 @@ struct WindowUnderTest
     QString lastOpened;
     FlowLogTable table;
     PdfDialogs dialogs;
-    frmAutoTune window{device, lastOpened, table, dialogs};
+    FlowLogViewer viewer{device, lastOpened, table, dialogs};
+    frmAutoTune window{viewer, dialogs};
 };
 } // namespace
 

@@ -23,7 +23,7 @@ struct DialogFixture : DownloadFixture
     explicit DialogFixture(int pointer = 0x0300)
     {
         device.DataLogPointer = pointer;
-        dialog = std::make_unique<frmMemLog>(device, table, f.link, f.talk, f.memory, f.guarded);
+        dialog = std::make_unique<frmMemLog>(download, device, f.guarded);
         dialog->show();
     }
     std::unique_ptr<frmMemLog> dialog;

@@ -1,12 +1,15 @@
 // The Device Properties dialog as the operator uses it: its pages and captions, keys
-// typed into its boxes, its buttons, the binding to the Device menu, and input while
-// a write still waits for the meter.
+// typed into its boxes, its buttons, the binding to the Device menu (the command
+// built on its own into the bare shell), and input while a write still waits for the
+// meter.
 
 #include "PropertiesFixture.h"
 #include "Readability.h"
+#include "TestShell.h"
 #include "WhenShown.h"
-#include "WindowFixture.h"
+#include "monitor/LiveUpdate.h"
 #include "properties/EntryRules.h"
+#include "properties/ui/PropertiesInstall.h"
 #include "properties/ui/frmDProp.h"
 
 #include <QApplication>
@@ -36,7 +39,7 @@ struct DialogFixture
         f.Open();
         f.sync.SynchronizeDevice();
         f.port.ClearWrites();
-        dialog = std::make_unique<frmDProp>(f.state, confirmed, f.memory, f.guarded, [this] { return reading; });
+        dialog = std::make_unique<frmDProp>(editor);
         dialog->show();
     }
 
@@ -61,7 +64,41 @@ struct DialogFixture
     LinkFixture f;
     ConfirmedValues confirmed;
     QString reading = QStringLiteral("000.00");
+    DeviceProperties editor{f.state, confirmed, f.memory, f.guarded, [this] { return reading; }};
     std::unique_ptr<frmDProp> dialog;
+};
+
+// The Device Properties command on its own in the bare shell, after a
+// synchronisation, with live update reading the display and refreshing the status
+// panels for it as the window's does.
+struct CommandFixture : ShellFixture
+{
+    explicit CommandFixture(const std::function<void(MeterModel &)> &setUp = {})
+    {
+        PropertiesInstall::Install(shell, meter, state, confirmed,
+                                   {[this] { return live.GetDispFlowEU(); },
+                                    [this] {
+                                        ++refreshes;
+                                        live.RefreshStatusSoon();
+                                    }});
+        if (setUp) setUp(port.Meter());
+        Open();
+        sync.SynchronizeDevice();
+        port.ClearWrites();
+        dialogs.messages.clear();
+    }
+
+    QList<QByteArray> Commands() const
+    {
+        QList<QByteArray> commands;
+        for (const QByteArray &part : port.Written().split('\x1A'))
+            if (const QByteArray command = part.trimmed(); !command.isEmpty()) commands.append(command);
+        return commands;
+    }
+
+    ConfirmedValues confirmed;
+    LiveUpdate live{state, link, talk, memory, sync, guarded};
+    int refreshes = 0; // the status refreshes asked for
 };
 
 void WhenShown(const std::function<void(frmDProp &)> &drive) { WhenModalShown<frmDProp>(drive); }
@@ -424,19 +461,16 @@ void TestFrmDProp::meterSilentDuringOk()
 
 void TestFrmDProp::deviceMenuOpensTheDialog()
 {
-    WindowFixture w;
-    frmTerminal &window = w.Start();
-    w.port.ClearWrites();
-
+    CommandFixture w;
     QStringList atOpening;
     bool conversationHeld = false;
     WhenShown([&](frmDProp &dialog) {
         atOpening = QString::fromLatin1(w.port.Written()).split(u'\x1A', Qt::SkipEmptyParts);
         QTest::qWait(50);
         QCOMPARE(QString::fromLatin1(w.port.Written()).split(u'\x1A', Qt::SkipEmptyParts), atOpening);
-        conversationHeld = window.Talk().Busy();
+        conversationHeld = w.talk.Busy();
         QVERIFY(dialog.isModal());
-        QCOMPARE(dialog.parentWidget(), &window);
+        QCOMPARE(dialog.parentWidget(), &w.shell);
         dialog.tabSettings->setCurrentIndex(2);
         auto *interval = dialog.findChild<QLineEdit *>(QStringLiteral("txtMeasureInter"));
         interval->selectAll();
@@ -444,33 +478,35 @@ void TestFrmDProp::deviceMenuOpensTheDialog()
         QTest::keyClick(interval, Qt::Key_Return);
         QTest::mouseClick(dialog.cmdOK, Qt::LeftButton);
     });
-    window.RunMenu(Command::mnuDProperties);
+    w.shell.RunMenu(Command::mnuDProperties);
 
     // The synchronisation ran before the opening, and the opening sent nothing.
     QVERIFY(!atOpening.isEmpty());
     QVERIFY2(atOpening.first().trimmed() == QStringLiteral("M3002:50010000"), qPrintable(atOpening.first()));
     QVERIFY(conversationHeld);
-    QCOMPARE(window.State().Device.MeasureInterval, 20);
-    QCOMPARE(window.Confirmed().Text(Param::MeasureInterval), QStringLiteral("20"));
+    QCOMPARE(w.state.Device.MeasureInterval, 20);
+    QCOMPARE(w.confirmed.Text(Param::MeasureInterval), QStringLiteral("20"));
     // OK asks for the status refresh.
-    QTRY_COMPARE(w.Panel(StatusPanel::SampleTime), QStringLiteral("Sample time: 20 x 20 ms"));
+    QCOMPARE(w.refreshes, 1);
+    QTRY_COMPARE(w.panels.Text(StatusPanel::SampleTime), QStringLiteral("Sample time: 20 x 20 ms"));
 
     // Cancel does not; every opening starts at page 1.
     WhenShown([&](frmDProp &dialog) {
         QCOMPARE(dialog.CurrentPage(), 1);
         QTest::mouseClick(dialog.cmdCancel, Qt::LeftButton);
     });
-    window.RunMenu(Command::mnuDProperties);
-    QVERIFY(!window.Live().StatusRefreshTimer().isActive());
+    w.shell.RunMenu(Command::mnuDProperties);
+    QCOMPARE(w.refreshes, 1);
+    QVERIFY(!w.live.StatusRefreshTimer().isActive());
     QVERIFY2(w.dialogs.messages.isEmpty(), qPrintable(w.dialogs.Texts().join(u'|')));
 }
 
 void TestFrmDProp::setToZeroReadsTheMetersDisplay()
 {
-    WindowFixture w;
-    w.port.Meter().SetFlowRate(0);
-    w.port.Meter().SetValue(0x0109, 2, 2);
-    frmTerminal &window = w.Start();
+    CommandFixture w([](MeterModel &meter) {
+        meter.SetFlowRate(0);
+        meter.SetValue(0x0109, 2, 2);
+    });
     QString before, after, caption;
     WhenShown([&](frmDProp &dialog) {
         before = dialog.lblTotalEU->text();
@@ -482,7 +518,7 @@ void TestFrmDProp::setToZeroReadsTheMetersDisplay()
         caption = dialog.lblTotalEU->text();
         QTest::mouseClick(dialog.cmdCancel, Qt::LeftButton);
     });
-    window.RunMenu(Command::mnuDProperties);
+    w.shell.RunMenu(Command::mnuDProperties);
     QCOMPARE(before, QStringLiteral(" M  LTR"));
     QCOMPARE(after, QStringLiteral("00000000"));
     QCOMPARE(caption, QStringLiteral("LTR"));
@@ -527,9 +563,7 @@ void TestFrmDProp::everyLabelReadsOnADarkDesktop()
 // sees why it failed; the box shows the confirmed value again.
 void TestFrmDProp::anEditAfterAnUnplugTriesThePort()
 {
-    WindowFixture w;
-    frmTerminal &window = w.Start();
-    w.dialogs.messages.clear();
+    CommandFixture w;
     const QString missing = QStringLiteral("Com1 (/dev/ttyUSB0): No such file or directory");
     int attemptsBefore = 0;
     QString shownAfter;
@@ -546,11 +580,11 @@ void TestFrmDProp::anEditAfterAnUnplugTriesThePort()
         shownAfter = timeOut->text();
         QTest::mouseClick(dialog.cmdCancel, Qt::LeftButton);
     });
-    window.RunMenu(Command::mnuDProperties);
+    w.shell.RunMenu(Command::mnuDProperties);
     QCOMPARE(w.port.OpenAttempts(), attemptsBefore + 1);
     QVERIFY2(w.dialogs.Texts().contains(missing), qPrintable(w.dialogs.Texts().join(u'|')));
     QCOMPARE(shownAfter, QStringLiteral("5"));
-    QCOMPARE(window.State().Device.TimeOut, 5);
+    QCOMPARE(w.state.Device.TimeOut, 5);
 }
 
 QTEST_MAIN(TestFrmDProp)

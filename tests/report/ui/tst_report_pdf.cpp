@@ -4,9 +4,12 @@
 // the reading with its time, the chart's titles and statistics, the sign-off and the
 // page numbers; no password or access code in the text or the metadata; no heading
 // ends a page and no table row is cut by a page's end, whatever the journal's length.
-// From the window: the job dialog before the file, its names offered again.
+// The command built on its own into the bare shell: the journal's values before each
+// write, the job dialog before the file, its names offered again. From the window:
+// the sources it gathers (its journal, its reading, the flow log seen in this run).
 
 #include "../ReportFixture.h"
+#include "TestShell.h"
 #include "WindowFixture.h"
 #include "WhenShown.h"
 #include "program/ServiceAccessCode.h"
@@ -16,11 +19,13 @@
 #include "report/PdfInfo.h"
 #include "report/ui/JobDialog.h"
 #include "report/ui/PageFlow.h"
+#include "report/ui/ReportInstall.h"
 #include "report/ui/ReportPdf.h"
 
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProcess>
@@ -126,6 +131,7 @@ private slots:
     void paperAndAuthorAsGiven();
     void chartOnlyWhenAFlowLogWasSeen_data();
     void chartOnlyWhenAFlowLogWasSeen();
+    void theReportCommand();
     void fromTheWindowsMenu();
 
 private:
@@ -412,24 +418,31 @@ void TestReportPdf::chartOnlyWhenAFlowLogWasSeen()
     else QCOMPARE(series, 0);
 }
 
-void TestReportPdf::fromTheWindowsMenu()
+void TestReportPdf::theReportCommand()
 {
-    // The window journals its writes with the copy's value before them and hands its
-    // port, reading and journal to the report; the job dialog comes first.
-    WindowFixture w;
-    frmTerminal &window = w.Start();
-    const qint32 before = window.State().Device.MaxFlow;
-    QString written;
-    window.Talk().Run(Conversation::Origin::Operator, [&] {
-        written = window.Memory().WriteRamData(QStringLiteral("04"), QStringLiteral("0105"), QStringLiteral("00000BB8"));
+    // The command journals each verified write with the copy's value before it and
+    // hands the journal to the report; the job dialog comes first.
+    ShellFixture f;
+    QTemporaryDir settings;
+    SettingsStore store(settings.filePath(QStringLiteral("settings.ini")));
+    ReportInstall::Install(f.shell, f.meter, f.state, store, [&f] {
+        return CommissioningReport::Sources{
+            f.state, f.port, f.link.InterfaceRS232(), f.sync.ConfigKnown(), f.memory.Journal().Entries(),
+            CommissioningReport::LastReading(QStringLiteral("12.5"), QStringLiteral("LB/Sec"), QStringLiteral("00001234"),
+                                             QStringLiteral(" K  LB"), QDateTime::currentDateTime(), true, false),
+            std::nullopt, QDateTime::currentDateTime()};
     });
-    QVERIFY(QTest::qWaitFor([&] { return !window.Talk().Busy(); }, 5000));
+    f.Open();
+    f.sync.SynchronizeDevice();
+    const qint32 before = f.state.Device.MaxFlow;
+    QString written;
+    f.talk.Run(Conversation::Origin::Operator, [&] {
+        written = f.memory.WriteRamData(QStringLiteral("04"), QStringLiteral("0105"), QStringLiteral("00000BB8"));
+    });
+    QVERIFY(QTest::qWaitFor([&] { return !f.talk.Busy(); }, 5000));
     QCOMPARE(written, QStringLiteral("00000BB8"));
-    // One reading by the Flow command: read at a time, not live.
-    window.RunMenu(Command::mnuCommandsFlow);
-    QVERIFY(QTest::qWaitFor([&] { return !window.Talk().Busy() && window.Live().Panel().readAt.isValid(); }, 5000));
-    const QString path = dir_.filePath(QStringLiteral("window.pdf"));
-    w.dialogs.savePaths = {path};
+    const QString path = dir_.filePath(QStringLiteral("command.pdf"));
+    f.dialogs.savePaths = {path};
     bool offeredEmpty = false;
     WhenModalShown<JobDialog>([&](JobDialog &dialog) {
         offeredEmpty = dialog.txtCustomer->text().isEmpty() && !dialog.optPassed->isChecked()
@@ -442,38 +455,79 @@ void TestReportPdf::fromTheWindowsMenu()
         dialog.txtRemarks->setPlainText(QStringLiteral("Check the flange."));
         dialog.cmdSave->click();
     });
-    window.RunMenu(Command::mnuFileReport);
+    f.shell.RunMenu(Command::mnuFileReport);
     QVERIFY(offeredEmpty);
-    QCOMPARE(w.dialogs.Texts().last(), QStringLiteral("Commissioning Report has been Saved. Click OK."));
-    QVERIFY(w.dialogs.fileRequests.last().proposedPath.endsWith(
+    QCOMPARE(f.dialogs.Texts().last(), QStringLiteral("Commissioning Report has been Saved. Click OK."));
+    QVERIFY(f.dialogs.fileRequests.last().proposedPath.endsWith(
         QStringLiteral("commissioning-") + QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(".pdf")));
 
-    QStringList lines = BodyLines(PageTexts(path).join(u'\n'));
+    const QStringList lines = BodyLines(PageTexts(path).join(u'\n'));
     const QStringList writes = lines.filter(QStringLiteral("Maximum Flow")).filter(QStringLiteral("confirmed"));
     QCOMPARE(writes.size(), 1);
     QVERIFY2(writes[0].endsWith(QStringLiteral("Maximum Flow %1 3000 confirmed").arg(before)), qPrintable(writes[0]));
-    const LiveUpdate::ReadingPanel &panel = window.Live().Panel();
-    QVERIFY(panel.readAt.isValid());
-    QVERIFY2(lines.contains(QStringLiteral("Flow reading ") + (panel.reading.trimmed() + u' ' + panel.unit).simplified()),
-             qPrintable(lines.filter(QStringLiteral("Flow reading")).join(u'|')));
-    QVERIFY(lines.contains(QStringLiteral("Read at ") + CommissioningReport::Stamp(panel.readAt)));
-    QVERIFY(lines.contains(QStringLiteral("State not live: the last value read, Update is off")));
     QVERIFY(lines.contains(QStringLiteral("Customer Nordhaven Water Board")));
     QVERIFY(!lines.filter(QStringLiteral("\u2610 Passed \u2612 Needs attention")).isEmpty());
     QVERIFY(lines.contains(QStringLiteral("Remarks Check the flange.")));
-    QVERIFY(!lines.contains(QStringLiteral("Flow log")));
 
     // The names are offered again; Cancel asks for no file and writes none.
-    const qsizetype requests = w.dialogs.fileRequests.size();
+    const qsizetype requests = f.dialogs.fileRequests.size();
     QString offered;
     WhenModalShown<JobDialog>([&](JobDialog &dialog) {
         offered = dialog.txtCustomer->text() + u'|' + dialog.txtSite->text() + u'|' + dialog.txtMeterTag->text() + u'|'
                 + dialog.txtTechnician->text() + u'|' + dialog.txtRemarks->toPlainText();
         dialog.cmdCancel->click();
     });
-    window.RunMenu(Command::mnuFileReport);
+    f.shell.RunMenu(Command::mnuFileReport);
     QCOMPARE(offered, QStringLiteral("Nordhaven Water Board|Elm Road|FT-4711|Rosa Quist|"));
-    QCOMPARE(w.dialogs.fileRequests.size(), requests);
+    QCOMPARE(f.dialogs.fileRequests.size(), requests);
+}
+
+void TestReportPdf::fromTheWindowsMenu()
+{
+    // The window hands its port, journal, reading and the flow log seen to the report.
+    WindowFixture w;
+    frmTerminal &window = w.Start();
+    Conversation &talk = window.Meter().Talk();
+    const qint32 before = window.State().Device.MaxFlow;
+    QString written;
+    talk.Run(Conversation::Origin::Operator, [&] {
+        written = window.Meter().Memory().WriteRamData(QStringLiteral("04"), QStringLiteral("0105"), QStringLiteral("00000BB8"));
+    });
+    QVERIFY(QTest::qWaitFor([&] { return !talk.Busy(); }, 5000));
+    QCOMPARE(written, QStringLiteral("00000BB8"));
+    // One reading by the Flow command: read at a time, not live.
+    const QDateTime flowAsked = QDateTime::currentDateTime();
+    window.RunMenu(Command::mnuCommandsFlow);
+    QVERIFY(QTest::qWaitFor([&] { return !talk.Busy(); }, 5000));
+    const QDateTime flowRead = QDateTime::currentDateTime();
+    const auto *reading = window.findChild<QLabel *>(QStringLiteral("lblMDRe"));
+    const auto *unit = window.findChild<QLabel *>(QStringLiteral("lblMDEU"));
+    QVERIFY(reading && unit);
+    const QString path = dir_.filePath(QStringLiteral("window.pdf"));
+    w.dialogs.savePaths = {path};
+    WhenModalShown<JobDialog>([&](JobDialog &dialog) {
+        dialog.txtCustomer->setText(QStringLiteral("Nordhaven Water Board"));
+        dialog.cmdSave->click();
+    });
+    window.RunMenu(Command::mnuFileReport);
+    QCOMPARE(w.dialogs.Texts().last(), QStringLiteral("Commissioning Report has been Saved. Click OK."));
+
+    QStringList lines = BodyLines(PageTexts(path).join(u'\n'));
+    const QStringList writes = lines.filter(QStringLiteral("Maximum Flow")).filter(QStringLiteral("confirmed"));
+    QCOMPARE(writes.size(), 1);
+    QVERIFY2(writes[0].endsWith(QStringLiteral("Maximum Flow %1 3000 confirmed").arg(before)), qPrintable(writes[0]));
+    QVERIFY2(lines.contains(QStringLiteral("Flow reading ") + (reading->text().trimmed() + u' ' + unit->text()).simplified()),
+             qPrintable(lines.filter(QStringLiteral("Flow reading")).join(u'|')));
+    // Read by the Flow command, between its asking and its end.
+    const QStringList readAt = lines.filter(QRegularExpression(QStringLiteral("^Read at ")));
+    QCOMPARE(readAt.size(), 1);
+    bool readInTheCommand = false;
+    for (QDateTime t = flowAsked.addMSecs(-flowAsked.time().msec()); t <= flowRead; t = t.addSecs(1))
+        readInTheCommand = readInTheCommand || readAt[0] == QStringLiteral("Read at ") + CommissioningReport::Stamp(t);
+    QVERIFY2(readInTheCommand, qPrintable(readAt[0]));
+    QVERIFY(lines.contains(QStringLiteral("State not live: the last value read, Update is off")));
+    QVERIFY(lines.contains(QStringLiteral("Customer Nordhaven Water Board")));
+    QVERIFY(!lines.contains(QStringLiteral("Flow log")));
 
     // A flow log downloaded in this run is charted in the unit it was logged in, also
     // after the viewer, which empties the window's table when it opens, was opened

@@ -1,11 +1,13 @@
-// The "CommPort Properties" dialog: its pages and lists, the values it opens with,
-// the choices that take effect at once, Cancel and OK, and the device a Com number
-// stands for.
+// The "CommPort Properties" dialog, installed in a bare shell: the Properties
+// command shows it as a routine of its own; its pages and lists, the values it opens
+// with, the choices that take effect at once (the status panels among them), Cancel
+// and OK, and the device a Com number stands for.
 
-#include "LinkFixture.h"
+#include "TestShell.h"
 #include "program/PortProperties.h"
 #include "program/SettingsStore.h"
-#include "app/frmProperties.h"
+#include "program/ui/PortDialogInstall.h"
+#include "program/ui/frmProperties.h"
 #include "link/PortBindings.h"
 #include "monitor/IntervalLists.h"
 
@@ -20,11 +22,10 @@
 
 namespace {
 
-struct DialogFixture : LinkFixture
+struct DialogFixture : ShellFixture
 {
     DialogFixture()
     {
-        QObject::connect(&properties, &PortProperties::PanelText, &panels, &StatusPanels::SetText);
         // The window gives the chosen intervals to its timers so.
         QObject::connect(&properties, &PortProperties::UpdateRateChosen, &poll, qOverload<int>(&QTimer::setInterval));
         QObject::connect(&properties, &PortProperties::LogIntervalChosen, &record, qOverload<int>(&QTimer::setInterval));
@@ -50,8 +51,9 @@ struct DialogFixture : LinkFixture
     SettingsStore store{dir.filePath(QStringLiteral("settings.ini"))};
     QTimer poll;
     QTimer record;
-    PortProperties properties{state, port, link, store, guarded,
-                              {IntervalLists::UpdateRateList(), IntervalLists::LogIntervalList()}};
+    std::unique_ptr<PortProperties> installed = PortDialogInstall::Install(
+        shell, meter, state, port, store, {IntervalLists::UpdateRateList(), IntervalLists::LogIntervalList()});
+    PortProperties &properties = *installed;
 };
 
 } // namespace
@@ -61,6 +63,22 @@ class TestFrmProperties : public QObject
     Q_OBJECT
 private slots:
     void init() { ShortenIntervals(); }
+
+    // The program's routines wait while the dialog is open.
+    void propertiesShowsTheDialog()
+    {
+        DialogFixture f;
+        bool shown = false;
+        QTimer::singleShot(50, &f.shell, [&] {
+            auto *dialog = f.shell.findChild<QDialog *>(QStringLiteral("frmProperties"));
+            shown = dialog && dialog->isVisible() && dialog->windowTitle() == QStringLiteral("CommPort Properties");
+            QVERIFY(f.talk.Busy());
+            if (dialog) dialog->reject();
+        });
+        f.shell.Button(ToolButton::Properties)->trigger();
+        QVERIFY(shown);
+        QVERIFY(!f.talk.Busy());
+    }
 
     void pagesAndLists()
     {

@@ -1,4 +1,4 @@
-#include "app/frmProperties.h"
+#include "program/ui/frmProperties.h"
 
 #include "program/PortProperties.h"
 

@@ -1,4 +1,4 @@
-#include "app/frmAbout.h"
+#include "program/ui/frmAbout.h"
 
 #include "program/ui/Icons.h"
 
