@@ -43,7 +43,8 @@ constexpr int FromPixels(int pixels) { return pixels * PerPixel; }
 int ToPixels(int twips);
 } // namespace Twips
 
-// The load-time sizes of the main window (steps 7 and 8 of the window load), all in
+// The sizes the window load gives the main window: the window centred on the screen,
+// then the monitor frame, its fields and the work area fitted inside it. All in
 // twips, computed from the screen size and the monitor frame's height.
 struct LoadLayout
 {

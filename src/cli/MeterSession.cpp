@@ -30,13 +30,7 @@ MeterSession::MeterSession(const CliOptions &options, CliDialogs &dialogs)
       live_(state_, meter_.Link(), meter_.Talk(), meter_.Memory(), meter_.Sync(), meter_.Dialogs())
 {
     dialogs_.Follow(meter_.Talk());
-    QObject::connect(&meter_.Link(), &LinkTransport::PanelText, &dialogs_, [this](StatusPanel panel, const QString &text) {
-        static const QString caption = StatusPanelText::Caption(StatusPanel::Status);
-        if (panel != StatusPanel::Status || !text.startsWith(caption)) return;
-        dialogs_.Note(text.mid(caption.size()));
-        // A reply the link rejected shows its reason in the "Status" panel.
-        if (text.size() > caption.size()) refusal_ = text.mid(caption.size());
-    });
+    QObject::connect(&meter_.Link(), &LinkTransport::StatusShown, &dialogs_, &CliDialogs::Note);
 }
 
 MeterSession::~MeterSession()
@@ -84,7 +78,15 @@ bool MeterSession::Synchronize()
 
 PollRecord MeterSession::Poll()
 {
-    refusal_.clear();
+    // Why the last refused read of this call failed, as its reply says: the
+    // synchronisation's, when no poll could start.
+    QString refusal;
+    const QObject scope;
+    QObject::connect(&meter_.Link(), &LinkTransport::ReadFinished, &scope,
+                     [&refusal](quint64, const LinkTransport::Reply &reply) {
+                         if (reply.outcome == LinkTransport::Reply::Outcome::Failed && !reply.reason.isEmpty())
+                             refusal = reply.reason;
+                     });
     // The window's own poll, seen by the window's own watch: a record holds only what
     // this poll read, and a failed read ends the poll.
     std::optional<PollRecord> polled;
@@ -95,7 +97,7 @@ PollRecord MeterSession::Poll()
     // The configuration could not be read, or the link has ended: nothing was polled.
     PollRecord record;
     record.time = QDateTime::currentDateTime();
-    record.status = refusal_.isEmpty() ? PollRecord::Status::NoReply : PollRecord::Status::Refused;
-    record.reason = refusal_;
+    record.status = refusal.isEmpty() ? PollRecord::Status::NoReply : PollRecord::Status::Refused;
+    record.reason = refusal;
     return record;
 }

@@ -58,5 +58,4 @@ private:
     QtSerialComponent port_;
     MeterStack meter_;
     LiveUpdate live_;
-    QString refusal_; // what the "Status" panel said in the poll under way
 };

@@ -24,6 +24,8 @@ namespace StatusPanelText {
 
 // The caption alone: "Status: ", "COM Port: ", ...; empty for the connect-time clock.
 QString Caption(StatusPanel panel);
+// The design's text, shown until the panel is first written: "Status:", "MaxFlow:", ...
+QString DesignText(StatusPanel panel);
 // The caption, the value and the panel's unit.
 QString Of(StatusPanel panel, const QString &value);
 // The "Interface" panel for the interface the replies are cut for.

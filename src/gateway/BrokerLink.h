@@ -86,7 +86,7 @@ private:
     Settings settings_;
     mosquitto *client_ = nullptr;
     std::unique_ptr<QSocketNotifier> readable_;
-    QTimer keepAlive_;
+    QTimer keepAlive_; // serves the library's connection: its handshake, then its keep-alive
     QElapsedTimer connectStarted_;
     bool connected_ = false;
     int connackRc_ = -1; // the broker's answer to the connection, -1 before it

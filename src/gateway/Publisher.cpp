@@ -5,9 +5,9 @@
 Publisher::Publisher(ReadingQueue &queue, BrokerLink &broker, const QString &prefix, QObject *parent)
     : QObject(parent), queue_(queue), broker_(broker), prefix_(prefix)
 {
-    retry_.setSingleShot(true);
-    retry_.setInterval(RetryMs);
-    connect(&retry_, &QTimer::timeout, &broker_, &BrokerLink::Connect);
+    reconnect_.setSingleShot(true);
+    reconnect_.setInterval(RetryMs);
+    connect(&reconnect_, &QTimer::timeout, &broker_, &BrokerLink::Connect);
     connect(&broker_, &BrokerLink::Connected, this, &Publisher::connected);
     connect(&broker_, &BrokerLink::Ended, this, &Publisher::ended);
     connect(&broker_, &BrokerLink::Delivered, this, &Publisher::delivered);
@@ -21,7 +21,7 @@ void Publisher::Start()
 void Publisher::Stop()
 {
     stopping_ = true;
-    retry_.stop();
+    reconnect_.stop();
     if (broker_.IsConnected()) publishRetained(GatewayMessages::StateTopic(prefix_), GatewayMessages::StateText(GatewayMessages::State::Offline));
     broker_.Disconnect();
 }
@@ -76,7 +76,7 @@ void Publisher::ended(BrokerLink::Failure failure, const QString &detail)
     case BrokerLink::Failure::Lost:
         if (wasConnected_) emit Disconnected(detail);
         wasConnected_ = false;
-        retry_.start();
+        reconnect_.start();
         return;
     default: emit Fatal(failure, detail);
     }

@@ -53,7 +53,7 @@ private:
     ReadingQueue &queue_;
     BrokerLink &broker_;
     QString prefix_;
-    QTimer retry_;
+    QTimer reconnect_; // the wait before the broker is tried again
     std::optional<GatewayMessages::State> state_; // none before the first poll
     QByteArray config_;
     QList<GatewayMessages::Retained> discovery_;

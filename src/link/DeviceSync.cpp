@@ -17,7 +17,7 @@ namespace {
 const ParameterInfo &P(Param id) { return DeviceParameterMap::Info(id); }
 
 const QString TransmissionTerminated = QStringLiteral("Communication ERROR. Transmission is terminated!\r");
-const QString MeterSilent = QStringLiteral("Status: The meter did not answer");
+const QString MeterSilent = StatusPanelText::Of(StatusPanel::Status, QStringLiteral("The meter did not answer"));
 } // namespace
 
 DeviceSync::DeviceSync(MeterCopy &meter, Conversation &talk, MemoryAccess &memory, OperatorDialogs &dialogs,

@@ -212,8 +212,10 @@ void LinkTransport::readFailed()
         if (report) failureCount_ = 0;
     }
     // The read ends before the box is shown: a reply that comes while the operator
-    // reads the message is no longer taken as this read's data.
-    finishRead(Reply::Outcome::Failed);
+    // reads the message is no longer taken as this read's data. A marker that has
+    // dropped earlier reads' answers and then waited in vain found the replies out of
+    // step: that is why its read failed.
+    finishRead(Reply::Outcome::Failed, {}, marking_ && lateDropped_ ? OutOfStepText() : QString());
     if (report) {
         dialogs_.Ask({QStringLiteral("No connection!"), QStringLiteral("Communication Error"),
                       OperatorDialogs::Icon::Information, OperatorDialogs::Buttons::Ok,
@@ -325,6 +327,7 @@ void LinkTransport::onComm(int event)
 void LinkTransport::ShowStatus(const QString &text)
 {
     emit PanelText(StatusPanel::Status, StatusPanelText::Of(StatusPanel::Status, text));
+    emit StatusShown(text);
     Timer2.start();
 }
 
@@ -334,6 +337,7 @@ void LinkTransport::showEventMessage(const QString &eventText, const QString &er
         ShowStatus(eventText);
     } else if (!errorText.isEmpty()) {
         emit PanelText(StatusPanel::Status, StatusPanelText::Of(StatusPanel::Status, errorText));
+        emit StatusShown(errorText);
         dialogs_.Beep();
         const auto answer = dialogs_.Ask({errorText, QStringLiteral("Click Cancel to quit, OK to ignore."),
                                           OperatorDialogs::Icon::None, OperatorDialogs::Buttons::OkCancel,

@@ -57,7 +57,10 @@ public:
         };
         Outcome outcome = Outcome::Gone;
         QString data;   // the data part, for Data
-        QString reason; // why the reply was refused, for Failed; empty for a time-out
+        // Why the read failed, for Failed: the reply it refused, or the replies out of
+        // step; empty for a time-out on a line in step. What a record of the read
+        // says, whatever the "Status" panel shows meanwhile.
+        QString reason;
     };
 
     // The Status text of a read that found the replies out of step with the commands.
@@ -129,6 +132,9 @@ public:
 signals:
     void StateChanged();
     void PanelText(StatusPanel panel, const QString &text);
+    // The text the "Status" panel has just been given after its caption (a short
+    // result, a line event or error), for a reader with no panel of its own.
+    void StatusShown(const QString &text);
     // The port was opened or closed (by the operator, an error's Cancel, a lost
     // device): indicator, menu check and connect-time clock follow.
     void PortSwitched(bool open);
@@ -146,7 +152,8 @@ private:
     Reply exchangeOne(const QString &command);
     QString markerCommand() const;
     void finishRead(Reply::Outcome outcome, const QString &data = {}, const QString &reason = {});
-    // A time-out: "No connection!", at every tenth in a row while counting.
+    // A time-out: "No connection!", at every tenth in a row while counting. It has no
+    // reason of its own, but a marker's says the replies were out of step.
     void readFailed();
     void judgeLine(const QString &line);
     void startAfresh();

@@ -20,7 +20,7 @@ public:
     // The panel text for an elapsed time.
     static QString ElapsedText(qint64 elapsedSeconds);
 
-    QTimer Timer1;
+    QTimer Timer1; // the clock's tick
 
 private:
     void tick();

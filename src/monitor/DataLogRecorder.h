@@ -29,7 +29,7 @@ public:
     void RecorderStart();     // mnuDRecStart, "RStart"
     void RecorderStop();      // mnuDRecStop, "RStop"
 
-    // The end of a poll (step 7): a line when the recorder is on and one is due.
+    // A poll has read everything: a line when the recorder is on and one is due.
     void PollFinished(const QString &reading, const QString &unit);
     // Update was switched: starting it restarts the recording interval from the
     // stored index.

@@ -2,20 +2,11 @@
 
 #include "monitor/LiveUpdate.h"
 
-namespace {
-const QString StatusPrefix = StatusPanelText::Caption(StatusPanel::Status);
-} // namespace
-
 PollWatch::PollWatch(LinkTransport &link, LiveUpdate &live, QObject *parent) : QObject(parent), live_(live)
 {
     connect(&live_, &LiveUpdate::PollStarted, this, &PollWatch::started);
     connect(&live_, &LiveUpdate::PollFinished, this, [this] { complete_ = true; });
     connect(&live_, &LiveUpdate::PollEnded, this, &PollWatch::ended);
-    // The link shows why it rejected a line just before that read ends as failed.
-    connect(&link, &LinkTransport::PanelText, this, [this](StatusPanel panel, const QString &text) {
-        if (watching_ && panel == StatusPanel::Status && text.startsWith(StatusPrefix))
-            lastStatus_ = text.mid(StatusPrefix.size());
-    });
     connect(&link, &LinkTransport::ReadFinished, this,
             [this](quint64, const LinkTransport::Reply &reply) { readFinished(reply); });
 }
@@ -26,19 +17,19 @@ void PollWatch::started()
     complete_ = false;
     noReply_ = false;
     refusal_.clear();
-    lastStatus_.clear();
 }
 
 void PollWatch::readFinished(const LinkTransport::Reply &reply)
 {
     if (!watching_) return;
+    // The reason comes with the read's end: what the "Status" panel shows (a line
+    // event, its clearing) is no part of the record.
     if (reply.outcome == LinkTransport::Reply::Outcome::Failed) {
-        if (lastStatus_.isEmpty()) noReply_ = true;
-        else if (refusal_.isEmpty()) refusal_ = lastStatus_;
+        if (reply.reason.isEmpty()) noReply_ = true;
+        else if (refusal_.isEmpty()) refusal_ = reply.reason;
     } else if (reply.outcome == LinkTransport::Reply::Outcome::Gone) {
         noReply_ = true;
     }
-    lastStatus_.clear();
 }
 
 void PollWatch::ended()

@@ -1,7 +1,7 @@
 #pragma once
 // Turns each poll of live update into a PollRecord: it watches how the poll's reads
-// end on the link (reply, time-out, a rejected line with the reason the link showed,
-// the port gone) and takes the reading panel as the poll left it.
+// end on the link (reply, time-out, a rejected line with the reason its read ended
+// with, the port gone) and takes the reading panel as the poll left it.
 //
 // A record holds only what its poll read: a value the poll did not read (its read or
 // one before it failed, the port went, the configuration could not be read) is
@@ -34,6 +34,5 @@ private:
     bool watching_ = false;
     bool complete_ = false;
     bool noReply_ = false;
-    QString refusal_;     // reason of the first rejected line of the poll
-    QString lastStatus_;  // the reason the link showed for the line it just rejected
+    QString refusal_; // reason of the first read of the poll that was refused
 };

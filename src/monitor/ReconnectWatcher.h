@@ -75,7 +75,7 @@ private:
     SettingsStore &store_;
     std::function<bool()> dialogOpen_ = [] { return false; };
     bool enabled_ = true;
-    QTimer look_;
+    QTimer look_; // the interval between two looks for the lost device
     // The device as it was at its last opening.
     QString path_;
     QString serialNumber_;

@@ -8,29 +8,31 @@ StatusPanels::StatusPanels(QObject *parent) : QObject(parent)
 const QList<StatusPanels::Panel> &StatusPanels::Layout()
 {
     using P = StatusPanel;
+    using StatusPanelText::DesignText;
+    using StatusPanelText::Of;
     static const QList<Panel> panels = {
-        {Bar::Status, P::Status, QStringLiteral("Status"), QStringLiteral("Status:"),
-         QStringLiteral("Communications Port Status"), QStringLiteral("Status: Verification error at address 01E9")},
-        {Bar::Status, P::Settings, QStringLiteral("Settings"), QStringLiteral("Settings:"),
-         QStringLiteral("Communications Port Settings"), QStringLiteral("Settings: 9600,n,8,1")},
-        {Bar::Status, P::ConnectTime, QStringLiteral("ConnectTime"), QString(), QStringLiteral("Connect Time"),
-         QStringLiteral("00:00:00  ")},
-        {Bar::Status1, P::Interface, QStringLiteral("Interface"), QStringLiteral("Interface: "),
-         QStringLiteral("Communication Interface Type"), QStringLiteral("Interface: RS485")},
-        {Bar::Status1, P::Comport, QStringLiteral("Comport"), QStringLiteral("COM Port:"),
-         QStringLiteral("Current Number of Communication Port"), QStringLiteral("COM Port: Com12")},
-        {Bar::Status1, P::Device, QStringLiteral("Device"), QStringLiteral("Device:"), QStringLiteral("Name of the Device"),
-         QStringLiteral("Device: M30   ")},
-        {Bar::Status1, P::MaxFlow, QStringLiteral("MaxFlow"), QStringLiteral("MaxFlow:"),
-         QStringLiteral("Device Maximum Flow Rate [L/s]"), QStringLiteral("Max Flow: 1234.5 L/s")},
-        {Bar::Status1, P::SampleTime, QStringLiteral("SampleTime"), QStringLiteral("Sample time:"),
-         QStringLiteral("Flow Sample Time [x20 ms]"), QStringLiteral("Sample time: 250 x 20 ms")},
-        {Bar::Status1, P::Update, QStringLiteral("Update"), QStringLiteral("Update:"), QStringLiteral("Update Status"),
-         QStringLiteral("Update: Disabled")},
-        {Bar::Status1, P::UpdateRate, QStringLiteral("UpdateRate"), QStringLiteral("Update Rate:"),
-         QStringLiteral("Update Rate"), QStringLiteral("Update Rate: 30000 ms")},
-        {Bar::Status1, P::EngUnit, QStringLiteral("EngUnit"), QStringLiteral("Enginnering Unit:"),
-         QStringLiteral("Currently Set Enginnering Units"), QStringLiteral("Enginnering Unit: LTR/Min")},
+        {Bar::Status, P::Status, QStringLiteral("Status"), DesignText(P::Status), QStringLiteral("Communications Port Status"),
+         Of(P::Status, QStringLiteral("Verification error at address 01E9"))},
+        {Bar::Status, P::Settings, QStringLiteral("Settings"), DesignText(P::Settings),
+         QStringLiteral("Communications Port Settings"), Of(P::Settings, QStringLiteral("9600,n,8,1"))},
+        {Bar::Status, P::ConnectTime, QStringLiteral("ConnectTime"), DesignText(P::ConnectTime),
+         QStringLiteral("Connect Time"), QStringLiteral("00:00:00  ")},
+        {Bar::Status1, P::Interface, QStringLiteral("Interface"), DesignText(P::Interface),
+         QStringLiteral("Communication Interface Type"), StatusPanelText::Interface(false)},
+        {Bar::Status1, P::Comport, QStringLiteral("Comport"), DesignText(P::Comport),
+         QStringLiteral("Current Number of Communication Port"), Of(P::Comport, QStringLiteral("Com12"))},
+        {Bar::Status1, P::Device, QStringLiteral("Device"), DesignText(P::Device), QStringLiteral("Name of the Device"),
+         Of(P::Device, QStringLiteral("M30   "))},
+        {Bar::Status1, P::MaxFlow, QStringLiteral("MaxFlow"), DesignText(P::MaxFlow),
+         QStringLiteral("Device Maximum Flow Rate [L/s]"), Of(P::MaxFlow, QStringLiteral("1234.5"))},
+        {Bar::Status1, P::SampleTime, QStringLiteral("SampleTime"), DesignText(P::SampleTime),
+         QStringLiteral("Flow Sample Time [x20 ms]"), Of(P::SampleTime, QStringLiteral("250"))},
+        {Bar::Status1, P::Update, QStringLiteral("Update"), DesignText(P::Update), QStringLiteral("Update Status"),
+         Of(P::Update, QStringLiteral("Disabled"))},
+        {Bar::Status1, P::UpdateRate, QStringLiteral("UpdateRate"), DesignText(P::UpdateRate), QStringLiteral("Update Rate"),
+         Of(P::UpdateRate, QStringLiteral("30000"))},
+        {Bar::Status1, P::EngUnit, QStringLiteral("EngUnit"), DesignText(P::EngUnit),
+         QStringLiteral("Currently Set Enginnering Units"), Of(P::EngUnit, QStringLiteral("LTR/Min"))},
     };
     return panels;
 }

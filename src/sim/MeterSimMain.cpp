@@ -43,16 +43,16 @@ public:
         connect(&stream_, &QTimer::timeout, this, [this] { streamText(); });
         clock_.start();
         connect(&reader_, &QSocketNotifier::activated, this, [this] { readLine(); });
-        pump_.setSingleShot(true);
-        connect(&pump_, &QTimer::timeout, this, [this] { send(); });
+        nextSend_.setSingleShot(true);
+        connect(&nextSend_, &QTimer::timeout, this, [this] { send(); });
         connect(&flowClock_, &QTimer::timeout, this,
                 [this] { meter_.Advance(static_cast<int>(flowElapsed_.restart())); });
         flowElapsed_.start();
         flowClock_.start(100);
         // A read error (nothing should cause one while our own slave stays open)
         // pauses reading for a moment instead of spinning.
-        retry_.setSingleShot(true);
-        connect(&retry_, &QTimer::timeout, this, [this] { reader_.setEnabled(true); });
+        readPause_.setSingleShot(true);
+        connect(&readPause_, &QTimer::timeout, this, [this] { reader_.setEnabled(true); });
     }
 
 private:
@@ -70,7 +70,7 @@ private:
         if (n < 0) {
             if (errno == EAGAIN || errno == EINTR) return;
             reader_.setEnabled(false);
-            retry_.start(100);
+            readPause_.start(100);
             return;
         }
         meter_.Advance(static_cast<int>(flowElapsed_.restart()));
@@ -100,14 +100,14 @@ private:
                 front.startMs = std::max(now, lineFreeMs_) + front.delayMs;
                 lineFreeMs_ = front.startMs;
             }
-            if (now < front.startMs) return pump_.start(int(std::ceil(front.startMs - now)));
+            if (now < front.startMs) return nextSend_.start(int(std::ceil(front.startMs - now)));
             const qsizetype due = std::min<qsizetype>(front.bytes.size(),
                                                       qsizetype((now - lineFreeMs_) / charMs_) + 1);
             const qint64 written = pty_.Write(front.bytes.constData(), due);
-            if (written <= 0) return pump_.start(5);
+            if (written <= 0) return nextSend_.start(5);
             front.bytes.remove(0, written);
             lineFreeMs_ += written * charMs_;
-            if (!front.bytes.isEmpty()) return pump_.start(int(std::ceil(std::max(0.0, lineFreeMs_ - nowMs()))));
+            if (!front.bytes.isEmpty()) return nextSend_.start(int(std::ceil(std::max(0.0, lineFreeMs_ - nowMs()))));
             queue_.removeFirst();
         }
     }
@@ -149,9 +149,9 @@ private:
     double lineFreeMs_ = 0; // clock time at which the line has sent its last character
     QSocketNotifier reader_;
     QElapsedTimer clock_;
-    QTimer pump_;
-    QTimer retry_;
-    QTimer flowClock_;
+    QTimer nextSend_;  // when the queued answers' next characters may leave
+    QTimer readPause_; // the pause in reading after a read error
+    QTimer flowClock_; // advances the meter's flow
     QElapsedTimer flowElapsed_;
     QList<Pending> queue_;
 

@@ -4,6 +4,8 @@
 
 #include "RealLine.h"
 #include "monitor/CsvReadingLog.h"
+#include "cli/CliDialogs.h"
+#include "cli/MeterSession.h"
 #include "ScriptedDialogs.h"
 #include "SimulatedMeterProcess.h"
 #include "program/AppState.h"
@@ -26,6 +28,7 @@
 #include <QTest>
 
 #include <csignal>
+#include <cstdio>
 
 namespace {
 
@@ -118,6 +121,9 @@ private slots:
     void eachSubcommandHasItsHelp();
     void watchPrintsCountRows();
     void watchGoesOnThroughASilentMeter();
+    void watchSaysWhyTheOtherInterfaceIsRefused();
+    void aPollsReasonIsItsReadsNotThePanels_data();
+    void aPollsReasonIsItsReadsNotThePanels();
     void unwritableFileIsStatusThree();
     void outputThatCannotBeWrittenIsStatusThree_data();
     void outputThatCannotBeWrittenIsStatusThree();
@@ -578,6 +584,64 @@ void TestCli::watchGoesOnThroughASilentMeter()
     QCOMPARE(statuses.mid(ok), QStringList(5 - ok, QStringLiteral("no reply")));
     // One line for each failed poll.
     QCOMPARE(result.ErrLines().size(), 5 - ok);
+}
+
+void TestCli::watchSaysWhyTheOtherInterfaceIsRefused()
+{
+    // No synchronisation, so no poll: each row is refused, with the reason the link
+    // gave the refused reply.
+    QVERIFY2(startMeter({QStringLiteral("--rs485")}), qPrintable(sim_->ErrorText()));
+    const Result result = run({QStringLiteral("watch"), QStringLiteral("--interval-ms"), QStringLiteral("10"),
+                               QStringLiteral("--count"), QStringLiteral("2")});
+    QCOMPARE(result.status, 1);
+    const QStringList lines = result.out.split(u'\n', Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 3);
+    for (const QString &line : lines.mid(1))
+        QVERIFY2(line.endsWith(QStringLiteral(",,,,,refused,The meter seems to be set for RS-485")), qPrintable(line));
+}
+
+void TestCli::aPollsReasonIsItsReadsNotThePanels_data()
+{
+    QTest::addColumn<QStringList>("meter");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("meter on RS-485") << QStringList{QStringLiteral("--rs485")} << int(PollRecord::Status::Refused)
+                                     << "The meter seems to be set for RS-485";
+    QTest::newRow("a silent meter") << QStringList{QStringLiteral("--silent-after"), QStringLiteral("0")}
+                                    << int(PollRecord::Status::NoReply) << "";
+}
+
+void TestCli::aPollsReasonIsItsReadsNotThePanels()
+{
+    // The session's record says why a read failed as the read's end says it: the
+    // "Status" panel given another text after every read (as a line event would)
+    // changes nothing, and a read that only timed out has no reason.
+    QFETCH(QStringList, meter);
+    QFETCH(int, status);
+    QFETCH(QString, reason);
+    QVERIFY2(startMeter(meter), qPrintable(sim_->ErrorText()));
+    CliOptions options;
+    options.device = sim_->LinkPath();
+    options.timeoutMs = 300;
+    std::FILE *out = std::fopen(qPrintable(path(QStringLiteral("messages.txt"))), "w");
+    QVERIFY(out);
+    {
+        CliDialogs dialogs(out);
+        MeterSession session(options, dialogs);
+        QVERIFY(session.Configure());
+        LinkTransport &link = session.Link();
+        int reads = 0;
+        QObject::connect(&link, &LinkTransport::ReadFinished, &link, [&] {
+            ++reads;
+            emit link.PanelText(StatusPanel::Status, StatusPanelText::Of(StatusPanel::Status, QStringLiteral("Change in CTS Detected")));
+        });
+        const PollRecord record = session.Poll();
+        QVERIFY(reads > 0);
+        QCOMPARE(int(record.status), status);
+        QCOMPARE(record.reason, reason);
+        QCOMPARE(record.reading, QString());
+    }
+    std::fclose(out);
 }
 
 void TestCli::unwritableFileIsStatusThree()

@@ -1,6 +1,6 @@
 // The CSV reading log: its rows for each way a poll can go, the header, quoting, rows
-// that a CSV reader gives back as the panel showed them (polls of the fake meter), and
-// a file that can no longer be written.
+// that a CSV reader gives back as the panel showed them (polls of the fake meter), the
+// reason as the poll's read ended, and a file that can no longer be written.
 
 #include "LinkFixture.h"
 #include "monitor/CsvReadingLog.h"
@@ -203,6 +203,38 @@ private slots:
         QVERIFY(!rows[1][1].isEmpty());
         QCOMPARE(rows[1][3], panel0Total(shown));
         QCOMPARE(rows[4][1], QString()); // the silent meter gave no reading
+    }
+
+    // How a row says its poll went is how the poll's read ended, not what the "Status"
+    // panel showed: a line event the panel still shows when a read times out leaves
+    // the reason empty, and a refused reply's reason is written as the link gave it.
+    void aRowSaysWhyAsTheReadEnded()
+    {
+        Timing::StatusClearMs = 4 * Timing::ReplyTimeoutMs; // the panel keeps the event past the time-out
+        PollLogFixture f;
+        const QString path = f.dir.filePath(QStringLiteral("readings.csv"));
+        QVERIFY(f.log.Open(path));
+        QStringList shown;
+        QObject::connect(&f.link, &LinkTransport::PanelText, [&](StatusPanel panel, const QString &text) {
+            if (panel == StatusPanel::Status) shown << text;
+        });
+        MeterModel &meter = f.port.Meter();
+        meter.faults().silentAfter = meter.CommandCount();
+        const auto event = QObject::connect(&f.link, &LinkTransport::TransmittedTextChanged,
+                                            [&] { f.port.InjectEvent(CommEvent::CTS); });
+        f.OnePoll();
+        QObject::disconnect(event);
+        QVERIFY(shown.contains(QStringLiteral("Status: Change in CTS Detected")));
+        QTRY_COMPARE(f.link.CurrentState(), LinkTransport::State::Idle);
+        meter.faults().silentAfter = -1;
+        meter.SetInterface(MeterModel::Interface::RS485);
+        f.OnePoll();
+
+        const QList<QStringList> rows = ParseCsv(QString::fromUtf8(Contents(path)));
+        QCOMPARE(rows.size(), 3);
+        QCOMPARE(rows[1].mid(5), (QStringList{QStringLiteral("no reply"), QString()}));
+        QCOMPARE(rows[2].mid(5), (QStringList{QStringLiteral("refused"), QStringLiteral("The meter seems to be set for RS-485")}));
+        QVERIFY(Contents(path).endsWith(",refused,The meter seems to be set for RS-485\r\n"));
     }
 
     // A port lost in the middle of a poll: the panel still holds the last poll's

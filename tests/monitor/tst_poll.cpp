@@ -1,9 +1,11 @@
 // Live update on the conversation rule: the poll never runs inside another routine or
 // a box, Start/Stop stays consistent however fast it is pressed, and a lost port ends
-// Update and says so.
+// Update and says so. A poll's record says why its read failed as the read's end says
+// it, whatever the "Status" panel shows.
 
 #include "LinkFixture.h"
 #include "monitor/LiveUpdate.h"
+#include "monitor/PollWatch.h"
 
 #include <QSignalSpy>
 #include <QtTest>
@@ -272,6 +274,83 @@ private slots:
             QVERIFY2(sent.size() <= 1, qPrintable(sent.join(u' ')));
         QCOMPARE(polls.first(), QStringList{QStringLiteral("M3002:01014F00")});
         QVERIFY(!f.live.Panel().readingLive && !f.live.Panel().totalLive);
+    }
+
+    // The record's reason is the one the failed read ended with: a line event the
+    // "Status" panel still shows when a read times out is no reason, and a marker that
+    // heard only an earlier read's late answer found the replies out of step, however
+    // soon the panel is cleared.
+    void aPollRecordTakesItsReasonFromTheRead_data()
+    {
+        QTest::addColumn<QString>("scene");
+        QTest::addColumn<double>("statusClear"); // how long the panel keeps a text, in reply time-outs
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("a reply for the other interface") << "other interface" << 4.0 << int(PollRecord::Status::Refused)
+                                                         << "The meter seems to be set for RS-485";
+        QTest::newRow("the same, the panel cleared at once") << "other interface" << 0.01
+                                                             << int(PollRecord::Status::Refused)
+                                                             << "The meter seems to be set for RS-485";
+        QTest::newRow("a line event while a read waits in vain") << "line event" << 4.0
+                                                                 << int(PollRecord::Status::NoReply) << "";
+        QTest::newRow("a marker that hears a late answer, then nothing") << "late answer" << 0.3
+                                                                         << int(PollRecord::Status::Refused)
+                                                                         << LinkTransport::OutOfStepText();
+    }
+    void aPollRecordTakesItsReasonFromTheRead()
+    {
+        QFETCH(QString, scene);
+        QFETCH(double, statusClear);
+        QFETCH(int, status);
+        QFETCH(QString, reason);
+        Timing::StatusClearMs = qMax(1, int(statusClear * Timing::ReplyTimeoutMs)); // the link takes it as it is made
+        PollFixture f;
+        PollWatch watch(f.link, f.live);
+        QList<PollRecord> records;
+        QObject::connect(&watch, &PollWatch::Polled, [&](const PollRecord &record) { records << record; });
+        QStringList shown; // the "Status" panel's texts during the poll
+        QObject::connect(&f.link, &LinkTransport::PanelText, [&](StatusPanel panel, const QString &text) {
+            if (panel == StatusPanel::Status) shown << text;
+        });
+        const auto onePoll = [&f] {
+            f.state.UpdateActive = true;
+            f.live.PollTick();
+            f.state.UpdateActive = false;
+        };
+        MeterModel &meter = f.port.Meter();
+        bool first = true; // the poll's first command is still to leave
+        if (scene == u"other interface") {
+            meter.SetInterface(MeterModel::Interface::RS485);
+        } else if (scene == u"line event") {
+            meter.faults().silentAfter = meter.CommandCount();
+            QObject::connect(&f.link, &LinkTransport::TransmittedTextChanged, [&] {
+                if (std::exchange(first, false)) f.port.InjectEvent(CommEvent::CTS);
+            });
+        } else {
+            // A poll whose read goes unanswered leaves the line in doubt: the next
+            // poll's read waits behind a marker, which hears an earlier read's answer
+            // and nothing of its own.
+            meter.faults().silentAfter = meter.CommandCount();
+            onePoll();
+            QCOMPARE(records.size(), 1);
+            QCOMPARE(records[0].status, PollRecord::Status::NoReply);
+            QTRY_COMPARE(f.link.CurrentState(), LinkTransport::State::Idle);
+            records.clear();
+            QObject::connect(&f.link, &LinkTransport::TransmittedTextChanged, [&] {
+                if (std::exchange(first, false)) f.port.InjectText(":02\n");
+            });
+        }
+        shown.clear();
+        onePoll();
+        QCOMPARE(records.size(), 1);
+        QCOMPARE(int(records[0].status), status);
+        QCOMPARE(records[0].reason, reason);
+        // The panel did show something else meanwhile, or nothing any more.
+        if (scene == u"line event") QVERIFY(shown.contains(QStringLiteral("Status: Change in CTS Detected")));
+        if (scene == u"late answer") QVERIFY(shown.contains(QStringLiteral("Status: ") + LinkTransport::OutOfStepText()));
+        QTRY_COMPARE(f.panels.Text(StatusPanel::Status), QStringLiteral("Status: "));
+        QCOMPARE(records.size(), 1);
+        QCOMPARE(records[0].reason, reason);
     }
 };
 
