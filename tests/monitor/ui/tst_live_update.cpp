@@ -31,15 +31,7 @@ struct LiveFixture : ShellFixture
     QLabel *Label(const char *name) { return shell.findChild<QLabel *>(QString::fromLatin1(name)); }
     QAction *Menu(Command command) { return shell.Action(command); }
     QString Panel(StatusPanel key) { return panels.Text(key); }
-    QList<QByteArray> Commands() const
-    {
-        QList<QByteArray> commands;
-        for (const QByteArray &part : port.Written().split('\x1A')) {
-            const QByteArray command = part.trimmed();
-            if (!command.isEmpty()) commands.append(command);
-        }
-        return commands;
-    }
+    QList<QByteArray> Commands() const { return port.WrittenCommandBytes(); }
 
     CommandStates::OpenLogs openLogs;
     std::unique_ptr<LiveUpdateInstall::Live> parts =
