@@ -10,10 +10,14 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -70,6 +74,7 @@ private slots:
     void inputWaitingAtTheOpenIsDiscarded();
     void deviceLostIsReportedOnce();
     void simulatorExitsCleanly();
+    void aKilledSimulatorsLinkLeadsToNoOtherLine();
     void gatheredTextComesAsOneEvent();
 
 private:
@@ -306,6 +311,33 @@ void TestPtyMeter::simulatorExitsCleanly()
     QCOMPARE(sim->Process().exitStatus(), QProcess::NormalExit);
     QCOMPARE(sim->Process().exitCode(), 0);
     QVERIFY(!QFileInfo::exists(link) && !QFileInfo(link).isSymLink());
+}
+
+void TestPtyMeter::aKilledSimulatorsLinkLeadsToNoOtherLine()
+{
+    // Tests run side by side: a terminal opened after the kill, anywhere on the
+    // machine, must not be reached through the killed meter's link, or a program
+    // looking for its meter to come back (the gateway reopens its path at each poll)
+    // shares another test's line and each program reads part of the other's replies.
+    QVERIFY(startSim());
+    const QString killed = sim->SlavePath();
+    sim->Kill();
+    QVERIFY(QFileInfo(link).isSymLink());
+    QVERIFY(!QFileInfo::exists(link));
+    // The system hands out the lowest free number: the terminals opened now reach the
+    // killed one's number before any above it, unless it is still held.
+    const int number = killed.section(u'/', -1).toInt();
+    std::vector<std::unique_ptr<PseudoTerminal>> others;
+    for (bool above = false; !above;) {
+        auto other = std::make_unique<PseudoTerminal>();
+        QString error;
+        QVERIFY2(other->Open(&error), qPrintable(error));
+        QVERIFY2(other->SlavePath() != killed, qPrintable(killed));
+        above = other->SlavePath().section(u'/', -1).toInt() > number;
+        others.push_back(std::move(other));
+    }
+    const SerialResult opened = makePort()->SetPortOpen(true);
+    QVERIFY2(!opened, "the killed meter's link opened a line");
 }
 
 QTEST_GUILESS_MAIN(TestPtyMeter)

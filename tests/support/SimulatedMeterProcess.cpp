@@ -1,5 +1,11 @@
 #include "SimulatedMeterProcess.h"
 
+#include <QFile>
+#include <QFileInfo>
+
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace {
 const int StartWaitMs = 10000;
 } // namespace
@@ -7,6 +13,22 @@ const int StartWaitMs = 10000;
 SimulatedMeterProcess::~SimulatedMeterProcess()
 {
     Kill();
+    // The meter is gone for good: a link still naming its terminal goes before the
+    // number is free again.
+    if (!slavePath_.isEmpty() && QFileInfo(link_).symLinkTarget() == slavePath_) QFile::remove(link_);
+    releaseTerminal();
+}
+
+void SimulatedMeterProcess::holdTerminal()
+{
+    // Never read: the simulator's line is the program's alone.
+    heldTerminal_ = ::open(QFile::encodeName(slavePath_).constData(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+}
+
+void SimulatedMeterProcess::releaseTerminal()
+{
+    if (heldTerminal_ >= 0) ::close(heldTerminal_);
+    heldTerminal_ = -1;
 }
 
 bool SimulatedMeterProcess::Start(const QString &link, const QStringList &options)
@@ -25,11 +47,14 @@ bool SimulatedMeterProcess::Start(const QString &link, const QStringList &option
             return false;
         }
     }
+    // The link names the new terminal now: the one held for an earlier start may go.
+    releaseTerminal();
     slavePath_ = QString::fromLocal8Bit(process_.readLine()).trimmed();
     if (!slavePath_.startsWith(QStringLiteral("/dev/"))) {
         error_ = QStringLiteral("unexpected terminal path: ") + slavePath_;
         return false;
     }
+    holdTerminal();
     return true;
 }
 
