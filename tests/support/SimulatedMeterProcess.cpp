@@ -1,5 +1,8 @@
 #include "SimulatedMeterProcess.h"
 
+#include <QFile>
+#include <QFileInfo>
+
 namespace {
 const int StartWaitMs = 10000;
 } // namespace
@@ -36,6 +39,13 @@ bool SimulatedMeterProcess::Start(const QString &link, const QStringList &option
 void SimulatedMeterProcess::Kill()
 {
     if (process_.state() == QProcess::NotRunning) return;
+    // A pulled adapter takes its device path with it, and so does the simulator's
+    // end here, before its terminal goes: the moment it is gone, its number may serve
+    // the terminal of another test's simulator (tests run side by side), and a program
+    // that watches for its meter to come back would reach that one through a link
+    // left behind.
+    const QFileInfo linked(link_);
+    if (!slavePath_.isEmpty() && linked.isSymLink() && linked.symLinkTarget() == slavePath_) QFile::remove(link_);
     process_.kill();
     process_.waitForFinished(StartWaitMs);
 }

@@ -18,7 +18,8 @@ public:
     // Starts the simulator with --link `link` and the given options and waits until it
     // has printed its terminal's path. False when it did not start; ErrorText says why.
     bool Start(const QString &link, const QStringList &options = {});
-    // Ends the simulator at once, as a crash or a pulled cable would.
+    // Ends the simulator at once, as a pulled cable would: its link goes first, then
+    // its terminal.
     void Kill();
 
     QString LinkPath() const { return link_; }
