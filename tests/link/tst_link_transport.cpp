@@ -338,7 +338,11 @@ private slots:
         MeterModel &meter = f.port.Meter();
         QCOMPARE(f.Read(QStringLiteral("M3002:01014F00")), std::optional<QString>(QStringLiteral("02")));
         QVERIFY(!f.link.InDoubt());
-        const int beyondSettling = Timing::ReplyTimeoutMs + Timing::SettleIntervalMs() + 100;
+        // A late answer is held back until the reads in front of the marker have
+        // failed and settled, and comes while the marker waits: released when the
+        // marker goes out, not at a time the test hopes the marker is on its way.
+        const int heldBackMs = 60000;
+        bool releaseAtMarker = false;
         if (doubtFrom == u"lost answer") {
             meter.faults().silentAfter = meter.CommandCount();
             QCOMPARE(f.Read(QStringLiteral("M3002:01014F00")), std::optional<QString>(QString()));
@@ -348,7 +352,8 @@ private slots:
             settle();
         } else {
             meter.faults().lateAnswerAt = meter.CommandCount() + 1;
-            meter.faults().lateAnswerMs = doubtFrom == u"late answer" ? beyondSettling : 2 * beyondSettling;
+            meter.faults().lateAnswerMs = heldBackMs;
+            releaseAtMarker = true;
             QCOMPARE(f.Read(QStringLiteral("M3002:01014F00")), std::optional<QString>(QString()));
             if (doubtFrom == u"two late answers")
                 QCOMPARE(f.Read(QStringLiteral("M3002:0101E400")), std::optional<QString>(QString()));
@@ -357,6 +362,12 @@ private slots:
         QTRY_COMPARE(f.link.CurrentState(), LinkTransport::State::Idle);
 
         f.port.ClearWrites();
+        // The marker's command is the first to end now.
+        f.port.OnWrite = [&](char c) {
+            if (c != '\x1A' || !releaseAtMarker) return;
+            releaseAtMarker = false;
+            f.port.AnswerNow();
+        };
         QSignalSpy panelTexts(&f.link, &LinkTransport::PanelText);
         QCOMPARE(f.Read(QStringLiteral("M3002:02010900")), std::optional<QString>(QStringLiteral("0000")));
         QCOMPARE(f.port.WrittenCommands(), (QStringList{marker, QStringLiteral("M3002:02010900")}));
