@@ -13,7 +13,6 @@
 #include "program/SettingsStore.h"
 #include "app/WidgetDialogs.h"
 #include "app/frmTerminal.h"
-#include "app/frmTerminalUi.h"
 #include "calibration/ui/AccessDialog.h"
 #include "common/EventWait.h"
 #include "configfile/ConfigTable.h"
@@ -27,7 +26,6 @@
 #include "chart/ui/PlotView.h"
 #include "link/MemoryAccess.h"
 #include "link/QtSerialComponent.h"
-#include "monitor/ui/TerminalPane.h"
 #include "monitor/ui/TrendPane.h"
 #include "report/ui/JobDialog.h"
 
@@ -223,14 +221,18 @@ int main(int argc, char *argv[])
     frmTerminal window(port, dialogs, store);
     dialogs.SetParent(&window);
     window.SetUnitSlotPath(scratch.filePath(QStringLiteral("setup.dat")));
-    bool connected = false;
-    QObject::connect(&window.Live(), &LiveUpdate::ReadingPanelShown, [&connected] { connected = true; });
+    // The window is pictured as the operator sees it: its parts found by their names,
+    // and while Update runs the routines that end are its polls.
+    const auto part = [&window](const char *name) { return window.findChild<QWidget *>(QLatin1String(name)); };
     int polls = 0;
-    QObject::connect(&window.Live(), &LiveUpdate::PollEnded, [&polls] { ++polls; });
+    QObject::connect(&window.Meter().Talk(), &Conversation::RoutineEnded, [&window, &polls] {
+        if (window.Action(Command::mnuAutoS)->isChecked()) ++polls;
+    });
     window.show();
 
-    if (!waitUntil([&] { return connected; }, StartupTimeoutMs)) return fail("the meter did not answer");
+    if (!waitUntil([&] { return part("fraMD")->isVisible(); }, StartupTimeoutMs)) return fail("the meter did not answer");
     window.RunMenu(Command::mnuAutoS);
+    polls = 0; // the command's own routine is no poll
     if (!waitUntil([&] { return polls >= PollsBeforeShot; }, StartupTimeoutMs))
         return fail("live update did not run");
     settle();
@@ -290,49 +292,50 @@ int main(int argc, char *argv[])
     }
 
     // The service panels are frames of the main window: each is pictured in it.
-    frmTerminalUi &ui = window.Ui();
+    QWidget *memoryWrite = part("FraMemWrite");
+    QWidget *rescale = part("fraRescale");
+    QWidget *calibrate = part("fraCalibrate");
     Operator answering(out, saved);
     answering.Expect(QStringLiteral("48315"), QStringLiteral("back-door.png"));
     window.RunMenu(Command::mnuOptionsBackDoor);
-    if (!waitUntil([&] { return ui.FraMemWrite->isVisible(); }, DialogTimeoutMs))
+    if (!waitUntil([&] { return memoryWrite->isVisible(); }, DialogTimeoutMs))
         return fail("the memory write panel did not open");
-    ui.FraMemWrite->findChild<QLineEdit *>(QStringLiteral("txtNumByte"))->setText(QStringLiteral("02"));
-    ui.FraMemWrite->findChild<QLineEdit *>(QStringLiteral("txtSAddress"))->setText(QStringLiteral("0300"));
-    ui.FraMemWrite->findChild<QLineEdit *>(QStringLiteral("txtWData"))->setText(QStringLiteral("12AB"));
+    memoryWrite->findChild<QLineEdit *>(QStringLiteral("txtNumByte"))->setText(QStringLiteral("02"));
+    memoryWrite->findChild<QLineEdit *>(QStringLiteral("txtSAddress"))->setText(QStringLiteral("0300"));
+    memoryWrite->findChild<QLineEdit *>(QStringLiteral("txtWData"))->setText(QStringLiteral("12AB"));
     settle();
     saved = save(window.grab(), out, QStringLiteral("memory-write.png")) && saved;
-    ui.FraMemWrite->findChild<QPushButton *>(QStringLiteral("cmdMWCancel"))->click();
+    memoryWrite->findChild<QPushButton *>(QStringLiteral("cmdMWCancel"))->click();
 
     answering.Expect(QStringLiteral("123"), QStringLiteral("rescale-access.png"));
     window.RunMenu(Command::mnuOptionRescale);
-    if (!waitUntil([&] { return ui.fraRescale->isVisible(); }, DialogTimeoutMs))
+    if (!waitUntil([&] { return rescale->isVisible(); }, DialogTimeoutMs))
         return fail("the rescale panel did not open");
-    ui.fraRescale->findChild<QLineEdit *>(QStringLiteral("txtMaxFlowNew"))->setText(QStringLiteral("25"));
+    rescale->findChild<QLineEdit *>(QStringLiteral("txtMaxFlowNew"))->setText(QStringLiteral("25"));
     settle();
     saved = save(window.grab(), out, QStringLiteral("rescale.png")) && saved;
-    ui.fraRescale->findChild<QPushButton *>(QStringLiteral("cmdCancelRescale"))->click();
+    rescale->findChild<QPushButton *>(QStringLiteral("cmdCancelRescale"))->click();
 
     polls = 0;
     window.RunMenu(Command::mnuOptionsCalibrate);
-    if (!waitUntil([&] { return ui.fraCalibrate->isVisible() && polls >= PollsBeforeShot; }, StartupTimeoutMs))
+    if (!waitUntil([&] { return calibrate->isVisible() && polls >= PollsBeforeShot; }, StartupTimeoutMs))
         return fail("the scale factor adjustment did not open with live update");
     settle();
     saved = save(window.grab(), out, QStringLiteral("calibrate.png")) && saved;
-    ui.fraCalibrate->findChild<QPushButton *>(QStringLiteral("cmdCancel"))->click();
+    calibrate->findChild<QPushButton *>(QStringLiteral("cmdCancel"))->click();
     waitUntil([&] { return !window.State().UpdateActive; }, DialogTimeoutMs);
     if (dark) {
         window.RunMenu(Command::mnuStart);
-        window.Terminal().ShowReceivedText(QStringLiteral("Text received from the meter\r\n"));
-        window.Terminal().Flush();
+        window.TerminalText()->appendPlainText(QStringLiteral("Text received from the meter"));
         settle();
         saved = save(window.grab(), out, QStringLiteral("terminal.png")) && saved;
     }
     // The flow log download after a Read of the meter's log, and the chart of what it read.
     FlowLogTable table;
     GuardedDialogs guarded(dialogs);
-    MemoryAccess memory(window.Talk(), guarded);
+    MemoryAccess memory(window.Meter().Talk(), guarded);
     {
-        FlowLogDownload job(window.State().Device, table, window.Link(), window.Talk(), memory, guarded);
+        FlowLogDownload job(window.State().Device, table, window.Meter().Link(), window.Meter().Talk(), memory, guarded);
         frmMemLog download(job, window.State().Device, guarded, &window);
         download.show();
         download.cmdRead->click();
@@ -375,11 +378,11 @@ int main(int argc, char *argv[])
 
     // The trend pane below the reading during live update, then the terminal pane with
     // its time stamps and the sent commands shown, while a synchronisation talks.
-    if (ui.fraMulti->isHidden()) window.RunMenu(Command::mnuStop);
+    if (part("fraMulti")->isHidden()) window.RunMenu(Command::mnuStop);
     window.RunMenu(Command::mnuTrend);
-    window.Trend().SetWindowMinutes(1); // a minute of polls fills it
-    polls = 0;
+    window.findChild<TrendPane *>()->SetWindowMinutes(1); // a minute of polls fills it
     window.RunMenu(Command::mnuAutoS);
+    polls = 0;
     if (!waitUntil([&] { return polls >= 4 * PollsBeforeShot; }, StartupTimeoutMs)) return fail("no trend to show");
     settle();
     saved = save(window.grab(), out, QStringLiteral("trend.png")) && saved;
@@ -429,11 +432,11 @@ int main(int argc, char *argv[])
     window.RunMenu(Command::mnuOptionsView);
     if (!waitUntil([&] { return viewed; }, DialogTimeoutMs)) return fail("the chart viewer did not open");
     viewWatch.stop();
-    window.Talk().Run(Conversation::Origin::Operator, [&window] {
-        if (window.Memory().WriteRamData(QStringLiteral("04"), QStringLiteral("0105"), QStringLiteral("00000019")) == QStringLiteral("00000019"))
+    window.Meter().Talk().Run(Conversation::Origin::Operator, [&window] {
+        if (window.Meter().Memory().WriteRamData(QStringLiteral("04"), QStringLiteral("0105"), QStringLiteral("00000019")) == QStringLiteral("00000019"))
             window.State().Device.MaxFlow = 25;
     });
-    waitUntil([&] { return !window.Talk().Busy(); }, DialogTimeoutMs);
+    waitUntil([&] { return !window.Meter().Talk().Busy(); }, DialogTimeoutMs);
     const QString reportPath = scratch.filePath(QStringLiteral("commissioning.pdf"));
     QTimer reportWatch;
     QObject::connect(&reportWatch, &QTimer::timeout, [&] {

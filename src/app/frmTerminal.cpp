@@ -47,7 +47,7 @@ frmTerminal::frmTerminal(SerialComponent &port, OperatorDialogs &dialogs, Settin
     new EnterPressesButtons(this); // in the window and in every dialog it opens
     ui_ = std::make_unique<frmTerminalUi>(this, &panels_);
     live_ = LiveUpdateInstall::Install(*this, meter_, state_, {[this] { return openLogs(); }});
-    reconnect_ = std::make_unique<ReconnectWatcher>(state_, port_, meter_.Link(), meter_.Talk(), meter_.Sync(), Live(), store_);
+    reconnect_ = std::make_unique<ReconnectWatcher>(state_, port_, meter_.Link(), meter_.Talk(), meter_.Sync(), live(), store_);
     terminal_ = TerminalInstall::Install(*this, meter_, state_, store_);
     // The terminal having the line leaves the readings not live.
     connect(terminal_->session.get(), &TerminalSession::ViewChanged, live_->liveness.get(), &ReadingLiveness::TerminalShown);
@@ -57,7 +57,7 @@ frmTerminal::frmTerminal(SerialComponent &port, OperatorDialogs &dialogs, Settin
     installFeatures();
     wireComfort();
     show();
-    startup_ = std::make_unique<WindowLoad>(state_, store_, port_, meter_.Link(), meter_.Talk(), Live(), *recorder_,
+    startup_ = std::make_unique<WindowLoad>(state_, store_, port_, meter_.Link(), meter_.Talk(), live(), *recorder_,
                                             panels_, meter_.Dialogs(), this);
     load();
     // The size and place of the last run, over the load's layout: here, since a pane
@@ -71,12 +71,6 @@ frmTerminal::~frmTerminal()
     shutdown_.Abandon();
 }
 
-MemoryWrite &frmTerminal::MemWrite() { return *calibration_->memoryWrite; }
-FullScaleRescale &frmTerminal::Rescale() { return *calibration_->rescale; }
-ScaleFactorAdjustment &frmTerminal::Calibration() { return *calibration_->adjustment; }
-CsvReadingLog &frmTerminal::CsvLog() { return *comforts_->csvLog; }
-TrendPane &frmTerminal::Trend() { return *comforts_->trend; }
-TerminalOptionsView &frmTerminal::TerminalOptions() { return *comforts_->terminalOptions; }
 
 void frmTerminal::load()
 {
@@ -107,8 +101,8 @@ void frmTerminal::installLogs()
 {
     properties_ = PortDialogInstall::Install(*this, meter_, state_, port_, store_,
                                              {IntervalLists::UpdateRateList(), IntervalLists::LogIntervalList()});
-    connect(properties_.get(), &PortProperties::UpdateRateChosen, &Live(), &LiveUpdate::SetPollInterval);
-    recorder_ = RecorderInstall::Install(*this, meter_, state_, Live(), *properties_);
+    connect(properties_.get(), &PortProperties::UpdateRateChosen, &live(), &LiveUpdate::SetPollInterval);
+    recorder_ = RecorderInstall::Install(*this, meter_, state_, live(), *properties_);
     LogCommands::Install(*this, state_, *terminal_->session, *recorder_);
     AboutInstall::Install(*this);
 }
@@ -125,7 +119,7 @@ void frmTerminal::installFeatures()
     rescaleLock_ = std::make_unique<CommandLock>(locked, QList<QWidget *>{ui_->imgConnected, ui_->imgNotConnected});
 
     CalibrationInstall::Hooks calibrationHooks;
-    calibrationHooks.startStopUpdate = [this] { Live().StartStopUpdate(); };
+    calibrationHooks.startStopUpdate = [this] { live().StartStopUpdate(); };
     calibrationHooks.rescaleShown = [this](bool open) { lockForRescale(open); };
     calibrationHooks.servicePanelsTabEnd = [this](QWidget *last) { chainTabAfterServicePanels(last); };
     calibration_ = CalibrationInstall::Install(*this, meter_, state_, confirmed_, calibrationHooks);
@@ -133,7 +127,7 @@ void frmTerminal::installFeatures()
     flowLog_ = FlowLogInstall::Install(*this, meter_, state_, [this](const FlowLogTable &table, const QString &source) { keepFlowLogChart(table, source); });
     ReportInstall::Install(*this, meter_, state_, store_, [this] { return reportSources(); });
     PropertiesInstall::Install(*this, meter_, state_, confirmed_,
-                               {[this] { return Live().GetDispFlowEU(); }, [this] { Live().RefreshStatusSoon(); }});
+                               {[this] { return live().GetDispFlowEU(); }, [this] { live().RefreshStatusSoon(); }});
 }
 
 void frmTerminal::lockForRescale(bool open)
@@ -190,7 +184,7 @@ void frmTerminal::keepFlowLogChart(const FlowLogTable &table, const QString &sou
 
 CommissioningReport::Sources frmTerminal::reportSources()
 {
-    const LiveUpdate::ReadingPanel &panel = Live().Panel();
+    const LiveUpdate::ReadingPanel &panel = live().Panel();
     const ReportContent::Reading reading = CommissioningReport::LastReading(
         panel.reading, panel.unit, panel.total, panel.totalCaption, panel.readAt, state_.UpdateActive, panel.portLost);
     return {state_, port_, meter_.Link().InterfaceRS232(), meter_.Sync().ConfigKnown(), meter_.Memory().Journal().Entries(),
@@ -199,7 +193,7 @@ CommissioningReport::Sources frmTerminal::reportSources()
 
 void frmTerminal::wireComfort()
 {
-    comforts_ = MonitorInstall::Install(*this, meter_, {Live(), *live_->polls, *terminal_->session, connection_, *reconnect_},
+    comforts_ = MonitorInstall::Install(*this, meter_, {live(), *live_->polls, *terminal_->session, connection_, *reconnect_},
                                         [this](QWidget *first, QWidget *last) { chainTabAfterMonitor(first, last); });
     manners_ = new DesktopManners(*this, store_, meter_.Dialogs(), [this] { return running(); },
                                   [this] { RunMenu(Command::mnuFileExit); });

@@ -65,32 +65,11 @@ public:
     // The device each Com number stands for in this run (the program's: --device).
     void SetDevicesInEffect(std::function<QString(int port)> devices) { properties_->DeviceInEffect = std::move(devices); }
 
+    // The program's state and settings, as the load and the operator left them.
     AppState &State() { return state_; }
     StatusPanels &Panels() override { return panels_; }
+    // The one meter stack: the link, the conversation, synchronisation, memory access.
     MeterStack &Meter() { return meter_; }
-    LinkTransport &Link() { return meter_.Link(); }
-    Conversation &Talk() { return meter_.Talk(); }
-    DeviceSync &Sync() { return meter_.Sync(); }
-    MemoryAccess &Memory() { return meter_.Memory(); }
-    LiveUpdate &Live() { return *live_->live; }
-    ConfirmedValues &Confirmed() { return confirmed_; }
-    const ReadingLiveness &Liveness() const { return *live_->liveness; }
-    frmTerminalUi &Ui() { return *ui_; }
-    CommandSet &Commands() { return *commands_; }
-    TerminalPane &Terminal() { return *terminal_->pane; }
-    TerminalSession &Session() { return *terminal_->session; }
-    DataLogRecorder &Recorder() { return *recorder_; }
-    PortProperties &Properties() { return *properties_; }
-    WindowLoad &Startup() { return *startup_; }
-    ConnectionState &Connection() { return connection_; }
-    ReconnectWatcher &Reconnect() { return *reconnect_; }
-    MemoryWrite &MemWrite();
-    FullScaleRescale &Rescale();
-    ScaleFactorAdjustment &Calibration();
-    CsvReadingLog &CsvLog();
-    TrendPane &Trend();
-    TerminalOptionsView &TerminalOptions();
-    DesktopManners &Manners() { return *manners_; }
     // Runs the routine of a menu entry or, by key, of a toolbar button, as a click
     // on it does.
     void RunMenu(Command command) override;
@@ -131,6 +110,7 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    LiveUpdate &live() { return *live_->live; }
     void load();
     void wireCommands();
     // The port dialog, the data log with its recorder, the log commands and About.

@@ -91,13 +91,20 @@ QByteArray FakeSerialComponent::Written() const
     return all;
 }
 
+QList<QByteArray> FakeSerialComponent::WrittenCommandBytes() const
+{
+    QList<QByteArray> commands;
+    for (const QByteArray &part : Written().split('\x1A')) {
+        const QByteArray command = part.trimmed();
+        if (!command.isEmpty()) commands.append(command);
+    }
+    return commands;
+}
+
 QStringList FakeSerialComponent::WrittenCommands() const
 {
     QStringList commands;
-    for (const QByteArray &part : Written().split('\x1A')) {
-        const QByteArray command = part.trimmed();
-        if (!command.isEmpty()) commands.append(QString::fromLatin1(command));
-    }
+    for (const QByteArray &command : WrittenCommandBytes()) commands.append(QString::fromLatin1(command));
     return commands;
 }
 

@@ -48,6 +48,7 @@ public:
     QByteArray Written() const;
     // The commands written, each without its end characters (0x1A, carriage return).
     QStringList WrittenCommands() const;
+    QList<QByteArray> WrittenCommandBytes() const; // the same, as the bytes sent
     void ClearWrites() { writes_.clear(); }
     // Runs for every write as it is made, before it is recorded (a test's hook into
     // the moment, e.g. to note the link's state then).

@@ -15,9 +15,9 @@
 // - nothing goes on the wire after the close was accepted;
 // - one message per lost device;
 // - after a loss nothing opens the port until the operator gives a command;
-// - no routine starts and nothing is sent while a box is open; never two boxes;
-// - routines never nest: a poll is a routine of its own, never a step inside another
-//   routine's wait.
+// - no routine starts and nothing is sent while a box is open; never two boxes.
+// (That a poll is a routine of its own, never a step inside another routine's wait,
+// live update's own test shows, where its polls can be seen starting.)
 // Each round prints its seed first; KAVRIN_SEED=<n> repeats a storm, KAVRIN_ROUNDS=<n>
 // sets the number of rounds (each round has a seed of its own), KAVRIN_ROUND_SEED=<n>
 // repeats one round.
@@ -197,15 +197,6 @@ public:
         });
         QObject::connect(&talk, &Conversation::RoutineStarted, &talk, [&] {
             if (f.dialogs.open > 0) fail(QStringLiteral("a routine started while a box was open"));
-            routineFresh_ = true;
-        });
-        // Routines never nest: a poll is a routine of its own, begun just before it,
-        // never a step inside another routine's wait. (The start of a poll shows
-        // nowhere outside live update: it is the one part of the window reached here.)
-        QObject::connect(&link, &LinkTransport::TransmittedTextChanged, &link, [&] { routineFresh_ = false; });
-        QObject::connect(&w.Live(), &LiveUpdate::PollStarted, &w, [&] {
-            if (!routineFresh_) fail(QStringLiteral("a poll ran inside another routine"));
-            routineFresh_ = false;
         });
         // Losses, their messages, and what opens the port after one.
         int losses = 0;
@@ -451,7 +442,6 @@ private:
     QList<QPair<qsizetype, LinkTransport::State>> states_;
     QList<LinkTransport::State> atWrite_; // the link's state at each write, in order
     bool lossPending_ = false; // a device was lost and no operator command came since
-    bool routineFresh_ = false; // a routine has begun and sent nothing yet
     bool chunkedRound_ = false; // the meter has answered in pieces in this round
     bool beyondSettleRound_ = false; // an answer later than the time-out and the settle interval together
 };

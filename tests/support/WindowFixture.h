@@ -52,15 +52,7 @@ struct WindowFixture
         return part;
     }
 
-    QList<QByteArray> Commands() const
-    {
-        QList<QByteArray> commands;
-        for (const QByteArray &part : port.Written().split('\x1A')) {
-            const QByteArray command = part.trimmed();
-            if (!command.isEmpty()) commands.append(command);
-        }
-        return commands;
-    }
+    QList<QByteArray> Commands() const { return port.WrittenCommandBytes(); }
 
     QTemporaryDir dir;
     SettingsStore store{dir.filePath(QStringLiteral("settings.ini"))};

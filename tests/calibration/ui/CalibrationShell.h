@@ -42,15 +42,7 @@ struct CalibrationShell : ShellFixture
     }
     QGroupBox *Frame(Shell::ServiceFrame frame) { return shell.ServicePanel(frame); }
 
-    QList<QByteArray> Commands() const
-    {
-        QList<QByteArray> commands;
-        for (const QByteArray &part : port.Written().split('\x1A')) {
-            const QByteArray command = part.trimmed();
-            if (!command.isEmpty()) commands.append(command);
-        }
-        return commands;
-    }
+    QList<QByteArray> Commands() const { return port.WrittenCommandBytes(); }
 
     ConfirmedValues confirmed;
     std::unique_ptr<LiveUpdateInstall::Live> update =

@@ -31,15 +31,7 @@ struct LiveFixture : ShellFixture
     QLabel *Label(const char *name) { return shell.findChild<QLabel *>(QString::fromLatin1(name)); }
     QAction *Menu(Command command) { return shell.Action(command); }
     QString Panel(StatusPanel key) { return panels.Text(key); }
-    QList<QByteArray> Commands() const
-    {
-        QList<QByteArray> commands;
-        for (const QByteArray &part : port.Written().split('\x1A')) {
-            const QByteArray command = part.trimmed();
-            if (!command.isEmpty()) commands.append(command);
-        }
-        return commands;
-    }
+    QList<QByteArray> Commands() const { return port.WrittenCommandBytes(); }
 
     CommandStates::OpenLogs openLogs;
     std::unique_ptr<LiveUpdateInstall::Live> parts =
@@ -99,6 +91,43 @@ private slots:
         f.port.AdvanceFlow(1000);
         f.Live().PollTick();
         QVERIFY(f.Label("lblMDRe")->text() != reading);
+    }
+
+    // A poll is a routine of its own: one that falls due while another routine waits
+    // on the operator (a box open) is not run inside that wait; Update polls again
+    // once the conversation is free, each poll starting a routine before its reads.
+    void aDuePollWaitsForTheRoutineUnderWay()
+    {
+        LiveFixture f;
+        f.Start();
+        f.shell.RunMenu(Command::mnuAutoS);
+        f.Live().SetPollInterval(20);
+        bool fresh = false;
+        bool boxOpen = false;
+        int polls = 0;
+        QStringList faults;
+        QObject::connect(&f.talk, &Conversation::RoutineStarted, &f.talk, [&] { fresh = true; });
+        QObject::connect(&f.link, &LinkTransport::TransmittedTextChanged, &f.link, [&] { fresh = false; });
+        QObject::connect(&f.Live(), &LiveUpdate::PollStarted, &f.talk, [&] {
+            if (boxOpen) faults << QStringLiteral("a poll ran while a box was open");
+            if (!fresh) faults << QStringLiteral("a poll ran inside another routine");
+            fresh = false;
+            ++polls;
+        });
+        f.dialogs.holdMs = 200; // several poll intervals
+        f.dialogs.onAsk = [&](const OperatorDialogs::Message &) {
+            boxOpen = true;
+            f.Live().PollTick(); // a poll falls due meanwhile
+        };
+        f.talk.Run(Conversation::Origin::Operator, [&] {
+            OperatorDialogs::Message message;
+            message.text = QStringLiteral("A question of another routine");
+            f.guarded.Ask(message);
+            boxOpen = false;
+        });
+        QVERIFY(!boxOpen);
+        QTRY_VERIFY(polls >= 2);
+        QCOMPARE(faults, QStringList());
     }
 
     // A poll whose totalizer read gets no answer: the reading it read looks live, the

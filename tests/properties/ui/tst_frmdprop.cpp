@@ -88,13 +88,7 @@ struct CommandFixture : ShellFixture
         dialogs.messages.clear();
     }
 
-    QList<QByteArray> Commands() const
-    {
-        QList<QByteArray> commands;
-        for (const QByteArray &part : port.Written().split('\x1A'))
-            if (const QByteArray command = part.trimmed(); !command.isEmpty()) commands.append(command);
-        return commands;
-    }
+    QList<QByteArray> Commands() const { return port.WrittenCommandBytes(); }
 
     ConfirmedValues confirmed;
     LiveUpdate live{state, link, talk, memory, sync, guarded};
