@@ -309,6 +309,33 @@ private slots:
         }
     }
 
+    // A read that waited its turn behind one that failed goes out behind a marker
+    // too: whether the line is in doubt is known only once the read before it has
+    // ended. (A read begun from the event loop inside another's wait, as a box's or a
+    // timer's handler may begin one, waits for the line, and the failed read's late
+    // answer then comes as it goes out.)
+    void aReadThatWaitedForTheLineGoesBehindAMarkerWhenTheReadBeforeFailed()
+    {
+        LinkFixture f;
+        f.Open();
+        MeterModel &meter = f.port.Meter();
+        QCOMPARE(f.Read(QStringLiteral("M3002:02010900")), std::optional<QString>(QStringLiteral("0000")));
+        f.port.ClearWrites();
+        meter.faults().lateAnswerAt = meter.CommandCount() + 1;
+        meter.faults().lateAnswerMs = 60000; // held back until the next command goes out
+        int ends = 0;
+        f.port.OnWrite = [&](char c) {
+            if (c == '\x1A' && ++ends == 2) f.port.AnswerNow();
+        };
+        std::optional<QString> waited;
+        QTimer::singleShot(0, &f.link, [&] { waited = f.Read(QStringLiteral("M3002:0101E400")); });
+        QCOMPARE(f.Read(QStringLiteral("M3002:01014F00")), std::optional<QString>(QString()));
+        QTRY_VERIFY(waited.has_value());
+        QCOMPARE(*waited, QStringLiteral("05"));
+        QCOMPARE(f.port.WrittenCommands(), (QStringList{QStringLiteral("M3002:01014F00"), QStringLiteral("M3002:05010000"),
+                                                        QStringLiteral("M3002:0101E400")}));
+    }
+
     // Replies carry no tag, but a meter answers in order and a reply's length is its
     // read's count. After a failed read, or a reply nobody asked for, the next read
     // goes out behind a marker: a read of a count no read since has used. Every answer
