@@ -31,7 +31,8 @@ qint64 Publisher::Publish(const PollRecord &record)
     const qint64 seq = queue_.Add([&record](qint64 number) { return GatewayMessages::Reading(number, record); });
     // The drop, when the bound let readings go just now, is told before the reading.
     publishDrop();
-    if (!queue_.Waiting().isEmpty() && queue_.Waiting().last().seq == seq) send(seq, queue_.Waiting().last().message);
+    if (queueSent_ && !queue_.Waiting().isEmpty() && queue_.Waiting().last().seq == seq)
+        send(seq, queue_.Waiting().last().message);
     return seq;
 }
 
@@ -63,6 +64,7 @@ void Publisher::connected()
     if (state_) publishRetained(GatewayMessages::StateTopic(prefix_), GatewayMessages::StateText(*state_));
     if (!config_.isEmpty()) publishRetained(GatewayMessages::ConfigTopic(prefix_), config_);
     for (const GatewayMessages::Retained &message : discovery_) publishRetained(message.topic, message.payload);
+    queueSent_ = true;
     publishDrop();
     for (const ReadingQueue::Entry &entry : queue_.Waiting()) send(entry.seq, entry.message);
 }
@@ -70,6 +72,7 @@ void Publisher::connected()
 void Publisher::ended(BrokerLink::Failure failure, const QString &detail)
 {
     inFlight_.clear();
+    queueSent_ = false;
     if (stopping_) return;
     switch (failure) {
     case BrokerLink::Failure::Unreachable:
@@ -100,7 +103,7 @@ void Publisher::send(qint64 seq, const QByteArray &message)
 void Publisher::publishDrop()
 {
     const std::optional<ReadingQueue::Drop> drop = queue_.PendingDrop();
-    if (!drop || !broker_.IsConnected()) return;
+    if (!drop || !queueSent_ || !broker_.IsConnected()) return;
     for (const qint64 seq : inFlight_)
         if (seq == 0) return; // already on its way
     const QByteArray notice = GatewayMessages::Dropped(drop->first, drop->last, QDateTime::currentDateTime());

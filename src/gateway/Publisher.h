@@ -61,6 +61,10 @@ private:
     // 0 for the drop notice.
     QHash<int, qint64> inFlight_;
     ReadingQueue::Drop dropTold_; // the drop notice in flight
+    // The waiting readings have gone out on this connection. The broker link counts as
+    // connected from the broker's answer on, a little before connected() is called: a
+    // poll's reading (or a drop notice) sent in between would overtake the queue.
+    bool queueSent_ = false;
     bool wasConnected_ = false;
     bool stopping_ = false;
 };

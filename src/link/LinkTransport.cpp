@@ -107,6 +107,9 @@ void LinkTransport::writeCharacters(const QString &text)
 
 LinkTransport::Reply LinkTransport::Exchange(const QString &command)
 {
+    // A command begun while a read awaits its reply or the line settles waits its
+    // turn first: whether the line is in doubt is known only once that read has ended.
+    if (!waitForFreeLine()) return {};
     // Characters already waiting have come before this command leaves: whatever they
     // are, they are not its reply.
     receivePath();
@@ -137,11 +140,16 @@ QString LinkTransport::markerCommand() const
     return {};
 }
 
-LinkTransport::Reply LinkTransport::exchangeOne(const QString &command)
+bool LinkTransport::waitForFreeLine()
 {
     const auto busy = [this] { return state_ == State::AwaitingReply || state_ == State::Settling; };
-    if (busy() && !EventWait::Until(this, &LinkTransport::StateChanged, [&] { return !busy(); })) return {};
-    if (state_ != State::Idle || !port_.PortOpen()) return {};
+    if (busy() && !EventWait::Until(this, &LinkTransport::StateChanged, [&] { return !busy(); })) return false;
+    return state_ == State::Idle && port_.PortOpen();
+}
+
+LinkTransport::Reply LinkTransport::exchangeOne(const QString &command)
+{
+    if (!waitForFreeLine()) return {};
 
     const bool read = !IsWriteCommand(command);
     const quint64 serial = readSerial_ + 1;

@@ -151,6 +151,9 @@ private:
     void settled();
     Reply exchangeOne(const QString &command);
     QString markerCommand() const;
+    // Waits while a read awaits its reply or the line settles; true when the line is
+    // then free (idle, the port open).
+    bool waitForFreeLine();
     void finishRead(Reply::Outcome outcome, const QString &data = {}, const QString &reason = {});
     // A time-out: "No connection!", at every tenth in a row while counting. It has no
     // reason of its own, but a marker's says the replies were out of step.

@@ -188,6 +188,11 @@ void FakeSerialComponent::flush()
     if (idle) answerTimer_.start(answerQueue_.front().delayMs);
 }
 
+void FakeSerialComponent::AnswerNow()
+{
+    if (open_ && !answerQueue_.isEmpty()) answerTimer_.start(0);
+}
+
 void FakeSerialComponent::deliverNext()
 {
     if (!open_ || answerQueue_.isEmpty()) return;

@@ -80,6 +80,10 @@ public:
     void InjectEvent(int code);
     // Text that arrives from the line unrequested, queued.
     void InjectText(const QByteArray &text);
+    // The answer the meter holds back (a late one) comes now, queued, and those behind
+    // it follow as they would: a test puts a late answer at the moment it means
+    // instead of at a time it hopes the program reaches first.
+    void AnswerNow();
 
     // Moves the meter's flow on by the given time (deterministic), or from the
     // clock every intervalMs while the clock runs.

@@ -11,6 +11,8 @@
 
 #include <QTemporaryDir>
 
+#include <algorithm>
+
 #include <csignal>
 #include <sys/resource.h>
 
@@ -300,11 +302,20 @@ void TestGatewayBroker::fullQueueLetsTheOldestGoAndSaysSo()
     broker_->Stop();
     QTest::qWait(BrokerAwayMs);
     QVERIFY(broker_->Start());
+    const QDateTime back = QDateTime::currentDateTime();
     QVERIFY2(QTest::qWaitFor([this] { return !subscriber_->On(Prefix + QStringLiteral("/dropped")).isEmpty(); },
                              ArriveWaitMs),
              qPrintable(gateway_->Errors()));
+    // The notice comes before the queue it speaks of, which may still be arriving: the
+    // queue is all in once a reading polled after the broker's return is, since the
+    // queue goes out in order before it.
     const qint64 after = HighestSeq(subscriber_->Readings(Prefix)) + 10;
-    QVERIFY(QTest::qWaitFor([&] { return HighestSeq(subscriber_->Readings(Prefix)) > after; }, ArriveWaitMs));
+    QVERIFY(QTest::qWaitFor([&] {
+        const QList<QJsonObject> readings = subscriber_->Readings(Prefix);
+        return HighestSeq(readings) > after && std::any_of(readings.begin(), readings.end(), [&](const QJsonObject &reading) {
+                   return QDateTime::fromString(reading.value(QStringLiteral("time")).toString(), Qt::ISODateWithMs) > back;
+               });
+    }, ArriveWaitMs));
     // Told once (a copy of that one message only, as QoS 1 allows); what went is
     // exactly what is missing, the oldest of the time away.
     const QList<Message> dropped = subscriber_->On(Prefix + QStringLiteral("/dropped"));

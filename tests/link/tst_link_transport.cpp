@@ -309,6 +309,33 @@ private slots:
         }
     }
 
+    // A read that waited its turn behind one that failed goes out behind a marker
+    // too: whether the line is in doubt is known only once the read before it has
+    // ended. (A read begun from the event loop inside another's wait, as a box's or a
+    // timer's handler may begin one, waits for the line, and the failed read's late
+    // answer then comes as it goes out.)
+    void aReadThatWaitedForTheLineGoesBehindAMarkerWhenTheReadBeforeFailed()
+    {
+        LinkFixture f;
+        f.Open();
+        MeterModel &meter = f.port.Meter();
+        QCOMPARE(f.Read(QStringLiteral("M3002:02010900")), std::optional<QString>(QStringLiteral("0000")));
+        f.port.ClearWrites();
+        meter.faults().lateAnswerAt = meter.CommandCount() + 1;
+        meter.faults().lateAnswerMs = 60000; // held back until the next command goes out
+        int ends = 0;
+        f.port.OnWrite = [&](char c) {
+            if (c == '\x1A' && ++ends == 2) f.port.AnswerNow();
+        };
+        std::optional<QString> waited;
+        QTimer::singleShot(0, &f.link, [&] { waited = f.Read(QStringLiteral("M3002:0101E400")); });
+        QCOMPARE(f.Read(QStringLiteral("M3002:01014F00")), std::optional<QString>(QString()));
+        QTRY_VERIFY(waited.has_value());
+        QCOMPARE(*waited, QStringLiteral("05"));
+        QCOMPARE(f.port.WrittenCommands(), (QStringList{QStringLiteral("M3002:01014F00"), QStringLiteral("M3002:05010000"),
+                                                        QStringLiteral("M3002:0101E400")}));
+    }
+
     // Replies carry no tag, but a meter answers in order and a reply's length is its
     // read's count. After a failed read, or a reply nobody asked for, the next read
     // goes out behind a marker: a read of a count no read since has used. Every answer
@@ -338,7 +365,11 @@ private slots:
         MeterModel &meter = f.port.Meter();
         QCOMPARE(f.Read(QStringLiteral("M3002:01014F00")), std::optional<QString>(QStringLiteral("02")));
         QVERIFY(!f.link.InDoubt());
-        const int beyondSettling = Timing::ReplyTimeoutMs + Timing::SettleIntervalMs() + 100;
+        // A late answer is held back until the reads in front of the marker have
+        // failed and settled, and comes while the marker waits: released when the
+        // marker goes out, not at a time the test hopes the marker is on its way.
+        const int heldBackMs = 60000;
+        bool releaseAtMarker = false;
         if (doubtFrom == u"lost answer") {
             meter.faults().silentAfter = meter.CommandCount();
             QCOMPARE(f.Read(QStringLiteral("M3002:01014F00")), std::optional<QString>(QString()));
@@ -348,7 +379,8 @@ private slots:
             settle();
         } else {
             meter.faults().lateAnswerAt = meter.CommandCount() + 1;
-            meter.faults().lateAnswerMs = doubtFrom == u"late answer" ? beyondSettling : 2 * beyondSettling;
+            meter.faults().lateAnswerMs = heldBackMs;
+            releaseAtMarker = true;
             QCOMPARE(f.Read(QStringLiteral("M3002:01014F00")), std::optional<QString>(QString()));
             if (doubtFrom == u"two late answers")
                 QCOMPARE(f.Read(QStringLiteral("M3002:0101E400")), std::optional<QString>(QString()));
@@ -357,6 +389,12 @@ private slots:
         QTRY_COMPARE(f.link.CurrentState(), LinkTransport::State::Idle);
 
         f.port.ClearWrites();
+        // The marker's command is the first to end now.
+        f.port.OnWrite = [&](char c) {
+            if (c != '\x1A' || !releaseAtMarker) return;
+            releaseAtMarker = false;
+            f.port.AnswerNow();
+        };
         QSignalSpy panelTexts(&f.link, &LinkTransport::PanelText);
         QCOMPARE(f.Read(QStringLiteral("M3002:02010900")), std::optional<QString>(QStringLiteral("0000")));
         QCOMPARE(f.port.WrittenCommands(), (QStringList{marker, QStringLiteral("M3002:02010900")}));

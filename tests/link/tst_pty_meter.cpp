@@ -315,29 +315,27 @@ void TestPtyMeter::simulatorExitsCleanly()
 
 void TestPtyMeter::aKilledSimulatorsLinkLeadsToNoOtherLine()
 {
-    // Tests run side by side: a terminal opened after the kill, anywhere on the
-    // machine, must not be reached through the killed meter's link, or a program
-    // looking for its meter to come back (the gateway reopens its path at each poll)
-    // shares another test's line and each program reads part of the other's replies.
+    // Tests run side by side, and the system hands a freed terminal's number to the
+    // next pseudo-terminal opened anywhere on the machine. A program looking for its
+    // meter to come back (the gateway reopens its path at each poll) must not reach
+    // such a terminal through the killed meter's link: it would share another test's
+    // line, and each program would read part of the other's replies.
     QVERIFY(startSim());
     const QString killed = sim->SlavePath();
     sim->Kill();
-    QVERIFY(QFileInfo(link).isSymLink());
-    QVERIFY(!QFileInfo::exists(link));
-    // The system hands out the lowest free number: the terminals opened now reach the
-    // killed one's number before any above it, unless it is still held.
+    // Terminals opened now reach the killed one's number before any above it.
     const int number = killed.section(u'/', -1).toInt();
     std::vector<std::unique_ptr<PseudoTerminal>> others;
-    for (bool above = false; !above;) {
+    for (bool reached = false; !reached;) {
         auto other = std::make_unique<PseudoTerminal>();
         QString error;
         QVERIFY2(other->Open(&error), qPrintable(error));
-        QVERIFY2(other->SlavePath() != killed, qPrintable(killed));
-        above = other->SlavePath().section(u'/', -1).toInt() > number;
+        reached = other->SlavePath().section(u'/', -1).toInt() >= number;
         others.push_back(std::move(other));
     }
+    QVERIFY(!QFileInfo::exists(link));
     const SerialResult opened = makePort()->SetPortOpen(true);
-    QVERIFY2(!opened, "the killed meter's link opened a line");
+    QVERIFY2(!opened, "the killed meter's link opened another line");
 }
 
 QTEST_GUILESS_MAIN(TestPtyMeter)

@@ -3,9 +3,6 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <fcntl.h>
-#include <unistd.h>
-
 namespace {
 const int StartWaitMs = 10000;
 } // namespace
@@ -13,22 +10,6 @@ const int StartWaitMs = 10000;
 SimulatedMeterProcess::~SimulatedMeterProcess()
 {
     Kill();
-    // The meter is gone for good: a link still naming its terminal goes before the
-    // number is free again.
-    if (!slavePath_.isEmpty() && QFileInfo(link_).symLinkTarget() == slavePath_) QFile::remove(link_);
-    releaseTerminal();
-}
-
-void SimulatedMeterProcess::holdTerminal()
-{
-    // Never read: the simulator's line is the program's alone.
-    heldTerminal_ = ::open(QFile::encodeName(slavePath_).constData(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-}
-
-void SimulatedMeterProcess::releaseTerminal()
-{
-    if (heldTerminal_ >= 0) ::close(heldTerminal_);
-    heldTerminal_ = -1;
 }
 
 bool SimulatedMeterProcess::Start(const QString &link, const QStringList &options)
@@ -47,20 +28,24 @@ bool SimulatedMeterProcess::Start(const QString &link, const QStringList &option
             return false;
         }
     }
-    // The link names the new terminal now: the one held for an earlier start may go.
-    releaseTerminal();
     slavePath_ = QString::fromLocal8Bit(process_.readLine()).trimmed();
     if (!slavePath_.startsWith(QStringLiteral("/dev/"))) {
         error_ = QStringLiteral("unexpected terminal path: ") + slavePath_;
         return false;
     }
-    holdTerminal();
     return true;
 }
 
 void SimulatedMeterProcess::Kill()
 {
     if (process_.state() == QProcess::NotRunning) return;
+    // A pulled adapter takes its device path with it, and so does the simulator's
+    // end here, before its terminal goes: the moment it is gone, its number may serve
+    // the terminal of another test's simulator (tests run side by side), and a program
+    // that watches for its meter to come back would reach that one through a link
+    // left behind.
+    const QFileInfo linked(link_);
+    if (!slavePath_.isEmpty() && linked.isSymLink() && linked.symLinkTarget() == slavePath_) QFile::remove(link_);
     process_.kill();
     process_.waitForFinished(StartWaitMs);
 }
