@@ -5,9 +5,6 @@
 #include "LinkFixture.h"
 #include "program/SettingsStore.h"
 #include "app/frmTerminal.h"
-#include "app/frmTerminalUi.h"
-#include "app/CommandSet.h"
-#include "monitor/ui/TerminalPane.h"
 
 #include <QAction>
 #include <QFrame>
